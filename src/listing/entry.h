@@ -1,0 +1,17 @@
+// What a listing line is: a continuation line (first byte a blank) or an entry line, and the
+// key of up to 8 bytes that entries are matched and ordered by.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/text.h"
+
+namespace pairlist::listing {
+
+// The loader trims before it cuts at the dot, the comparison readers cut before they trim.
+enum class KeyForm { Loading, Reading };
+
+bool isContinuationLine(std::string_view line);
+runtime::Text entryKey(std::string_view line, KeyForm form);
+
+}  // namespace pairlist::listing

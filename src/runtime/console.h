@@ -1,0 +1,76 @@
+// The 80x25 text screen model: cells of code page 437 bytes, a cursor with a wrap-pending
+// column, scrolling of the text area (rows 1-24) only, and the program's print operations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/display.h"
+#include "runtime/text.h"
+
+namespace pairlist::runtime {
+
+inline constexpr int kScreenWidth = 80;   // W
+inline constexpr int kScreenHeight = 25;  // H; rows 1..H-1 are the text area
+
+enum class ItemEnd { LineEnd, SameLine, NextZone };
+
+// The screen cursor is hidden except while the line editor waits for a key.
+enum class CursorShape { Hidden, Insert, Overwrite };
+
+class Console {
+ public:
+  Console();
+
+  // The display that shows this console (may be null: the screen is then kept in memory only).
+  void attach(Display* display);
+
+  void clearScreen();
+  // 5 "Illegal function call" outside rows 1..25 / columns 1..80.
+  void moveCursor(int row, int column);
+  void printText(std::string_view text, ItemEnd end);
+  void printNumber(Real value, ItemEnd end);
+  void printPicture(std::string_view picture, Real value);
+  void putChar(std::uint8_t byte);
+  void newLine();
+
+  // The raw carriage return and line feed of bytes sent to standard output while it is the
+  // terminal (the error report): CR to column 1, LF one row down (scrolling the text area).
+  void carriageReturn();
+  void lineFeed();
+
+  // Byte at a cell, rows 1..25, columns 1..80.
+  std::uint8_t cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  // One row's 80 bytes.
+  std::string rowText(int row) const;
+  int row() const { return row_; }
+  // 1..81; 81 is the wrap-pending state.
+  int column() const { return column_; }
+  bool wrapPending() const { return column_ == kScreenWidth + 1; }
+
+  void setCursorShape(CursorShape shape);
+  CursorShape cursorShape() const { return cursorShape_; }
+
+  void bell();
+  // Make the display fully current now.
+  void flush();
+  // Increases on every change of cells, cursor or cursor shape; lets a display skip work.
+  std::uint64_t version() const { return version_; }
+
+ private:
+  void changed();
+  void scrollTextArea();
+  void writeGlyph(std::uint8_t byte);
+  void advanceToNextZone();
+
+  std::array<std::array<std::uint8_t, kScreenWidth>, kScreenHeight> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  CursorShape cursorShape_ = CursorShape::Hidden;
+  std::uint64_t version_ = 0;
+  Display* display_ = nullptr;
+};
+
+}  // namespace pairlist::runtime

@@ -1,0 +1,64 @@
+// The one exception of the program: a RunTimeError ends the run through the error report.
+// raiseError is called at the point of failure and never returns.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+
+namespace pairlist::runtime {
+
+// What ends a run other than its normal end.
+enum class Condition {
+  Numbered,            // an error number 1..255 with its message
+  Break,               // Ctrl+C / Ctrl+Break at a prompt ("*Break*" is already shown)
+  StringSpaceCorrupt,  // report with location
+  OutOfStackSpace,     // report with location
+  InitFailure,         // "Error during run-time initialization", text alone
+  OutOfMemory,         // "Out of memory", text alone
+  FatalSignal,         // SIGTERM, SIGHUP, SIGQUIT: files closed, no report, 128 + signal
+};
+
+// The failing operation; the report's address is derived from it, so it is stable run to run.
+enum class Op : std::uint16_t {
+  Program,
+  MoveCursor,
+  TakeLeft,
+  TakeMiddle,
+  OpenForInput,
+  OpenForOutput,
+  AtEnd,
+  ReadLine,
+  WriteLine,
+  CloseFiles,
+  KeyInput,
+};
+
+struct RunTimeError {
+  Condition condition = Condition::Numbered;
+  int number = 0;  // for Condition::Numbered
+  Op op = Op::Program;
+  int signal = 0;  // for Condition::FatalSignal
+};
+
+[[noreturn]] void raiseError(int number, Op op);
+[[noreturn]] void raiseCondition(Condition condition, Op op = Op::Program);
+
+// "XXXX:XXXX", four upper-case hex digits, a colon, four more.
+std::string addressOf(Op op);
+
+// Set by the handlers of SIGTERM, SIGHUP and SIGQUIT (the signal number), read by the run at
+// its next console, file or key operation.
+extern volatile std::sig_atomic_t pendingFatalSignal;
+
+// Raises Condition::FatalSignal when a fatal signal has arrived.
+inline void checkPendingSignal() {
+  if (pendingFatalSignal != 0) [[unlikely]] {
+    RunTimeError error;
+    error.condition = Condition::FatalSignal;
+    error.signal = pendingFatalSignal;
+    throw error;
+  }
+}
+
+}  // namespace pairlist::runtime

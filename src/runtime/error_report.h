@@ -1,0 +1,19 @@
+// The end of a run: the one-line error report, the closing of all files, the key wait on an
+// interactive console, and the normal end.
+#pragma once
+
+#include "runtime/error.h"
+#include "runtime/runtime.h"
+
+namespace pairlist::runtime {
+
+// The normal end: every file closed. A close that fails raises its error (and so the report).
+// After it the caller only returns to the top level, which ends the process with status 0.
+void endProgram(Runtime& runtime);
+
+// Shows the report for `error` (nothing for a break or a fatal signal), closes all files,
+// waits for a key when both standard input and output are the console, and returns the
+// process's exit status.
+int reportError(Runtime& runtime, const RunTimeError& error);
+
+}  // namespace pairlist::runtime

@@ -1,0 +1,39 @@
+// The operating system's files as the run-time sees them: a narrow interface that reports
+// failures as errno values. The POSIX implementation lives in platform/; tests wrap it to
+// inject faults.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pairlist::runtime {
+
+struct FileStatus {
+  bool isDirectory = false;
+  bool isCharDevice = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Every operation returns 0 or an errno value.
+  virtual int openForReading(const std::string& path, int* handle) = 0;
+  // Opens an existing file for writing, or creates it when `create`; never truncates.
+  virtual int openForWriting(const std::string& path, bool create, int* handle) = 0;
+  virtual int read(int handle, void* buffer, std::size_t size, std::size_t* got) = 0;
+  virtual int write(int handle, const void* buffer, std::size_t size, std::size_t* put) = 0;
+  virtual int truncate(int handle) = 0;
+  virtual int close(int handle) = 0;
+  virtual int status(int handle, FileStatus* status) = 0;
+  virtual int statusOfPath(const std::string& path, FileStatus* status) = 0;
+  // The entries of a directory, "." and ".." left out, in no particular order.
+  virtual int listDirectory(const std::string& path, std::vector<std::string>* names) = 0;
+  // The current directory, absolute.
+  virtual std::string currentDirectory() = 0;
+};
+
+}  // namespace pairlist::runtime

@@ -1,0 +1,61 @@
+// The program's text files, named by file numbers 1..255: open for input or output, read line
+// by line with the end tested first, write CR LF lines, close. Every failure raises its
+// numbered RunTimeError.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/file_system.h"
+#include "runtime/text.h"
+
+namespace pairlist::runtime {
+
+using FileNumber = int;
+
+enum class FileMode { Input, Output };
+
+struct OpenFile {
+  FileMode mode = FileMode::Input;
+  int handle = -1;
+  bool isDevice = false;
+  bool openedByDeviceWord = false;
+  bool ownsHandle = true;  // false for standard input opened as KYBD:
+  std::vector<char> buffer;  // 512 bytes, 1 for a character device
+  std::size_t count = 0;     // input: valid bytes in buffer
+  std::size_t position = 0;  // input: next byte; output: bytes waiting
+  bool moreData = true;
+  bool cutPending = false;
+  std::string fullPath;      // the resolved, upper-case name
+  std::string hostPath;      // the file it was matched to on this system
+  FileStatus identity;       // device and inode, for the already-open test
+};
+
+class FileTable {
+ public:
+  explicit FileTable(FileSystem& fileSystem);
+  ~FileTable();  // releases handles without writing buffers (the report closes properly)
+
+  void openForInput(std::string_view name, FileNumber number);
+  void openForOutput(std::string_view name, FileNumber number);
+  bool atEnd(FileNumber number);
+  // Into `line` (its capacity is reused): the next line, without its line end.
+  void readLine(FileNumber number, Text& line);
+  Text readLine(FileNumber number);
+  void writeLine(FileNumber number, std::string_view text);
+  // In reverse order of the list; numbers not open are passed over. Empty: all.
+  void closeFiles(std::initializer_list<FileNumber> numbers);
+  void closeAllFiles();
+
+  bool isOpen(FileNumber number) const { return files_.count(number) != 0; }
+  bool empty() const { return files_.empty(); }
+
+ private:
+  FileSystem& fs_;
+  std::map<FileNumber, OpenFile> files_;
+  std::vector<FileNumber> openOrder_;
+};
+
+}  // namespace pairlist::runtime
