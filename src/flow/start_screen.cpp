@@ -1,0 +1,43 @@
+#include "flow/start_screen.h"
+
+#include <array>
+#include <string>
+
+namespace pairlist::flow {
+
+namespace {
+
+using runtime::ItemEnd;
+
+// Code page 437 frame bytes.
+constexpr char kTopLeft = '\xD5', kHorizontal = '\xCD', kTopRight = '\xB8';
+constexpr char kVertical = '\xB3', kBottomLeft = '\xD4', kBottomRight = '\xBE';
+constexpr int kInsideWidth = 55;
+
+std::string frameLine(char left, char right) {
+  return std::string(10, ' ') + left + std::string(kInsideWidth, kHorizontal) + right;
+}
+
+std::string textLine(std::string_view inside) {
+  return std::string(10, ' ') + kVertical + std::string(inside) + kVertical;
+}
+
+}  // namespace
+
+void showStartScreen(runtime::Console& console) {
+  const std::array<std::string, 5> box = {
+      frameLine(kTopLeft, kTopRight),
+      textLine("    This program compares your given directory file    "),
+      textLine("   against another BBS's directory listing and tells   "),
+      textLine("        you upload and download opportunities.         "),
+      frameLine(kBottomLeft, kBottomRight),
+  };
+  console.clearScreen();
+  console.moveCursor(3, 1);
+  for (const std::string& line : box) console.printText(line, ItemEnd::LineEnd);
+  console.moveCursor(9, 1);
+  console.printText(kWarning, ItemEnd::LineEnd);
+  console.printText("", ItemEnd::LineEnd);
+}
+
+}  // namespace pairlist::flow

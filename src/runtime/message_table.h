@@ -1,0 +1,22 @@
+// The system's texts: the message of every error number and the fixed words of the report.
+#pragma once
+
+#include <string_view>
+
+#include "runtime/error.h"
+
+namespace pairlist::runtime {
+
+// The message for an error number; "Unprintable error" for a number without an entry.
+std::string_view messageFor(int number);
+// The text of a RunTimeError as the report shows it.
+std::string_view messageFor(const RunTimeError& error);
+// Whether the report shows the condition's text alone, without a location.
+bool isTextAlone(Condition condition);
+
+inline constexpr std::string_view kModuleName = "PAIRLIST";
+inline constexpr std::string_view kRedoFromStart = "Redo from start";
+inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+inline constexpr std::string_view kBreak = "*Break*";
+
+}  // namespace pairlist::runtime
