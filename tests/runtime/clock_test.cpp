@@ -1,0 +1,79 @@
+#include "runtime/clock.h"
+
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <cmath>
+
+#include "runtime/system_clock.h"
+
+namespace pairlist::runtime {
+namespace {
+
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(TimeOfDay t) : t_(t) {}
+  TimeOfDay timeOfDay() override { return t_; }
+
+ private:
+  TimeOfDay t_;
+};
+
+Real readingAt(int h, int m, int s, int c) {
+  FixedClock clock({h, m, s, c});
+  return secondsSinceMidnight(clock);
+}
+
+TEST(SecondsSinceMidnightTest, CountsHundredthsRoundedToSinglePrecision) {
+  const struct {
+    TimeOfDay t;
+    Real expected;
+  } cases[] = {
+      {{0, 0, 0, 0}, 0.0f},
+      {{0, 0, 1, 50}, 1.5f},
+      {{0, 1, 0, 0}, 60.0f},
+      {{1, 0, 0, 0}, 3600.0f},
+      {{12, 34, 56, 78}, 45296.78f},
+      // 65536 s is 18:12:16; above it the reading steps by 1/128 s.
+      {{18, 12, 16, 0}, 65536.0f},
+      {{18, 12, 16, 1}, 65536.0078125f},
+      {{23, 59, 59, 99}, 86399.99f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readingAt(c.t.hours, c.t.minutes, c.t.seconds, c.t.hundredths), c.expected)
+        << c.t.hours << ":" << c.t.minutes << ":" << c.t.seconds << "." << c.t.hundredths;
+  }
+}
+
+TEST(SecondsSinceMidnightTest, DifferencesOfReadings) {
+  EXPECT_NEAR(readingAt(10, 0, 1, 25) - readingAt(10, 0, 0, 25), 1.0f, 1.0f / 256);
+  EXPECT_NEAR(readingAt(20, 0, 1, 25) - readingAt(20, 0, 0, 25), 1.0f, 1.0f / 128);
+  // Nothing corrects a pair of readings on both sides of midnight.
+  EXPECT_NEAR(readingAt(0, 0, 0, 50) - readingAt(23, 59, 59, 50), -86399.0f, 1.0f / 64);
+}
+
+TEST(SystemClockTest, ReadsTheLocalTimeOfDay) {
+  SystemClock clock;
+  const TimeOfDay t = clock.timeOfDay();
+  EXPECT_GE(t.hours, 0);
+  EXPECT_LE(t.hours, 23);
+  EXPECT_GE(t.minutes, 0);
+  EXPECT_LE(t.minutes, 59);
+  EXPECT_GE(t.seconds, 0);
+  EXPECT_LE(t.seconds, 59);
+  EXPECT_GE(t.hundredths, 0);
+  EXPECT_LE(t.hundredths, 99);
+
+  // The same moment as localtime gives it, within a second (allowing for midnight).
+  const time_t now = ::time(nullptr);
+  tm local{};
+  ::localtime_r(&now, &local);
+  const double expected = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
+  const double reading = secondsSinceMidnight(clock);
+  double difference = std::fabs(reading - expected);
+  if (difference > 43200) difference = 86400 - difference;
+  EXPECT_LT(difference, 2.0);
+}
+
+}  // namespace
+}  // namespace pairlist::runtime
