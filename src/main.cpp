@@ -1,1 +1,90 @@
-int main() { return 0; }
+// pairlist: compares your file listing with another board's and writes UL.DAT, DL.DAT and
+// COMMON.DAT. This file only wires the run to the machine: the terminal, the keys, the files.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "flow/program.h"
+#include "platform/posix_file_system.h"
+#include "platform/process.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keys.h"
+#include "runtime/error_report.h"
+#include "runtime/system_clock.h"
+
+namespace {
+
+using namespace pairlist;
+
+constexpr int kNeededColumns = 80;
+constexpr int kNeededRows = 24;
+
+// The start-up failure of a terminal that cannot show the screen: the system's message on
+// standard output, and a hint on standard error that says what is needed.
+int refuseTerminal(platform::FdOutput& out, const char* reason) {
+  out.write("\r\nError during run-time initialization\r\n");
+  std::fprintf(stderr,
+               "pairlist: %s; it needs a terminal of at least %d columns and %d rows that can "
+               "position its cursor\n",
+               reason, kNeededColumns, kNeededRows);
+  return 1;
+}
+
+int run() {
+  platform::FdOutput out(STDOUT_FILENO);
+  std::unique_ptr<platform::Terminal> terminal = platform::Terminal::openControlling();
+  int rows = 0, columns = 0;
+  if (terminal) {
+    if (!platform::terminalTypeCanPosition()) {
+      return refuseTerminal(out, "TERM is unset or dumb");
+    }
+    if (!terminal->size(&rows, &columns) || rows < kNeededRows || columns < kNeededColumns) {
+      return refuseTerminal(out, "the terminal is too small");
+    }
+  }
+
+  std::unique_ptr<platform::FdKeySource> keys;
+  if (::isatty(STDIN_FILENO)) {
+    keys = std::make_unique<platform::TerminalKeySource>(STDIN_FILENO);
+  } else {
+    keys = std::make_unique<platform::PipeKeySource>(STDIN_FILENO);
+  }
+  platform::PosixFileSystem fileSystem;
+  runtime::SystemClock clock;
+  runtime::Runtime rt(*keys, fileSystem, clock, out);
+
+  std::optional<platform::TerminalDisplay> display;
+  if (terminal) {
+    display.emplace(terminal->fd(), rows, terminal->usesUtf8());
+    rt.console.attach(&*display);
+    rt.inputIsConsole = platform::isSameTerminal(STDIN_FILENO, terminal->fd());
+    rt.outputIsConsole = platform::isSameTerminal(STDOUT_FILENO, terminal->fd());
+    // A resize or a continue after a stop redraws the screen while a key is awaited.
+    keys->setWakeHook([&] { rt.console.flush(); });
+  }
+  platform::installSignalHandlers(terminal.get());
+  if (terminal) terminal->enterRawMode();
+
+  const int status = flow::runProgram(rt);
+
+  if (display) display->finish(rt.console);
+  if (terminal) terminal->restore();
+  return status;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside the run itself: the text alone, as at start-up.
+    platform::FdOutput(STDOUT_FILENO).write("\r\nOut of memory\r\n");
+    return 1;
+  }
+}

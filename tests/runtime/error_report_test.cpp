@@ -1,0 +1,138 @@
+// The end of a run: the report line, the closing of files, the key wait and the exit status.
+#include "runtime/error_report.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <deque>
+#include <regex>
+#include <string>
+
+#include "platform/posix_file_system.h"
+#include "runtime/message_table.h"
+#include "support/temp_dir.h"
+
+namespace pairlist::runtime {
+namespace {
+
+class CountingKeys : public KeySource {
+ public:
+  Key nextKey() override {
+    ++keysRead;
+    if (discarded) typedAhead.clear();
+    if (!typedAhead.empty()) {
+      Key key = typedAhead.front();
+      typedAhead.pop_front();
+      return key;
+    }
+    return Key{KeyCode::Char, 'x'};
+  }
+  void discardTypeAhead() override {
+    discarded = true;
+    typedAhead.clear();
+  }
+  std::deque<Key> typedAhead;
+  bool discarded = false;
+  int keysRead = 0;
+};
+
+class CollectedOutput : public StandardOutput {
+ public:
+  void write(std::string_view bytes) override { text += bytes; }
+  std::string text;
+};
+
+class FixedClock : public Clock {
+ public:
+  TimeOfDay timeOfDay() override { return {}; }
+};
+
+struct ReportTest : ::testing::Test {
+  test::TempDir dir;
+  CountingKeys keys;
+  platform::PosixFileSystem fs;
+  FixedClock clock;
+  CollectedOutput out;
+  Runtime rt{keys, fs, clock, out};
+
+  std::string row(int r) {
+    std::string text = rt.console.rowText(r);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+};
+
+TEST_F(ReportTest, RedirectedOutputGetsTheLineAndNoKeyWait) {
+  const std::regex line(
+      "\r\nFile not found in module PAIRLIST at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
+  rt.inputIsConsole = true;  // the output is redirected: no wait all the same
+  const int status = reportError(rt, RunTimeError{Condition::Numbered, 53, Op::OpenForInput});
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(std::regex_match(out.text, line)) << out.text;
+  EXPECT_EQ(keys.keysRead, 0);
+}
+
+TEST_F(ReportTest, MessagesAndAddresses) {
+  EXPECT_EQ(messageFor(61), "Disk full");
+  EXPECT_EQ(messageFor(1), "Unprintable error");
+  EXPECT_EQ(messageFor(8), "Unprintable error");
+  EXPECT_EQ(messageFor(RunTimeError{Condition::StringSpaceCorrupt}), "String space corrupt");
+  // The address names the failing operation, the same in every run.
+  EXPECT_EQ(addressOf(Op::ReadLine), addressOf(Op::ReadLine));
+  EXPECT_NE(addressOf(Op::ReadLine), addressOf(Op::WriteLine));
+}
+
+TEST_F(ReportTest, OnTheConsoleTheLineStandsBelowTheCursorAndOneKeyEndsTheWait) {
+  rt.inputIsConsole = rt.outputIsConsole = true;
+  rt.console.moveCursor(11, 40);
+  keys.typedAhead = {Key{KeyCode::Char, 'a'}, Key{KeyCode::Enter}};
+  const int status = reportError(rt, RunTimeError{Condition::Numbered, 8, Op::Program});
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(out.text.empty());
+  EXPECT_EQ(row(12).substr(0, 35), "Unprintable error in module PAIRLIS");
+  EXPECT_EQ(row(13), "");
+  EXPECT_EQ(row(14), "Hit any key to return to system");
+  EXPECT_TRUE(keys.discarded);
+  EXPECT_EQ(keys.keysRead, 1);
+  EXPECT_EQ(rt.console.row(), 15);
+  EXPECT_EQ(rt.console.column(), 1);
+}
+
+TEST_F(ReportTest, BufferedOutputIsWrittenWhenTheRunFails) {
+  rt.files.openForOutput("UL.DAT", 3);
+  rt.files.writeLine(3, "ALPHA.ZIP");
+  reportError(rt, RunTimeError{Condition::Numbered, 61, Op::WriteLine});
+  EXPECT_TRUE(rt.files.empty());
+  EXPECT_EQ(dir.read("UL.DAT"), "ALPHA.ZIP\r\n");
+}
+
+TEST_F(ReportTest, BreakShowsNoReportButWaitsOnTheConsole) {
+  rt.inputIsConsole = rt.outputIsConsole = true;
+  rt.console.moveCursor(11, 1);
+  rt.console.printText("*Break*", ItemEnd::SameLine);
+  const int status = reportError(rt, RunTimeError{Condition::Break, 0, Op::KeyInput});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(row(11), "*Break*");
+  EXPECT_EQ(row(12), "Hit any key to return to system");
+  EXPECT_EQ(keys.keysRead, 1);
+}
+
+TEST_F(ReportTest, FatalSignalClosesFilesWithoutReportOrWait) {
+  rt.inputIsConsole = rt.outputIsConsole = true;
+  rt.files.openForOutput("DL.DAT", 4);
+  rt.files.writeLine(4, "BETA.ZIP");
+  RunTimeError signal{Condition::FatalSignal};
+  signal.signal = SIGTERM;
+  EXPECT_EQ(reportError(rt, signal), 128 + SIGTERM);
+  EXPECT_EQ(dir.read("DL.DAT"), "BETA.ZIP\r\n");
+  EXPECT_EQ(keys.keysRead, 0);
+  EXPECT_EQ(row(2), "");
+}
+
+TEST_F(ReportTest, StartUpConditionsAreTextAlone) {
+  const int status = reportError(rt, RunTimeError{Condition::OutOfMemory});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out.text, "\r\nOut of memory\r\n");
+}
+
+}  // namespace
+}  // namespace pairlist::runtime
