@@ -20,7 +20,8 @@ void FdOutput::write(std::string_view bytes) {
 
 bool isSameTerminal(int fd, int otherFd) {
   if (!::isatty(fd) || !::isatty(otherFd)) return false;
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   if (::fstat(fd, &a) != 0 || ::fstat(otherFd, &b) != 0) return false;
   return a.st_rdev == b.st_rdev;
 }

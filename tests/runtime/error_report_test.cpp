@@ -10,6 +10,7 @@
 
 #include "platform/posix_file_system.h"
 #include "runtime/message_table.h"
+#include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
 
 namespace pairlist::runtime {
@@ -103,6 +104,30 @@ TEST_F(ReportTest, BufferedOutputIsWrittenWhenTheRunFails) {
   reportError(rt, RunTimeError{Condition::Numbered, 61, Op::WriteLine});
   EXPECT_TRUE(rt.files.empty());
   EXPECT_EQ(dir.read("UL.DAT"), "ALPHA.ZIP\r\n");
+}
+
+TEST(ReportCloseFailure, AFailedCloseIsReportedBelowAndTheOtherFilesStillClosed) {
+  test::TempDir dir;
+  CountingKeys keys;
+  platform::PosixFileSystem real;
+  test::FaultyFileSystem fs(real);
+  FixedClock clock;
+  CollectedOutput out;
+  Runtime rt{keys, fs, clock, out};
+  rt.files.openForOutput("UL.DAT", 3);
+  rt.files.writeLine(3, "ALPHA.ZIP");
+  rt.files.openForOutput("DL.DAT", 4);
+  rt.files.writeLine(4, "BETA.ZIP");
+  fs.failNth(test::FileCall::Write, 1, ENOSPC);  // the first buffer written out at the close
+  EXPECT_EQ(reportError(rt, RunTimeError{Condition::Numbered, 53, Op::OpenForInput}), 1);
+  const std::regex twoReports(
+      "\r\nFile not found in module PAIRLIST at address [0-9A-F:]{9}\r\n"
+      "\r\nDisk full in module PAIRLIST at address [0-9A-F:]{9}\r\n");
+  EXPECT_TRUE(std::regex_match(out.text, twoReports)) << out.text;
+  EXPECT_TRUE(rt.files.empty());
+  // One of the two files lost its buffer to the full disk; the other was written.
+  EXPECT_EQ(dir.read("UL.DAT").size() + dir.read("DL.DAT").size(),
+            std::string("BETA.ZIP\r\n").size());
 }
 
 TEST_F(ReportTest, BreakShowsNoReportButWaitsOnTheConsole) {
