@@ -3,11 +3,13 @@
 // numbered RunTimeError.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/error.h"
 #include "runtime/file_system.h"
 #include "runtime/text.h"
 
@@ -17,20 +19,22 @@ using FileNumber = int;
 
 enum class FileMode { Input, Output };
 
+struct ResolvedName;
+
 struct OpenFile {
   FileMode mode = FileMode::Input;
   int handle = -1;
   bool isDevice = false;
   bool openedByDeviceWord = false;
-  bool ownsHandle = true;  // false for standard input opened as KYBD:
+  bool ownsHandle = true;    // false for standard input opened as KYBD:
   std::vector<char> buffer;  // 512 bytes, 1 for a character device
   std::size_t count = 0;     // input: valid bytes in buffer
   std::size_t position = 0;  // input: next byte; output: bytes waiting
   bool moreData = true;
   bool cutPending = false;
-  std::string fullPath;      // the resolved, upper-case name
-  std::string hostPath;      // the file it was matched to on this system
-  FileStatus identity;       // device and inode, for the already-open test
+  std::string fullPath;  // the resolved, upper-case name
+  std::string hostPath;  // the file it was matched to on this system
+  FileStatus identity;   // device and inode, for the already-open test
 };
 
 class FileTable {
@@ -53,6 +57,20 @@ class FileTable {
   bool empty() const { return files_.empty(); }
 
  private:
+  OpenFile& openFile(FileNumber number, Op op);  // 52 when not open
+  void checkFreeNumber(FileNumber number, Op op);
+  // Opens `path` and takes its status into `file`; the handle is released again on failure.
+  void openHandle(OpenFile& file, const std::string& path, bool create, bool byDeviceWord, Op op);
+  // 55 when an open disk file is the file that `name` names.
+  void checkNotOpenElsewhere(const ResolvedName& name, Op op);
+  void addEntry(FileNumber number, OpenFile&& file);
+  // True when the byte at `position` is data: refills an empty buffer, ends at a disk file's
+  // Ctrl-Z.
+  bool nextByteReady(OpenFile& file, Op op);
+  void append(OpenFile& file, std::string_view bytes, Op op);
+  void writeOut(OpenFile& file, Op op);
+  void closeFile(FileNumber number, Op op);
+
   FileSystem& fs_;
   std::map<FileNumber, OpenFile> files_;
   std::vector<FileNumber> openOrder_;

@@ -5,22 +5,43 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "runtime/error.h"
 #include "runtime/file_system.h"
 
 namespace pairlist::runtime {
 
 enum class DeviceWord { None, Kybd, Scrn, Cons, Com1, Com2, Lpt1, Lpt2, Lpt3, Pipe };
 
+// One directory or file of a resolved path.
+struct PathComponent {
+  std::string resolved;  // as it stands in fullPath: upper case, 8.3
+  std::string spelled;   // the current directory's own spelling, or as typed after 8.3 shortening
+  std::string typed;     // as typed (empty for the current directory's components)
+  bool fromCurrentDirectory = false;
+};
+
 struct ResolvedName {
   DeviceWord device = DeviceWord::None;
   std::string fullPath;  // upper case, "\" separated, drive letter in front ("C:\DIR\FILE.TXT")
   std::string hostPath;  // the path to open here (an existing entry's spelling, or as typed)
   bool exists = false;   // hostPath names an existing entry
+  std::vector<PathComponent> components;  // of fullPath, root first
 };
 
 // Raises 52, 64, 68 or 76 as the name rules say; a missing last component is not an error
 // here (exists = false, hostPath spelled as typed after 8.3 shortening).
-ResolvedName resolveName(std::string_view typed, FileSystem& fs);
+ResolvedName resolveName(std::string_view typed, FileSystem& fs, Op op = Op::OpenForInput);
+
+// The two halves of resolveName, for the open operations, which test the file number between
+// them. The name rules alone: a device word, or fullPath and components (52, 64, 68).
+ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op);
+// Matches the components to this system's directory entries: hostPath and exists (76).
+void locateHostPath(ResolvedName& name, FileSystem& fs, Op op);
+
+// A directory entry's own resolved form (upper case, 8.3), or nothing when no typed name can
+// resolve to it.
+std::optional<std::string> resolvedEntryName(std::string_view entry);
 
 }  // namespace pairlist::runtime

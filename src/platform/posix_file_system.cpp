@@ -1,0 +1,139 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "runtime/error.h"
+
+namespace pairlist::platform {
+
+namespace {
+
+void fillStatus(const struct stat& info, runtime::FileStatus* status) {
+  status->isDirectory = S_ISDIR(info.st_mode);
+  status->isCharDevice = S_ISCHR(info.st_mode);
+  status->device = static_cast<std::uint64_t>(info.st_dev);
+  status->inode = static_cast<std::uint64_t>(info.st_ino);
+}
+
+// No opened device may become the controlling terminal; no handle leaks into a child.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY;
+
+int openWith(const std::string& path, int flags, int* handle) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), flags | kOpenFlags, 0666);
+    if (fd >= 0) {
+      *handle = fd;
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+    // Opening a serial line can wait for its carrier; a fatal signal ends that wait.
+    runtime::checkPendingSignal();
+  }
+}
+
+}  // namespace
+
+int PosixFileSystem::openForReading(const std::string& path, int* handle) {
+  return openWith(path, O_RDONLY, handle);
+}
+
+int PosixFileSystem::openForWriting(const std::string& path, bool create, int* handle) {
+  return openWith(path, O_WRONLY | (create ? O_CREAT : 0), handle);
+}
+
+int PosixFileSystem::read(int handle, void* buffer, std::size_t size, std::size_t* got) {
+  *got = 0;
+  for (;;) {
+    const ssize_t n = ::read(handle, buffer, size);
+    if (n >= 0) {
+      *got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+    runtime::checkPendingSignal();
+  }
+}
+
+int PosixFileSystem::write(int handle, const void* buffer, std::size_t size, std::size_t* put) {
+  const char* bytes = static_cast<const char*>(buffer);
+  *put = 0;
+  while (*put < size) {
+    const ssize_t n = ::write(handle, bytes + *put, size - *put);
+    if (n > 0) {
+      *put += static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      return 0;  // nothing accepted: the caller sees the short count
+    } else if (errno == EINTR) {
+      runtime::checkPendingSignal();
+    } else {
+      return errno;
+    }
+  }
+  return 0;
+}
+
+int PosixFileSystem::truncate(int handle) {
+  struct stat info;
+  if (::fstat(handle, &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return 0;
+  while (::ftruncate(handle, 0) != 0) {
+    if (errno != EINTR) return errno;
+    runtime::checkPendingSignal();
+  }
+  return 0;
+}
+
+int PosixFileSystem::close(int handle) {
+  // Linux releases the descriptor even when close reports EINTR; retrying could close a
+  // descriptor opened meanwhile.
+  if (::close(handle) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int PosixFileSystem::status(int handle, runtime::FileStatus* status) {
+  struct stat info;
+  if (::fstat(handle, &info) != 0) return errno;
+  fillStatus(info, status);
+  return 0;
+}
+
+int PosixFileSystem::statusOfPath(const std::string& path, runtime::FileStatus* status) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  fillStatus(info, status);
+  return 0;
+}
+
+int PosixFileSystem::listDirectory(const std::string& path, std::vector<std::string>* names) {
+  names->clear();
+  std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(path.c_str()), ::closedir);
+  if (!directory) return errno;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(directory.get());
+    if (entry == nullptr) return errno;
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    names->emplace_back(entry->d_name);
+  }
+}
+
+std::string PosixFileSystem::currentDirectory() {
+  std::string buffer(256, '\0');
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+      buffer.resize(std::strlen(buffer.c_str()));
+      return buffer;
+    }
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace pairlist::platform

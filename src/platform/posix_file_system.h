@@ -1,0 +1,27 @@
+// The run-time's files on Linux: open(2), read(2), write(2) and friends behind the narrow
+// FileSystem interface, every refusal returned as its errno value.
+#pragma once
+
+#include "runtime/file_system.h"
+
+namespace pairlist::platform {
+
+class PosixFileSystem : public runtime::FileSystem {
+ public:
+  int openForReading(const std::string& path, int* handle) override;
+  int openForWriting(const std::string& path, bool create, int* handle) override;
+  // One read(2) request; a signal that interrupts it is noticed (a fatal one ends the run).
+  int read(int handle, void* buffer, std::size_t size, std::size_t* got) override;
+  // Writes until everything is accepted, the system accepts nothing more, or it refuses.
+  int write(int handle, const void* buffer, std::size_t size, std::size_t* put) override;
+  // Cuts a regular file to zero length; any other kind of file has nothing to cut.
+  int truncate(int handle) override;
+  int close(int handle) override;
+  int status(int handle, runtime::FileStatus* status) override;
+  int statusOfPath(const std::string& path, runtime::FileStatus* status) override;
+  int listDirectory(const std::string& path, std::vector<std::string>* names) override;
+  // Empty when the current directory cannot be named (it was removed, or is unreachable).
+  std::string currentDirectory() override;
+};
+
+}  // namespace pairlist::platform

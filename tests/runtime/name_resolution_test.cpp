@@ -1,0 +1,167 @@
+// Typed names to resolved full paths and the files they find here, or to their error numbers.
+#include "runtime/name_resolution.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/posix_file_system.h"
+#include "support/temp_dir.h"
+
+namespace pairlist::runtime {
+namespace {
+
+int errorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+std::string upperDosPath(const std::string& hostPath) {
+  std::string path = "C:";
+  for (const char c : hostPath) {
+    path += c == '/' ? '\\' : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+  }
+  return path;
+}
+
+struct NameCase {
+  const char* typed;
+  int number;            // 0: resolves
+  const char* fullTail;  // after the current directory's full path; "" for the directory itself
+  const char* hostTail;  // after the temporary directory's path
+  bool exists = true;
+  DeviceWord device = DeviceWord::None;
+};
+
+const NameCase kNames[] = {
+    {"upper.txt", 0, "UPPER.TXT", "UPPER.TXT"},
+    {"LOWER.TXT", 0, "LOWER.TXT", "lower.txt"},
+    {"dup.txt", 0, "DUP.TXT", "dup.txt"},  // spelled exactly as typed wins
+    {"DUP.TXT", 0, "DUP.TXT", "DUP.TXT"},
+    {"Dup.Txt", 0, "DUP.TXT", "DUP.TXT"},  // else the first in byte order
+    {"ABCDEFGHIJKL", 0, "ABCDEFGH.IJK", "abcdefghijkl"},
+    {"abcdefgh.ijkXYZ", 0, "ABCDEFGH.IJK", "abcdefghijkl"},
+    {"newfilename1", 0, "NEWFILEN.AME", "newfilen.ame", false},
+    {"new.dat", 0, "NEW.DAT", "new.dat", false},
+    {"abc.", 0, "ABC", "abc", false},
+    {"subdir/FILE.TXT", 0, "SUBDIR\\FILE.TXT", "SubDir/file.txt"},
+    {"SUBDIR\\file.txt", 0, "SUBDIR\\FILE.TXT", "SubDir/file.txt"},
+    {"subdir\\new.dat", 0, "SUBDIR\\NEW.DAT", "SubDir/new.dat", false},
+    {"subdir\\..\\upper.txt", 0, "UPPER.TXT", "UPPER.TXT"},
+    {".\\upper.txt", 0, "UPPER.TXT", "UPPER.TXT"},
+    {"my file.txt", 0, "MY FILE.TXT", "My File.txt"},
+    {".", 0, "", ""},
+    {"kybd:", 0, "", "", false, DeviceWord::Kybd},
+    {"Com1:9600,n,8,1", 0, "", "", false, DeviceWord::Com1},
+    {"", 52},
+    {"a,b", 64},
+    {"a+b.txt", 64},
+    {"a;b", 64},
+    {"x\"y", 64},
+    {"a<b", 64},
+    {"a>b", 64},
+    {"a=b", 64},
+    {"a|b", 64},
+    {"a[b]", 64},
+    {"ab:c", 64},
+    {"tab\there", 64},
+    {"*.txt", 64},
+    {"file?.txt", 64},
+    {"a.b.c", 64},
+    {"upper.txt.", 64},
+    {"ABCDEFGHIJ.TXT", 64},  // the dot inserted before the ninth character makes this a second
+    {".hidden", 64},
+    {"...", 64},
+    {"subdir\\.x", 64},
+    {"a\\\\b", 64},
+    {"subdir\\", 64},
+    {"ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\"
+     "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDE.TXT",
+     64},  // short enough on its own; the current directory makes it too long
+    {"missing\\file.txt", 76},
+    {"upper.txt\\x", 76},
+    {"C:upper.txt", 68},
+    {"c:\\x", 68},
+    {"PIPE:", 68},
+    {"pipe:xyz", 68},
+};
+
+class NameResolution : public ::testing::TestWithParam<NameCase> {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"UPPER.TXT", "lower.txt", "dup.txt", "DUP.TXT", "abcdefghijkl",
+                             "My File.txt", "SubDir/file.txt"}) {
+      if (std::string(name) == "SubDir/file.txt") dir.makeDirectory("SubDir");
+      dir.write(name, "x\r\n");
+    }
+  }
+  test::TempDir dir;
+  platform::PosixFileSystem fs;
+};
+
+TEST_P(NameResolution, GivesFullPathAndHostFileOrError) {
+  const NameCase& c = GetParam();
+  ResolvedName name;
+  const int number = errorOf([&] { name = resolveName(c.typed, fs); });
+  ASSERT_EQ(number, c.number) << c.typed;
+  if (c.number != 0) return;
+  EXPECT_EQ(name.device, c.device);
+  if (c.device != DeviceWord::None) return;
+  const std::string tail = c.fullTail;
+  EXPECT_EQ(name.fullPath, upperDosPath(dir.path()) + (tail.empty() ? "" : "\\" + tail));
+  const std::string hostTail = c.hostTail;
+  EXPECT_EQ(name.hostPath, dir.path() + (hostTail.empty() ? "" : "/" + hostTail));
+  EXPECT_EQ(name.exists, c.exists);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, NameResolution, ::testing::ValuesIn(kNames));
+
+TEST(NameResolutionPaths, AbsoluteNamesRootAndLimits) {
+  test::TempDir dir;
+  platform::PosixFileSystem fs;
+  dir.write("UPPER.TXT", "");
+
+  std::string typed = dir.path() + "/upper.txt";
+  for (char& c : typed) c = c == '/' ? '\\' : c;
+  ResolvedName name = resolveName(typed, fs);
+  // The typed components are shortened to 8.3, and so is the long directory name they find.
+  EXPECT_EQ(name.hostPath, dir.path() + "/UPPER.TXT");
+  if (dir.path().rfind("/tmp/pairlist-test-", 0) == 0) {
+    EXPECT_EQ(name.fullPath, "C:\\TMP\\PAIRLIST.-TE\\UPPER.TXT");
+  }
+
+  name = resolveName("\\", fs);
+  EXPECT_EQ(name.fullPath, "C:\\");
+  EXPECT_EQ(name.hostPath, "/");
+}
+
+TEST(NameResolutionPaths, GoingAboveTheRootIsABadName) {
+  test::TempDir dir;
+  platform::PosixFileSystem fs;
+  std::string up;
+  for (const char c : dir.path()) {
+    if (c == '/') up += "..\\";
+  }
+  EXPECT_EQ(resolveName(up + "x", fs).fullPath, "C:\\X");
+  EXPECT_EQ(errorOf([&] { resolveName(up + "..\\x", fs); }), 64);
+  EXPECT_EQ(errorOf([&] { resolveName("\\..", fs); }), 64);
+}
+
+TEST(NameResolutionPaths, FullPathHoldsAtMost129Characters) {
+  platform::PosixFileSystem fs;
+  std::string directories;
+  for (int i = 0; i < 13; ++i) directories += "\\ABCDEFGH";
+  // "C:" + 117 + "\ABCDE.TXT": 129 characters, so only the missing directory is wrong.
+  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDE.TXT", fs); }), 76);
+  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDEF.TXT", fs); }), 64);
+  // Dropped extension characters do not count.
+  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDE.TXTXXXXXX", fs); }), 76);
+}
+
+}  // namespace
+}  // namespace pairlist::runtime

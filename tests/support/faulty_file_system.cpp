@@ -1,0 +1,89 @@
+#include "support/faulty_file_system.h"
+
+#include <algorithm>
+
+namespace pairlist::test {
+
+void FaultyFileSystem::failNth(FileCall call, int nth, int error) {
+  faults_[call] = Fault{nth, error};
+}
+
+void FaultyFileSystem::shortenNthWrite(int nth, std::size_t bytes) {
+  shortWriteRemaining_ = nth;
+  shortWriteBytes_ = bytes;
+}
+
+int FaultyFileSystem::calls(FileCall call) const {
+  const auto found = calls_.find(call);
+  return found == calls_.end() ? 0 : found->second;
+}
+
+int FaultyFileSystem::injected(FileCall call) {
+  ++calls_[call];
+  Fault& fault = faults_[call];
+  if (fault.remaining == 0 || --fault.remaining != 0) return 0;
+  return fault.error;
+}
+
+int FaultyFileSystem::openForReading(const std::string& path, int* handle) {
+  if (const int error = injected(FileCall::Open)) return error;
+  const int error = inner_.openForReading(path, handle);
+  if (error == 0) paths_[*handle] = path;
+  return error;
+}
+
+int FaultyFileSystem::openForWriting(const std::string& path, bool create, int* handle) {
+  if (const int error = injected(FileCall::Open)) return error;
+  const int error = inner_.openForWriting(path, create, handle);
+  if (error == 0) paths_[*handle] = path;
+  return error;
+}
+
+int FaultyFileSystem::read(int handle, void* buffer, std::size_t size, std::size_t* got) {
+  if (const int error = injected(FileCall::Read)) {
+    *got = 0;
+    return error;
+  }
+  return inner_.read(handle, buffer, size, got);
+}
+
+int FaultyFileSystem::write(int handle, const void* buffer, std::size_t size, std::size_t* put) {
+  if (const int error = injected(FileCall::Write)) {
+    *put = 0;
+    return error;
+  }
+  if (shortWriteRemaining_ != 0 && --shortWriteRemaining_ == 0) {
+    size = std::min(size, shortWriteBytes_);
+  }
+  return inner_.write(handle, buffer, size, put);
+}
+
+int FaultyFileSystem::truncate(int handle) {
+  if (const int error = injected(FileCall::Truncate)) return error;
+  return inner_.truncate(handle);
+}
+
+int FaultyFileSystem::close(int handle) {
+  const int error = injected(FileCall::Close);
+  const int innerError = inner_.close(handle);
+  closedPaths_.push_back(paths_[handle]);
+  paths_.erase(handle);
+  return error != 0 ? error : innerError;
+}
+
+int FaultyFileSystem::status(int handle, runtime::FileStatus* status) {
+  if (const int error = injected(FileCall::Status)) return error;
+  return inner_.status(handle, status);
+}
+
+int FaultyFileSystem::statusOfPath(const std::string& path, runtime::FileStatus* status) {
+  return inner_.statusOfPath(path, status);
+}
+
+int FaultyFileSystem::listDirectory(const std::string& path, std::vector<std::string>* names) {
+  return inner_.listDirectory(path, names);
+}
+
+std::string FaultyFileSystem::currentDirectory() { return inner_.currentDirectory(); }
+
+}  // namespace pairlist::test

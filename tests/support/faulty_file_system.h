@@ -1,0 +1,59 @@
+// A FileSystem decorator for tests: passes every call to a real file system, counts the calls,
+// records which paths were closed in which order, and fails a chosen call with a chosen errno.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/file_system.h"
+
+namespace pairlist::test {
+
+enum class FileCall { Open, Read, Write, Truncate, Close, Status };
+
+class FaultyFileSystem : public runtime::FileSystem {
+ public:
+  explicit FaultyFileSystem(runtime::FileSystem& inner) : inner_(inner) {}
+
+  // The nth call of `call` from now on (counted from 1) fails with `error`. A failing open,
+  // read, write or truncate does not reach the inner file system; a failing close does, so
+  // that no descriptor leaks.
+  void failNth(FileCall call, int nth, int error);
+  // The nth write from now on accepts only `bytes` of what it is given.
+  void shortenNthWrite(int nth, std::size_t bytes);
+
+  int calls(FileCall call) const;
+  // The paths of closed handles, in the order of their closing.
+  const std::vector<std::string>& closedPaths() const { return closedPaths_; }
+
+  int openForReading(const std::string& path, int* handle) override;
+  int openForWriting(const std::string& path, bool create, int* handle) override;
+  int read(int handle, void* buffer, std::size_t size, std::size_t* got) override;
+  int write(int handle, const void* buffer, std::size_t size, std::size_t* put) override;
+  int truncate(int handle) override;
+  int close(int handle) override;
+  int status(int handle, runtime::FileStatus* status) override;
+  int statusOfPath(const std::string& path, runtime::FileStatus* status) override;
+  int listDirectory(const std::string& path, std::vector<std::string>* names) override;
+  std::string currentDirectory() override;
+
+ private:
+  struct Fault {
+    int remaining = 0;  // calls until the fault, 0 when none is armed
+    int error = 0;
+  };
+  // Counts the call; the errno to fail it with, or 0.
+  int injected(FileCall call);
+
+  runtime::FileSystem& inner_;
+  std::map<FileCall, int> calls_;
+  std::map<FileCall, Fault> faults_;
+  int shortWriteRemaining_ = 0;
+  std::size_t shortWriteBytes_ = 0;
+  std::map<int, std::string> paths_;
+  std::vector<std::string> closedPaths_;
+};
+
+}  // namespace pairlist::test
