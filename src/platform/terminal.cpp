@@ -1,0 +1,142 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace pairlist::platform {
+namespace {
+
+// Attributes reset, default cursor shape, cursor visible: what the terminal shows after the run.
+constexpr char kRestoreBytes[] = "\x1b[0m\x1b[0 q\x1b[?25h";
+
+// What the signal handlers reach. Written only while those signals cannot see a half-written
+// state that matters: the modes before the flag that makes them used.
+struct termios savedModes {};
+struct termios rawModes {};
+volatile std::sig_atomic_t terminalFd = -1;
+volatile std::sig_atomic_t rawWanted = 0;
+
+void writeAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // a terminal that is gone keeps nothing we could still show
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void setModes(int fd, const struct termios& modes) {
+  while (::tcsetattr(fd, TCSANOW, &modes) != 0 && errno == EINTR) {
+  }
+}
+
+struct termios rawFrom(const struct termios& original) {
+  struct termios raw = original;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> Terminal::openControlling() { return openDevice("/dev/tty"); }
+
+std::unique_ptr<Terminal> Terminal::openDevice(const char* path) {
+  int fd;
+  do {
+    fd = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  struct termios original {};
+  if (!::isatty(fd) || ::tcgetattr(fd, &original) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<Terminal>(new Terminal(fd, original));
+}
+
+Terminal::Terminal(int fd, const struct termios& original) : fd_(fd), original_(original) {}
+
+Terminal::~Terminal() {
+  restore();
+  ::close(fd_);
+}
+
+bool Terminal::size(int* rows, int* cols) const {
+  struct winsize window {};
+  if (::ioctl(fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+    return false;
+  }
+  *rows = window.ws_row;
+  *cols = window.ws_col;
+  return true;
+}
+
+void Terminal::enterRawMode() {
+  if (raw_) return;
+  // A handler reading the modes sees them complete: rawWanted is set only afterwards.
+  rawWanted = 0;
+  savedModes = original_;
+  rawModes = rawFrom(original_);
+  terminalFd = fd_;
+  rawWanted = 1;
+  setModes(fd_, rawModes);
+  raw_ = true;
+}
+
+void Terminal::restore() {
+  if (!raw_) return;
+  raw_ = false;
+  rawWanted = 0;
+  writeAll(fd_, kRestoreBytes, sizeof kRestoreBytes - 1);
+  setModes(fd_, original_);
+}
+
+bool Terminal::usesUtf8() const { return localeUsesUtf8(); }
+
+bool terminalTypeCanPosition() {
+  const char* type = std::getenv("TERM");
+  return type != nullptr && type[0] != '\0' && std::strcmp(type, "dumb") != 0;
+}
+
+bool localeUsesUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  }
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return utf8;
+}
+
+void restoreTerminalFromSignal() {
+  if (rawWanted == 0) return;
+  const int fd = terminalFd;
+  writeAll(fd, kRestoreBytes, sizeof kRestoreBytes - 1);
+  ::tcsetattr(fd, TCSANOW, &savedModes);
+}
+
+void reenterRawModeFromSignal() {
+  if (rawWanted == 0) return;
+  ::tcsetattr(terminalFd, TCSANOW, &rawModes);
+}
+
+}  // namespace pairlist::platform
