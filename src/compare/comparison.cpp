@@ -1,0 +1,194 @@
+#include "compare/comparison.h"
+
+#include <string_view>
+
+#include "compare/listing_reader.h"
+#include "runtime/error_report.h"
+
+namespace pairlist::compare {
+
+namespace {
+
+using runtime::FileNumber;
+using runtime::ItemEnd;
+using runtime::Order;
+
+// Which pass runs: the upload ("ul"), download ("dl") or common ("co") pass.
+enum class PassMode { Upload, Download, Common };
+
+struct Pass {
+  PassMode mode;
+  FileNumber resultNumber;
+  std::string_view resultName;
+  int messageColumn;  // of the completion message on row 23
+  std::string_view completedMessage;
+};
+
+constexpr Pass kPasses[] = {
+    {PassMode::Upload, 3, "UL.DAT", 1, "Upload completed..."},
+    {PassMode::Download, 4, "DL.DAT", 26, "Download completed..."},
+    {PassMode::Common, 5, "COMMON.DAT", 52, "Common completed..."},
+};
+
+// What follows when a listing ends, by the listing that ended and the running pass.
+enum class EndPath { CompletePass, DrainYours, DrainBbs };
+
+constexpr EndPath endPath(Side ended, PassMode mode) {
+  if (ended == Side::Bbs)
+    return mode == PassMode::Upload ? EndPath::DrainYours : EndPath::CompletePass;
+  return mode == PassMode::Download ? EndPath::DrainBbs : EndPath::CompletePass;
+}
+
+// How a pass's merge stopped: which listing ended, and whether the current BBS entry still
+// waits for the download drain (it does unless no BBS entry was read yet or it was just
+// matched by an equal key).
+struct MergeEnd {
+  Side ended;
+  bool bbsEntryUnmatched;
+};
+
+constexpr int kPairRow = 21;
+constexpr int kPairColumn = 2;
+// Covers columns 2 to 62 of the pair row.
+constexpr std::string_view kPairBlanks =
+    "                                                             ";
+static_assert(kPairBlanks.size() == 61);
+
+class Comparison {
+ public:
+  Comparison(runtime::Runtime& rt, const runtime::Text& yourName, const runtime::Text& bbsName)
+      : rt_(rt),
+        yourName_(yourName),
+        bbsName_(bbsName),
+        yours_(Side::Yours, rt.files),
+        bbs_(Side::Bbs, rt.files) {}
+
+  // Both listings before the result file, so a listing that cannot be opened leaves every
+  // result file as it was.
+  void openFiles(const Pass& pass) {
+    rt_.files.openForInput(yourName_, yours_.fileNumber);
+    rt_.files.openForInput(bbsName_, bbs_.fileNumber);
+    rt_.files.openForOutput(pass.resultName, pass.resultNumber);
+  }
+
+  void run(const Pass& pass) {
+    const MergeEnd end = merge(pass);
+    switch (endPath(end.ended, pass.mode)) {
+      case EndPath::CompletePass:
+        break;
+      case EndPath::DrainYours:
+        // The current entry of your listing is never matched when the BBS listing ends: after
+        // an equal pair your listing is read first.
+        drain(yours_, pass.resultNumber, true);
+        break;
+      case EndPath::DrainBbs:
+        drain(bbs_, pass.resultNumber, end.bbsEntryUnmatched);
+        break;
+    }
+  }
+
+  void complete(const Pass& pass) {
+    rt_.files.closeFiles({yours_.fileNumber, bbs_.fileNumber, pass.resultNumber});
+    rt_.console.moveCursor(23, pass.messageColumn);
+    rt_.console.printText(pass.completedMessage, ItemEnd::LineEnd);
+  }
+
+ private:
+  // The three passes walk the listings alike; they differ in which case writes a line.
+  // Entries with the empty key (an empty line, a line that begins with a dot) are passed
+  // over on both sides, so they are never reported as missing or common.
+  MergeEnd merge(const Pass& pass) {
+    if (!yours_.readNextEntry()) return {Side::Yours, false};
+    if (!bbs_.readNextEntry()) return {Side::Bbs, false};
+    for (;;) {
+      if (yours_.key.empty()) {
+        if (!yours_.readNextEntry()) return {Side::Yours, true};
+        continue;
+      }
+      if (bbs_.key.empty()) {
+        if (!bbs_.readNextEntry()) return {Side::Bbs, false};
+        continue;
+      }
+      switch (runtime::compareText(yours_.key, bbs_.key)) {
+        case Order::Equal:
+          if (pass.mode == PassMode::Common) {
+            showBbsKey();
+            rt_.files.writeLine(pass.resultNumber, bbs_.fullLine);
+          }
+          if (!yours_.readNextEntry()) return {Side::Yours, false};
+          if (!bbs_.readNextEntry()) return {Side::Bbs, false};
+          break;
+        case Order::Less:
+          if (pass.mode == PassMode::Upload) {
+            showPair();
+            rt_.files.writeLine(pass.resultNumber, yours_.fullLine);
+          }
+          if (!yours_.readNextEntry()) return {Side::Yours, true};
+          break;
+        case Order::Greater:
+          if (pass.mode == PassMode::Download) {
+            showPair();
+            rt_.files.writeLine(pass.resultNumber, bbs_.fullLine);
+          }
+          if (!bbs_.readNextEntry()) return {Side::Bbs, false};
+          break;
+      }
+    }
+  }
+
+  // Writes the rest of one listing without looking at keys and without touching the screen.
+  void drain(ListingReader& reader, FileNumber result, bool writeCurrent) {
+    if (writeCurrent) rt_.files.writeLine(result, reader.fullLine);
+    while (reader.readNextEntry()) rt_.files.writeLine(result, reader.fullLine);
+  }
+
+  void clearPairRow() {
+    rt_.console.moveCursor(kPairRow, kPairColumn);
+    rt_.console.printText(kPairBlanks, ItemEnd::LineEnd);
+    rt_.console.moveCursor(kPairRow, kPairColumn);
+  }
+
+  // A key has at most 8 bytes, so the next print zone puts the BBS key on column 15.
+  void showPair() {
+    clearPairRow();
+    rt_.console.printText(yours_.key, ItemEnd::NextZone);
+    rt_.console.printText(bbs_.key, ItemEnd::LineEnd);
+  }
+
+  void showBbsKey() {
+    clearPairRow();
+    rt_.console.printText(bbs_.key, ItemEnd::LineEnd);
+  }
+
+  runtime::Runtime& rt_;
+  const runtime::Text& yourName_;
+  const runtime::Text& bbsName_;
+  ListingReader yours_;
+  ListingReader bbs_;
+};
+
+void printNotices(runtime::Console& console) {
+  console.printText("", ItemEnd::LineEnd);
+  console.printText("Output file for upload opportunities will be UL.DAT", ItemEnd::LineEnd);
+  console.printText("Output file for download opportunities will be DL.DAT", ItemEnd::LineEnd);
+  console.printText("Output file for common files will be COMMON.DAT", ItemEnd::LineEnd);
+}
+
+}  // namespace
+
+void runComparison(runtime::Runtime& runtime, const runtime::Text& yourName,
+                   const runtime::Text& bbsName) {
+  Comparison comparison(runtime, yourName, bbsName);
+  for (const Pass& pass : kPasses) {
+    comparison.openFiles(pass);
+    if (pass.mode == PassMode::Upload) printNotices(runtime.console);
+    comparison.run(pass);
+    comparison.complete(pass);
+  }
+  // Both line ends fall on the last row of the text area, so each scrolls it up by one.
+  runtime.console.printText("", ItemEnd::LineEnd);
+  runtime.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
+  runtime::endProgram(runtime);
+}
+
+}  // namespace pairlist::compare

@@ -1,0 +1,20 @@
+#include "compare/listing_reader.h"
+
+#include "listing/entry.h"
+
+namespace pairlist::compare {
+
+bool ListingReader::readNextEntry() {
+  // The end is asked before every read, so the last line counts whether or not it has a line
+  // end, and the reader never reads past the end.
+  while (!files.atEnd(fileNumber)) {
+    files.readLine(fileNumber, line_);
+    if (listing::isContinuationLine(line_)) continue;
+    fullLine.swap(line_);
+    key = listing::entryKey(fullLine, listing::KeyForm::Reading);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace pairlist::compare

@@ -1,0 +1,35 @@
+// The comparison's reader of one listing: walks the listing's file entry by entry, passing
+// over continuation lines, and holds the current entry's full line and key.
+#pragma once
+
+#include "runtime/file_table.h"
+#include "runtime/text.h"
+
+namespace pairlist::compare {
+
+enum class Side { Yours, Bbs };
+
+// Your listing is read as file 1, the BBS listing as file 2.
+constexpr runtime::FileNumber fileNumberOf(Side side) { return side == Side::Yours ? 1 : 2; }
+
+struct ListingReader {
+  ListingReader(Side readerSide, runtime::FileTable& fileTable)
+      : side(readerSide), fileNumber(fileNumberOf(readerSide)), files(fileTable) {}
+
+  // True: the next entry is current. False: the listing holds no further entry; the pass then
+  // takes its end path and does not use this reader again until its next pass.
+  bool readNextEntry();
+
+  Side side;
+  runtime::FileNumber fileNumber;
+  runtime::Text fullLine;  // the entry line exactly as read
+  runtime::Text key;       // its key, in the reading form
+  runtime::FileTable& files;
+
+ private:
+  // Lines are read here first, so that a continuation line never reaches fullLine; the two
+  // strings trade places for an entry line and both keep their capacity for the next lines.
+  runtime::Text line_;
+};
+
+}  // namespace pairlist::compare

@@ -1,0 +1,236 @@
+// The three passes on real listing files: the exact bytes of UL.DAT, DL.DAT and COMMON.DAT,
+// the failures at the opens, and the screen the comparison leaves.
+#include "compare/comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/posix_file_system.h"
+#include "runtime/error.h"
+#include "support/temp_dir.h"
+
+namespace pairlist::compare {
+namespace {
+
+using runtime::Key;
+using runtime::KeyCode;
+
+class BreakKeys : public runtime::KeySource {
+ public:
+  Key nextKey() override { return Key{KeyCode::Break}; }
+  void discardTypeAhead() override {}
+};
+
+class NoonClock : public runtime::Clock {
+ public:
+  runtime::TimeOfDay timeOfDay() override { return {12, 0, 0, 0}; }
+};
+
+class CollectedOutput : public runtime::StandardOutput {
+ public:
+  void write(std::string_view bytes) override { text += bytes; }
+  std::string text;
+};
+
+// Lines ended with CR LF, as listings and result files hold them.
+std::string crlf(std::initializer_list<std::string> lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// A row as the screen shows it, from column 1, without trailing blanks.
+std::string placed(std::initializer_list<std::pair<int, std::string>> items) {
+  std::string row(80, ' ');
+  for (const auto& [column, text] : items) row.replace(column - 1, text.size(), text);
+  return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
+const std::string kNoFile = "\x01no file";  // a listing that is not there / a result not made
+
+struct PassCase {
+  const char* name;
+  std::string yours;  // bytes of your listing (kNoFile: missing)
+  std::string bbs;    // bytes of the BBS listing (kNoFile: missing)
+  std::string ul;     // expected bytes of the result files (kNoFile: must not exist)
+  std::string dl;
+  std::string common;
+  std::string pairRow;  // row 21 at the end, trimmed; row 19 once the closing lines scrolled
+  std::string yourName = "OWN.LST";
+  std::string bbsName = "BBS.LST";
+  int error = 0;                // the number the run ends with, 0 for the normal end
+  bool noticesShown = false;    // for a failed run: whether the notices were printed
+  std::string stale = kNoFile;  // earlier contents of all three result files
+};
+
+const std::string kOld = crlf({"OLD LINE 1", "OLD LINE 2", "OLD LINE 3", "OLD LINE 4"});
+const std::string kAbPair = placed({{2, "A"}, {15, "B"}});
+
+const PassCase kCases[] = {
+    {"BothEmpty", "", "", "", "", "", ""},
+    {"ContinuationLinesOnly", crlf({" about", "   more"}), crlf({"  x"}), "", "", "", ""},
+    {"YourListingEmpty", "", crlf({"A.ZIP 1", "B.ZIP 2"}), "", crlf({"A.ZIP 1", "B.ZIP 2"}), "",
+     ""},
+    {"BbsListingEmpty", crlf({"A.ZIP 1", "B.ZIP 2"}), "", crlf({"A.ZIP 1", "B.ZIP 2"}), "", "", ""},
+    {"Identical", crlf({"A.ZIP 1", "B.ZIP 2", "C.ZIP 3"}), crlf({"A.ZIP 1", "B.ZIP 2", "C.ZIP 3"}),
+     "", "", crlf({"A.ZIP 1", "B.ZIP 2", "C.ZIP 3"}), placed({{2, "C"}})},
+    {"IdenticalUnsorted", crlf({"C.ZIP", "A.ZIP", "B.ZIP"}), crlf({"C.ZIP", "A.ZIP", "B.ZIP"}), "",
+     "", crlf({"C.ZIP", "A.ZIP", "B.ZIP"}), placed({{2, "B"}})},
+    // Longer results of an earlier run are replaced entirely.
+    {"OneFileForBoth", crlf({"A.ZIP 1", "  about A", "B.ZIP 2"}), kNoFile, "", "",
+     crlf({"A.ZIP 1", "B.ZIP 2"}), placed({{2, "B"}}), "BOTH.LST", "BOTH.LST", 0, false, kOld},
+    {"AlphaBetaGamma", crlf({"ALPHA.ZIP own", "GAMMA.ZIP own"}),
+     crlf({"BETA.ZIP bbs", "GAMMA.ZIP bbs"}), crlf({"ALPHA.ZIP own"}), crlf({"BETA.ZIP bbs"}),
+     crlf({"GAMMA.ZIP bbs"}), placed({{2, "GAMMA"}})},
+    // The BBS listing ends after an equal pair: the rest of yours, X and Y, is drained.
+    {"DrainOfYourListing", crlf({"B.ZIP own", "D.ZIP own", "X.ZIP own", "Y.ZIP own"}),
+     crlf({"A.ZIP bbs", "C.ZIP bbs", "D.ZIP bbs"}), crlf({"B.ZIP own", "X.ZIP own", "Y.ZIP own"}),
+     crlf({"A.ZIP bbs", "C.ZIP bbs"}), crlf({"D.ZIP bbs"}), placed({{2, "D"}})},
+    // Your listing ends after "your key less": the current BBS entry D opens the drain.
+    {"DrainOfBbsListing", crlf({"A.ZIP own", "C.ZIP own"}),
+     crlf({"B.ZIP bbs", "D.ZIP bbs", "E.ZIP bbs"}), crlf({"A.ZIP own", "C.ZIP own"}),
+     crlf({"B.ZIP bbs", "D.ZIP bbs", "E.ZIP bbs"}), "", placed({{2, "C"}, {15, "B"}})},
+    {"YourListingEndsAfterEqualPair", crlf({"A.ZIP own", "B.ZIP own"}),
+     crlf({"B.ZIP bbs", "C.ZIP bbs", "D.ZIP bbs"}), crlf({"A.ZIP own"}),
+     crlf({"C.ZIP bbs", "D.ZIP bbs"}), crlf({"B.ZIP bbs"}), placed({{2, "B"}})},
+    {"ZipAgainstArc", crlf({"FILE.ZIP own"}), crlf({"FILE.ARC bbs"}), "", "",
+     crlf({"FILE.ARC bbs"}), placed({{2, "FILE"}})},
+    {"LongNamesShareTheirKey", crlf({"LONGNAME1.ZIP"}), crlf({"LONGNAME2.ZIP"}), "", "",
+     crlf({"LONGNAME2.ZIP"}), placed({{2, "LONGNAME"}})},
+    {"LetterCaseCounts", crlf({"abc.zip"}), crlf({"ABC.ZIP"}), crlf({"abc.zip"}), crlf({"ABC.ZIP"}),
+     "", placed({{2, "abc"}, {15, "ABC"}})},
+    {"KeyTwiceInYourListing", crlf({"FILE.ZIP 1", "FILE.ARC 2"}), crlf({"FILE.LZH b"}),
+     crlf({"FILE.ARC 2"}), "", crlf({"FILE.LZH b"}), placed({{2, "FILE"}})},
+    {"KeyTwiceInBbsListing", crlf({"FILE.ZIP"}), crlf({"FILE.ARC b1", "FILE.LZH b2"}), "",
+     crlf({"FILE.LZH b2"}), crlf({"FILE.ARC b1"}), placed({{2, "FILE"}})},
+    // Empty lines and dot lines are passed over in every pass, on both sides.
+    {"EmptyKeysPassedOver", crlf({"", "A.ZIP", ".PROFILE", "C.ZIP"}),
+     crlf({".X", "A.ZIP b", "", "B.ZIP b", "C.ZIP b"}), "", crlf({"B.ZIP b"}),
+     crlf({"A.ZIP b", "C.ZIP b"}), placed({{2, "C"}})},
+    {"EmptyKeysOnlyInBbsListing", crlf({"A.ZIP"}), crlf({"", ".Q"}), crlf({"A.ZIP"}), "", "", ""},
+    {"EmptyKeysOnlyInYourListing", crlf({"", ".P"}), crlf({"B.ZIP"}), "", crlf({"B.ZIP"}), "", ""},
+    // The drains write every entry, whatever its key.
+    {"EmptyKeysInTheUploadDrain", crlf({"A.ZIP", "", ".P"}), "", crlf({"A.ZIP", "", ".P"}), "", "",
+     ""},
+    {"EmptyKeysInTheDownloadDrain", crlf({"A"}), crlf({"B", "", ".Q"}), crlf({"A"}),
+     crlf({"B", "", ".Q"}), "", kAbPair},
+    // The BBS entry B is unmatched when your listing ends behind an empty key.
+    {"YourListingEndsOnAnEmptyKey", crlf({"A", ""}), crlf({"B"}), crlf({"A"}), crlf({"B"}), "",
+     kAbPair},
+    {"ContinuationLinesNeverWritten", crlf({"A.ZIP", "  about A", "Z.ZIP", "  about Z"}),
+     crlf({"B.ZIP", "  about B", "Y.ZIP", " "}), crlf({"A.ZIP", "Z.ZIP"}), crlf({"B.ZIP", "Y.ZIP"}),
+     "", placed({{2, "Z"}, {15, "Y"}})},
+    // Unsorted listings: the same rules, step by step, give what they give.
+    {"UnsortedFollowsTheRules", crlf({"C", "A", "B"}), crlf({"B", "A", "C"}), crlf({"A", "B"}),
+     crlf({"B", "A"}), crlf({"C"}), placed({{2, "C"}})},
+    {"YourListingIsUlDat", crlf({"A.ZIP"}), crlf({"B.ZIP"}), crlf({"A.ZIP"}), kNoFile, kNoFile, "",
+     "UL.DAT", "BBS.LST", 55},
+    {"BbsListingIsDlDat", crlf({"A.ZIP"}), crlf({"B.ZIP"}), crlf({"A.ZIP"}), crlf({"B.ZIP"}),
+     kNoFile, kAbPair, "OWN.LST", "DL.DAT", 55, true},
+    {"BbsListingMissing", crlf({"A.ZIP"}), kNoFile, kNoFile, kNoFile, kNoFile, "", "OWN.LST",
+     "BBS.LST", 53},
+    {"YourListingMissingLeavesOldResults", kNoFile, crlf({"B.ZIP"}), kOld, kOld, kOld, "",
+     "OWN.LST", "BBS.LST", 53, false, kOld},
+};
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+class ComparisonTest : public ::testing::TestWithParam<PassCase> {
+ protected:
+  std::string row(int r) const {
+    const std::string text = rt.console.rowText(r);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  void expectResult(const char* name, const std::string& expected) const {
+    if (expected == kNoFile) {
+      EXPECT_FALSE(dir.exists(name)) << name;
+    } else {
+      ASSERT_TRUE(dir.exists(name)) << name;
+      EXPECT_EQ(dir.read(name), expected) << name;
+    }
+  }
+
+  test::TempDir dir;
+  BreakKeys keys;
+  platform::PosixFileSystem fs;
+  NoonClock clock;
+  CollectedOutput out;
+  runtime::Runtime rt{keys, fs, clock, out};
+};
+
+TEST_P(ComparisonTest, WritesTheResultFiles) {
+  const PassCase& c = GetParam();
+  if (c.stale != kNoFile) {
+    for (const char* result : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) dir.write(result, c.stale);
+  }
+  if (c.yours != kNoFile) dir.write(c.yourName, c.yours);
+  if (c.bbs != kNoFile) dir.write(c.bbsName, c.bbs);
+  // Where the program flow leaves the cursor after the answer "n".
+  rt.console.clearScreen();
+  rt.console.moveCursor(15, 1);
+
+  int error = 0;
+  try {
+    runComparison(rt, c.yourName, c.bbsName);
+    EXPECT_TRUE(rt.files.empty());
+  } catch (const runtime::RunTimeError& failure) {
+    EXPECT_EQ(failure.condition, runtime::Condition::Numbered);
+    error = failure.number;
+    rt.files.closeAllFiles();  // as the error report does
+  }
+  EXPECT_EQ(error, c.error);
+
+  expectResult("UL.DAT", c.ul);
+  expectResult("DL.DAT", c.dl);
+  expectResult("COMMON.DAT", c.common);
+  // The listings are only read.
+  if (c.yours != kNoFile) {
+    EXPECT_EQ(dir.read(c.yourName), c.yours);
+  }
+  if (c.bbs != kNoFile) {
+    EXPECT_EQ(dir.read(c.bbsName), c.bbs);
+  }
+
+  const std::string uploadNotice = "Output file for upload opportunities will be UL.DAT";
+  const std::string downloadNotice = "Output file for download opportunities will be DL.DAT";
+  const std::string commonNotice = "Output file for common files will be COMMON.DAT";
+  if (c.error == 0) {
+    // The two line ends of the closing lines scrolled everything up by two rows: the notices
+    // printed on rows 16 to 18, the pair of row 21 and the messages of row 23 stand two higher.
+    EXPECT_EQ(row(13), "");
+    EXPECT_EQ(row(14), uploadNotice);
+    EXPECT_EQ(row(15), downloadNotice);
+    EXPECT_EQ(row(16), commonNotice);
+    EXPECT_EQ(row(19), c.pairRow);
+    EXPECT_EQ(row(21), placed({{1, "Upload completed..."},
+                               {26, "Download completed..."},
+                               {52, "Common completed..."}}));
+    EXPECT_EQ(row(22), "");
+    EXPECT_EQ(row(23), "Send money, my young adults need college money!");
+    EXPECT_EQ(row(24), "");
+    EXPECT_EQ(rt.console.row(), 24);
+    EXPECT_EQ(rt.console.column(), 1);
+  } else if (c.noticesShown) {
+    EXPECT_EQ(row(15), "");
+    EXPECT_EQ(row(16), uploadNotice);
+    EXPECT_EQ(row(17), downloadNotice);
+    EXPECT_EQ(row(18), commonNotice);
+    EXPECT_EQ(row(21), c.pairRow);
+    EXPECT_EQ(row(23), "Upload completed...");
+  } else {
+    for (int r = 15; r <= 25; ++r) EXPECT_EQ(row(r), "") << "row " << r;
+  }
+  EXPECT_EQ(out.text, "");  // the comparison writes nothing to standard output
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, ComparisonTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pairlist::compare

@@ -1,0 +1,68 @@
+// Line classification and the two forms of the key.
+#include "listing/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace pairlist::listing {
+namespace {
+
+struct KeyCase {
+  std::string line;
+  std::string loading;
+  std::string reading;
+};
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << testing::PrintToString(c.line); }
+
+class EntryKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(EntryKeyTest, BothForms) {
+  const KeyCase& c = GetParam();
+  EXPECT_FALSE(isContinuationLine(c.line));
+  EXPECT_EQ(entryKey(c.line, KeyForm::Loading), c.loading);
+  EXPECT_EQ(entryKey(c.line, KeyForm::Reading), c.reading);
+  // The comparison of the sorted copies reads loading-form keys: it must see the same keys as
+  // on the listings themselves.
+  EXPECT_EQ(entryKey(c.loading, KeyForm::Reading), c.reading);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, EntryKeyTest,
+    ::testing::Values(
+        KeyCase{"FILE.ZIP   999 Utility", "FILE", "FILE"},
+        KeyCase{"LONGNAME.ZIP", "LONGNAME", "LONGNAME"},
+        KeyCase{"FILENAME1.ZIP", "FILENAME", "FILENAME"},
+        KeyCase{"LONGNAME2.ZIP", "LONGNAME", "LONGNAME"},
+        KeyCase{"README   4711", "README", "README"},
+        KeyCase{"NAME     EXT   1234", "NAME", "NAME"}, KeyCase{"A  B.TXT", "A  B", "A  B"},
+        KeyCase{"AB .ZIP", "AB ", "AB"}, KeyCase{"AB  .Z", "AB  ", "AB"},
+        KeyCase{"A.B.C", "A", "A"}, KeyCase{"abc.zip", "abc", "abc"},
+        KeyCase{"\tTAB.TXT", "\tTAB", "\tTAB"}, KeyCase{"", "", ""}, KeyCase{".PROFILE", "", ""},
+        KeyCase{"EIGHTBYT", "EIGHTBYT", "EIGHTBYT"}, KeyCase{"EIGHT   ", "EIGHT", "EIGHT"},
+        KeyCase{"SEVEN  .", "SEVEN  ", "SEVEN"}, KeyCase{"TAB\t.ZIP", "TAB\t", "TAB\t"},
+        KeyCase{"\xE4\xF6\xFC.TXT", "\xE4\xF6\xFC", "\xE4\xF6\xFC"},
+        KeyCase{"1234.56", "1234", "1234"}));
+
+TEST(ContinuationLineTest, OnlyALeadingBlankContinues) {
+  EXPECT_TRUE(isContinuationLine(" "));
+  EXPECT_TRUE(isContinuationLine("      "));
+  EXPECT_TRUE(isContinuationLine(" more text for FILE.ZIP"));
+  EXPECT_FALSE(isContinuationLine(""));
+  EXPECT_FALSE(isContinuationLine("\tindented by a tab"));
+  EXPECT_FALSE(isContinuationLine("1ST.ZIP"));
+  EXPECT_FALSE(isContinuationLine(".PROFILE"));
+}
+
+TEST(KeyOrderTest, CaseCountsAndUpperCaseOrdersFirst) {
+  const auto upper = entryKey("ABC.ZIP", KeyForm::Reading);
+  const auto lower = entryKey("abc.zip", KeyForm::Reading);
+  EXPECT_NE(upper, lower);
+  EXPECT_TRUE(runtime::textLess(upper, lower));
+}
+
+}  // namespace
+}  // namespace pairlist::listing
