@@ -62,8 +62,8 @@ int run() {
   if (terminal) {
     display.emplace(terminal->fd(), rows, terminal->usesUtf8());
     rt.console.attach(&*display);
-    rt.inputIsConsole = platform::isSameTerminal(STDIN_FILENO, terminal->fd());
-    rt.outputIsConsole = platform::isSameTerminal(STDOUT_FILENO, terminal->fd());
+    rt.inputIsConsole = platform::isControllingTerminal(STDIN_FILENO);
+    rt.outputIsConsole = platform::isControllingTerminal(STDOUT_FILENO);
     // A resize or a continue after a stop redraws the screen while a key is awaited.
     keys->setWakeHook([&] { rt.console.flush(); });
   }

@@ -1,6 +1,6 @@
 #include "platform/process.h"
 
-#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,12 +18,11 @@ void FdOutput::write(std::string_view bytes) {
   }
 }
 
-bool isSameTerminal(int fd, int otherFd) {
-  if (!::isatty(fd) || !::isatty(otherFd)) return false;
-  struct stat a {
-  }, b{};
-  if (::fstat(fd, &a) != 0 || ::fstat(otherFd, &b) != 0) return false;
-  return a.st_rdev == b.st_rdev;
+bool isControllingTerminal(int fd) {
+  // /dev/tty has a device number of its own, so compare sessions rather than devices.
+  if (!::isatty(fd)) return false;
+  const pid_t session = ::tcgetsid(fd);
+  return session != -1 && session == ::getsid(0);
 }
 
 }  // namespace pairlist::platform

@@ -1,5 +1,5 @@
-// The process's side of the run: standard output written byte for byte, and whether two file
-// descriptors are the same terminal.
+// The process's side of the run: standard output written byte for byte, and whether a descriptor
+// is the controlling terminal.
 #pragma once
 
 #include <string_view>
@@ -19,7 +19,7 @@ class FdOutput : public runtime::StandardOutput {
   int fd_;
 };
 
-// Both descriptors are terminals, and the same one.
-bool isSameTerminal(int fd, int otherFd);
+// The descriptor is the process's controlling terminal (the one the screen is drawn on).
+bool isControllingTerminal(int fd);
 
 }  // namespace pairlist::platform
