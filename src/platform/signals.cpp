@@ -1,0 +1,132 @@
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+#include "platform/terminal.h"
+#include "runtime/error.h"
+
+namespace pairlist::platform {
+namespace {
+
+// Lock-free atomics, so a request made between a test and its clearing is never lost.
+std::atomic<bool> interruptRequested{false};
+std::atomic<bool> repaintRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+int wakeupPipe[2] = {-1, -1};
+
+// Room for the crash handler when the fault is a stack overflow.
+alignas(16) char alternateStack[64 * 1024];
+
+void wake() {
+  if (wakeupPipe[1] < 0) return;
+  const char byte = 0;
+  // A full pipe already holds a wake-up; nothing is lost by dropping this one.
+  [[maybe_unused]] const ssize_t ignored = ::write(wakeupPipe[1], &byte, 1);
+}
+
+// Handlers keep errno as they found it: they may interrupt code that is about to read it.
+void onFatal(int signal) {
+  const int savedErrno = errno;
+  runtime::pendingFatalSignal = signal;
+  wake();
+  errno = savedErrno;
+}
+
+void onInterrupt(int) {
+  const int savedErrno = errno;
+  interruptRequested.store(true);
+  wake();
+  errno = savedErrno;
+}
+
+void onRepaint(int) {
+  const int savedErrno = errno;
+  repaintRequested.store(true);
+  wake();
+  errno = savedErrno;
+}
+
+void onContinue(int) {
+  const int savedErrno = errno;
+  reenterRawModeFromSignal();
+  repaintRequested.store(true);
+  wake();
+  errno = savedErrno;
+}
+
+// A stop from the keyboard or `kill -TSTP`: the shell gets its terminal back as it was, and
+// the screen is drawn again when the run continues.
+void onStop(int) {
+  const int savedErrno = errno;
+  restoreTerminalFromSignal();
+  ::raise(SIGSTOP);
+  reenterRawModeFromSignal();
+  repaintRequested.store(true);
+  wake();
+  errno = savedErrno;
+}
+
+// The handler was reset to the default on entry (SA_RESETHAND), and SA_NODEFER lets the
+// signal raised again take effect at once: the process dies of it, core dump included.
+void onCrash(int signal) {
+  restoreTerminalFromSignal();
+  ::raise(signal);
+}
+
+void handle(int signal, void (*handler)(int), int flags = 0) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  ::sigaction(signal, &action, nullptr);
+}
+
+void openWakeupPipe() {
+  if (wakeupPipe[0] >= 0) return;
+  if (::pipe2(wakeupPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    wakeupPipe[0] = wakeupPipe[1] = -1;
+  }
+}
+
+}  // namespace
+
+void installSignalHandlers(Terminal* terminal) {
+  openWakeupPipe();
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) handle(signal, onFatal);
+  handle(SIGINT, onInterrupt);
+  handle(SIGPIPE, SIG_IGN);
+
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = sizeof alternateStack;
+  ::sigaltstack(&stack, nullptr);
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    handle(signal, onCrash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+  }
+
+  if (terminal != nullptr) {
+    handle(SIGWINCH, onRepaint);
+    handle(SIGCONT, onContinue);
+    handle(SIGTSTP, onStop);
+  }
+}
+
+bool takeInterruptRequest() { return interruptRequested.exchange(false); }
+
+bool takeRepaintRequest() { return repaintRequested.exchange(false); }
+
+int wakeupFd() { return wakeupPipe[0]; }
+
+void drainWakeups() {
+  if (wakeupPipe[0] < 0) return;
+  char bytes[64];
+  while (::read(wakeupPipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+}  // namespace pairlist::platform

@@ -1,0 +1,27 @@
+// The process's signal handling: fatal signals recorded for the run to notice, SIGINT as a
+// request that counts only at a key wait, the terminal put right on crashes and stops, and a
+// full repaint after a resize or a continue. Every handler also wakes a waiting key read.
+#pragma once
+
+namespace pairlist::platform {
+
+class Terminal;
+
+// SIGTERM, SIGHUP, SIGQUIT set runtime::pendingFatalSignal; SIGINT sets the interrupt request;
+// SIGWINCH and SIGCONT set the repaint request; SIGTSTP restores the terminal, stops, and
+// continues in raw mode; SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT restore the terminal and
+// die of the signal; SIGPIPE is ignored. `terminal` may be null (no screen). Handlers run
+// without SA_RESTART, so a blocking read ends with EINTR.
+void installSignalHandlers(Terminal* terminal);
+
+// Each returns whether its request was made since the last call, and clears it.
+bool takeInterruptRequest();
+bool takeRepaintRequest();
+
+// The read end of a pipe that every handler writes a byte to, so a key wait can poll it along
+// with its input and miss no signal that arrives just before it blocks; -1 before
+// installSignalHandlers. drainWakeups() empties it.
+int wakeupFd();
+void drainWakeups();
+
+}  // namespace pairlist::platform

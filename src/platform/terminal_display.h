@@ -1,0 +1,65 @@
+// Draws the console model on a terminal: in its normal screen, from the top-left corner,
+// sending only the cells that changed, at most about 60 frames a second unless the console
+// asks for an urgent refresh; each frame goes out in one write with the cursor hidden.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "runtime/console.h"
+#include "runtime/display.h"
+
+namespace pairlist::platform {
+
+class TerminalDisplay : public runtime::Display {
+ public:
+  // Microseconds of a steady clock; the display paces its frames by it.
+  using MonotonicClock = std::function<std::int64_t()>;
+
+  // `terminalRows`: the terminal's height; row 25 is drawn only when it has 25 rows or more.
+  // `utf8`: glyphs as Unicode characters, else the ASCII stand-in.
+  TerminalDisplay(int fd, int terminalRows, bool utf8, MonotonicClock clock = {});
+
+  void refresh(const runtime::Console& console, bool urgent) override;
+  void bell() override;
+  // The last frame at the end of the run: everything current, the cursor visible in the
+  // terminal's default shape on the console's cursor cell, where the shell goes on.
+  void finish(const runtime::Console& console);
+  // The next frame clears the terminal and draws every cell (the terminal was resized, or
+  // someone else wrote on it). Requests made by SIGWINCH and SIGCONT are taken on their own.
+  void requestFullRepaint() { fullRepaint_ = true; }
+
+  // Bytes sent to the terminal so far, and frames written.
+  std::uint64_t bytesSent() const { return bytesSent_; }
+  std::uint64_t framesSent() const { return framesSent_; }
+
+ private:
+  enum class Shape { Unknown, Default, Block, Underline };
+
+  void paint(const runtime::Console& console, bool finalFrame);
+  void drawRow(const runtime::Console& console, int row);
+  void appendGlyph(std::uint8_t byte);
+  void send();
+
+  int fd_;
+  int rows_;
+  bool utf8_;
+  MonotonicClock clock_;
+  std::string frame_;
+  // What the terminal shows: a CP437 byte per cell, or -1 when not known.
+  std::array<std::array<int, runtime::kScreenWidth>, runtime::kScreenHeight> shown_;
+  bool fullRepaint_ = true;
+  bool bellPending_ = false;
+  bool painted_ = false;  // some frame has gone out
+  bool cursorMayBeVisible_ = true;
+  bool attributesSet_ = false;  // within the frame being built
+  Shape shape_ = Shape::Unknown;
+  std::uint64_t paintedVersion_ = 0;
+  std::int64_t lastPaint_ = 0;
+  std::uint64_t bytesSent_ = 0;
+  std::uint64_t framesSent_ = 0;
+};
+
+}  // namespace pairlist::platform

@@ -1,0 +1,97 @@
+#include "platform/terminal_keys.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/signals.h"
+#include "runtime/error.h"
+
+namespace pairlist::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int millisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+FdKeySource::FdKeySource(int fd, bool pipeMode)
+    : decoder_(reader_, pipeMode, escDelayFromEnvironment()) {
+  reader_.fd = fd;
+}
+
+runtime::Key FdKeySource::nextKey() {
+  runtime::checkPendingSignal();
+  // A SIGINT counts only from the start of the wait: wake-ups from before are dropped first,
+  // then the request, so one arriving in between still wakes the poll below.
+  drainWakeups();
+  takeInterruptRequest();
+  return decoder_.nextKey();
+}
+
+void FdKeySource::discardTypeAhead() {
+  reader_.queue.clear();
+  decoder_.reset();
+}
+
+void TerminalKeySource::discardTypeAhead() {
+  FdKeySource::discardTypeAhead();
+  ::tcflush(fd(), TCIFLUSH);
+}
+
+int FdKeySource::Reader::next(int timeoutMs) {
+  if (!queue.empty()) {
+    const int byte = queue.front();
+    queue.pop_front();
+    return byte;
+  }
+  if (ended) return kEndOfInput;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  for (;;) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeupFd(), POLLIN, 0}};
+    const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    const int ready = ::poll(fds, count, timeoutMs < 0 ? -1 : millisecondsUntil(deadline));
+    bool woken = ready < 0 && errno == EINTR;
+    if (ready < 0 && !woken) {
+      // The input cannot be waited on at all: it has ended as far as the run is concerned.
+      ended = true;
+      return kEndOfInput;
+    }
+    if (ready == 0) return kTimeout;
+    if (count == 2 && (fds[1].revents & POLLIN) != 0) {
+      drainWakeups();
+      woken = true;
+    }
+    if (!woken && fds[0].revents != 0) {
+      unsigned char bytes[4096];
+      const ssize_t got = ::read(fd, bytes, sizeof bytes);
+      if (got > 0) {
+        queue.insert(queue.end(), bytes, bytes + got);
+        return next(0);
+      }
+      if (got < 0 && errno == EINTR) {
+        woken = true;
+      } else if (got < 0 && errno == EAGAIN) {
+        continue;
+      } else {
+        // End of file, a hang-up, or a read error: no more keys will come.
+        ended = true;
+        return kEndOfInput;
+      }
+    }
+    if (woken) {
+      runtime::checkPendingSignal();
+      if (takeInterruptRequest()) return kInterrupted;
+      if (hook) hook();
+    }
+  }
+}
+
+}  // namespace pairlist::platform

@@ -1,0 +1,53 @@
+// The line editor's keys from a file descriptor: a terminal in raw mode, or standard input when
+// it is a pipe or a file. Bytes typed ahead are kept in order; SIGINT during a key wait is
+// Ctrl+Break; a fatal signal during a wait raises Condition::FatalSignal.
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include "platform/key_decoder.h"
+#include "runtime/keys.h"
+
+namespace pairlist::platform {
+
+class FdKeySource : public runtime::KeySource {
+ public:
+  runtime::Key nextKey() override;
+  void discardTypeAhead() override;
+  // Called when a signal other than SIGINT woke a key wait (a resize, a continue after a stop),
+  // so that the screen can be drawn again while the wait goes on.
+  void setWakeHook(std::function<void()> hook) { reader_.hook = std::move(hook); }
+
+ protected:
+  FdKeySource(int fd, bool pipeMode);
+  int fd() const { return reader_.fd; }
+
+ private:
+  // Reads whatever is there into a queue, and hands it out a byte at a time.
+  struct Reader : ByteSource {
+    int next(int timeoutMs) override;
+    int fd = -1;
+    bool ended = false;
+    std::deque<unsigned char> queue;
+    std::function<void()> hook;
+  };
+
+  Reader reader_;
+  KeyDecoder decoder_;
+};
+
+class TerminalKeySource : public FdKeySource {
+ public:
+  explicit TerminalKeySource(int fd) : FdKeySource(fd, false) {}
+  // Also drops what the terminal holds that was not read yet.
+  void discardTypeAhead() override;
+};
+
+// CR, LF and CR LF each count as one Enter; the end of the input is Ctrl+Break.
+class PipeKeySource : public FdKeySource {
+ public:
+  explicit PipeKeySource(int fd) : FdKeySource(fd, true) {}
+};
+
+}  // namespace pairlist::platform

@@ -1,0 +1,60 @@
+// A pseudo-terminal whose far side is read by a real terminal emulator (libvterm), so tests
+// can see what a user's terminal would show: cells, colours, cursor, cursor shape, bells.
+#pragma once
+
+#include <vterm.h>
+
+#include <cstdint>
+#include <string>
+
+namespace pairlist::platform::testing {
+
+class PtyScreen {
+ public:
+  PtyScreen(int rows, int cols);
+  ~PtyScreen();
+  PtyScreen(const PtyScreen&) = delete;
+  PtyScreen& operator=(const PtyScreen&) = delete;
+
+  // The program's side of the terminal, and its device name.
+  int slaveFd() const { return slave_; }
+  const std::string& slavePath() const { return slavePath_; }
+  int masterFd() const { return master_; }
+  // Closes the emulator's side: the terminal is gone.
+  void hangUp();
+  // Changes the window size, as a terminal window being resized.
+  void resize(int rows, int cols);
+
+  // Feeds everything written so far to the emulator, waiting until `totalBytes` have arrived
+  // or, with 0, until the terminal has been quiet for a moment. Returns the bytes taken now.
+  std::string pump(std::uint64_t totalBytes = 0);
+  std::uint64_t bytesReceived() const { return received_; }
+
+  // The cell's text as UTF-8 (" " for an erased cell); rows and columns from 1.
+  std::string glyph(int row, int col) const;
+  VTermScreenCell cell(int row, int col) const;
+  int cursorRow() const;
+  int cursorColumn() const;
+  bool cursorVisible() const { return cursorVisible_; }
+  int cursorShape() const { return cursorShape_; }
+  bool cursorBlinks() const { return cursorBlink_; }
+  int bells() const { return bells_; }
+
+ private:
+  static int onTermProp(VTermProp prop, VTermValue* value, void* self);
+  static int onBell(void* self);
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::string slavePath_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  std::uint64_t received_ = 0;
+  bool cursorVisible_ = true;
+  bool cursorBlink_ = true;
+  int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+  int bells_ = 0;
+};
+
+}  // namespace pairlist::platform::testing

@@ -1,0 +1,139 @@
+#include "platform/terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "pty_screen.h"
+
+namespace pairlist::platform {
+namespace {
+
+using testing::PtyScreen;
+
+struct termios modesOf(int fd) {
+  struct termios modes {};
+  EXPECT_EQ(::tcgetattr(fd, &modes), 0);
+  return modes;
+}
+
+void expectSameModes(const struct termios& a, const struct termios& b) {
+  EXPECT_EQ(a.c_iflag, b.c_iflag);
+  EXPECT_EQ(a.c_oflag, b.c_oflag);
+  EXPECT_EQ(a.c_cflag, b.c_cflag);
+  EXPECT_EQ(a.c_lflag, b.c_lflag);
+  EXPECT_EQ(std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc), 0);
+  EXPECT_EQ(cfgetispeed(&a), cfgetispeed(&b));
+  EXPECT_EQ(cfgetospeed(&a), cfgetospeed(&b));
+}
+
+TEST(TerminalTest, RawModeAndBackToExactlyTheSavedModes) {
+  PtyScreen pty(25, 80);
+  struct termios original = modesOf(pty.slaveFd());
+  // Modes a user might have set that raw mode must not lose.
+  original.c_iflag |= IXANY | IUTF8;
+  original.c_cc[VINTR] = 0x07;
+  ASSERT_EQ(::tcsetattr(pty.slaveFd(), TCSANOW, &original), 0);
+  original = modesOf(pty.slaveFd());
+
+  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+  ASSERT_NE(terminal, nullptr);
+  terminal->enterRawMode();
+  const struct termios raw = modesOf(pty.slaveFd());
+  for (tcflag_t flag : {ICANON, ECHO, ISIG, IEXTEN}) EXPECT_EQ(raw.c_lflag & flag, 0u);
+  for (tcflag_t flag : {IXON, ICRNL, INLCR, IGNCR, ISTRIP, BRKINT}) {
+    EXPECT_EQ(raw.c_iflag & flag, 0u);
+  }
+  EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(raw.c_oflag & (OPOST | ONLCR), static_cast<tcflag_t>(OPOST | ONLCR));
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  EXPECT_EQ(raw.c_cc[VTIME], 0);
+
+  terminal->restore();
+  expectSameModes(modesOf(pty.slaveFd()), original);
+  EXPECT_EQ(pty.pump(), "\x1b[0m\x1b[0 q\x1b[?25h");
+  EXPECT_TRUE(pty.cursorVisible());
+
+  // A second restore, and the one on destruction, change nothing and send nothing.
+  terminal->restore();
+  terminal.reset();
+  expectSameModes(modesOf(pty.slaveFd()), original);
+  EXPECT_EQ(pty.pump(), "");
+}
+
+TEST(TerminalTest, DestructionRestoresARawTerminal) {
+  PtyScreen pty(25, 80);
+  const struct termios original = modesOf(pty.slaveFd());
+  Terminal::openDevice(pty.slavePath().c_str())->enterRawMode();
+  expectSameModes(modesOf(pty.slaveFd()), original);
+}
+
+TEST(TerminalTest, KeysTypedBeforeRawModeAreKept) {
+  PtyScreen pty(25, 80);
+  ASSERT_EQ(::write(pty.masterFd(), "abc", 3), 3);
+  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+  ASSERT_NE(terminal, nullptr);
+  terminal->enterRawMode();
+  pollfd readable{terminal->fd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&readable, 1, 2000), 1);
+  char bytes[8] = {};
+  EXPECT_EQ(::read(terminal->fd(), bytes, sizeof bytes), 3);
+  EXPECT_STREQ(bytes, "abc");
+}
+
+TEST(TerminalTest, SizeOfTheWindow) {
+  PtyScreen pty(24, 100);
+  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+  ASSERT_NE(terminal, nullptr);
+  int rows = 0, cols = 0;
+  ASSERT_TRUE(terminal->size(&rows, &cols));
+  EXPECT_EQ(rows, 24);
+  EXPECT_EQ(cols, 100);
+}
+
+TEST(TerminalTest, OnlyTerminalsOpen) {
+  EXPECT_EQ(Terminal::openDevice("/dev/null"), nullptr);
+  EXPECT_EQ(Terminal::openDevice("/nonexistent/tty"), nullptr);
+}
+
+TEST(TerminalTest, TerminalTypesThatCannotPosition) {
+  const char* saved = std::getenv("TERM");
+  const std::string savedValue = saved ? saved : "";
+  const struct {
+    const char* term;  // null: unset
+    bool canPosition;
+  } cases[] = {{nullptr, false},         {"", false},     {"dumb", false},
+               {"xterm-256color", true}, {"linux", true}, {"screen", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term ? c.term : "(unset)");
+    if (c.term) {
+      ::setenv("TERM", c.term, 1);
+    } else {
+      ::unsetenv("TERM");
+    }
+    EXPECT_EQ(terminalTypeCanPosition(), c.canPosition);
+  }
+  if (saved) {
+    ::setenv("TERM", savedValue.c_str(), 1);
+  } else {
+    ::unsetenv("TERM");
+  }
+}
+
+TEST(TerminalTest, Utf8FromTheLocaleLeavesTheProcessLocaleAlone) {
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_TRUE(localeUsesUtf8());
+  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+  ::setenv("LC_ALL", "C", 1);
+  EXPECT_FALSE(localeUsesUtf8());
+  ::unsetenv("LC_ALL");
+}
+
+}  // namespace
+}  // namespace pairlist::platform
