@@ -1,0 +1,15 @@
+// Loading a listing into its EntryList on the sort path: every line read once, the key of
+// each entry line stored, the running count and then the final count on the listing's row.
+#pragma once
+
+#include "listing/entry_list.h"
+#include "listing/listing_side.h"
+#include "runtime/runtime.h"
+
+namespace pairlist::listing {
+
+// Expects the listing's file open for reading at its first line and `list` empty; leaves
+// the file open (it is closed with the sorted copy).
+void loadListing(runtime::Runtime& rt, EntryList& list, ListingSide side);
+
+}  // namespace pairlist::listing

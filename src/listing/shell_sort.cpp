@@ -1,0 +1,74 @@
+#include "listing/shell_sort.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "runtime/error.h"
+#include "runtime/number_format.h"
+
+namespace pairlist::listing {
+
+namespace {
+
+using runtime::ItemEnd;
+using runtime::Real;
+
+constexpr int kColumn = 23;
+constexpr long double kSecondsPerDay = 86400.0L;
+
+// The progress line of one pass: "Sort is", the percentage in "###.#", "% complete". It is
+// the same for every step of a pass, so it is formatted once per pass and printed whole,
+// which leaves the screen exactly as its three parts printed one after the other would.
+std::string progressLine(std::int64_t gap, std::int64_t count) {
+  return "Sort is" + runtime::formatPicture("###.#", sortPercentage(gap, count)) + "% complete";
+}
+
+}  // namespace
+
+Real sortPercentage(std::int64_t gap, std::int64_t count) {
+  return static_cast<Real>(100.0L - static_cast<long double>(gap) * 100.0L /
+                                        static_cast<long double>(count));
+}
+
+Real elapsedSeconds(Real start, Real end) {
+  long double seconds = static_cast<long double>(end) - static_cast<long double>(start);
+  if (seconds < 0) seconds += kSecondsPerDay;
+  return static_cast<Real>(seconds);
+}
+
+void sortListing(runtime::Runtime& rt, EntryList& list, ListingSide side) {
+  const SideRole& role = roleOf(side);
+  runtime::Console& console = rt.console;
+  const Real start = runtime::secondsSinceMidnight(rt.clock);
+
+  // The range is slots L = 0 to N = count, the empty slot included.
+  const auto n = static_cast<std::int64_t>(list.count());
+  if (n >= std::numeric_limits<std::int32_t>::max()) runtime::raiseError(6, runtime::Op::Program);
+  for (std::int32_t gap = runtime::wholeDivide(static_cast<std::int32_t>(n + 1), 2); gap >= 1;
+       gap = runtime::wholeDivide(gap, 2)) {
+    const std::string progress = progressLine(gap, n);
+    // One step per k from 0 while k + gap <= N: (count + 1) - gap steps in the pass.
+    for (std::int64_t k = 0; k + gap <= n; ++k) {
+      console.moveCursor(role.row, kColumn);
+      console.printText(progress, ItemEnd::SameLine);
+      std::int64_t i = k;
+      std::int64_t j = k + gap;
+      // Equal keys are not exchanged; nothing below slot 0 is touched.
+      while (list.keyLess(static_cast<std::size_t>(j), static_cast<std::size_t>(i))) {
+        list.exchange(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
+        j = i;
+        i = j - gap;
+        if (i < 0) break;
+      }
+    }
+  }
+
+  const Real end = runtime::secondsSinceMidnight(rt.clock);
+  console.moveCursor(role.row, kColumn);
+  console.printText(role.completedText, ItemEnd::SameLine);
+  console.printPicture("####.#", elapsedSeconds(start, end));
+  console.printText(" seconds.", ItemEnd::LineEnd);
+}
+
+}  // namespace pairlist::listing

@@ -1,0 +1,26 @@
+// The Shell sort of a loaded listing: Shell's halving gaps, insertion by exchanges, the
+// progress line before every step and the completion line with the elapsed seconds.
+#pragma once
+
+#include <cstdint>
+
+#include "listing/entry_list.h"
+#include "listing/listing_side.h"
+#include "runtime/runtime.h"
+
+namespace pairlist::listing {
+
+// Sorts slots 0..count() in place (the empty slot included), so that slot 0 ends empty and
+// slots 1..count() hold the stored keys in ascending order. Returns when the completion
+// line is on the listing's row.
+void sortListing(runtime::Runtime& rt, EntryList& list, ListingSide side);
+
+// The percentage the progress line shows for a pass: 100 - gap * 100 / count, computed with
+// a 64-bit significand and rounded to a Real once.
+runtime::Real sortPercentage(std::int64_t gap, std::int64_t count);
+
+// The seconds the completion line shows between two clock readings. A sort that runs across
+// midnight gets a day added, so it never shows a negative time.
+runtime::Real elapsedSeconds(runtime::Real start, runtime::Real end);
+
+}  // namespace pairlist::listing

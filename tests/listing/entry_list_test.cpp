@@ -1,0 +1,71 @@
+#include "listing/entry_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pairlist::listing {
+namespace {
+
+// Keys of the loading form: 0 to 8 bytes, no NUL, any other byte.
+const std::vector<std::string> kKeys = {
+    "",         "A",       "AB",       "AB ",      "AB  ",    "ABC",         "ABD",  "Z",
+    "a",        "abc",     "b",        "\t",       "\x01",    "\x7f",        "\x80", "\xff",
+    "\xff\xff", "FILE",    "FILENAME", "FILENAMF", "FILENAM", "\xffZZZZZZZ", "A B",  "A\xe9",
+    "12345678", "1234567", "2"};
+
+TEST(EntryListTest, StartsEmptyWithTheEmptySlot) {
+  EntryList list;
+  EXPECT_EQ(list.count(), 0u);
+  EXPECT_EQ(list.key(0), "");
+}
+
+TEST(EntryListTest, KeepsKeysInListingOrderWithAnEmptySlotAfterThem) {
+  EntryList list;
+  for (const std::string& key : kKeys) list.store(key);
+  ASSERT_EQ(list.count(), kKeys.size());
+  for (std::size_t slot = 0; slot < kKeys.size(); ++slot) {
+    EXPECT_EQ(list.key(slot), kKeys[slot]) << slot;
+  }
+  EXPECT_EQ(list.key(list.count()), "");
+}
+
+// The sort orders slots with keyLess, the comparison merges with compareText: the two orders
+// must be the same for every pair of keys, or the merge would misread the copies.
+TEST(EntryListTest, OrdersSlotsExactlyAsTheTextOrder) {
+  EntryList list;
+  for (const std::string& key : kKeys) list.store(key);
+  for (std::size_t a = 0; a <= list.count(); ++a) {
+    for (std::size_t b = 0; b <= list.count(); ++b) {
+      EXPECT_EQ(list.keyLess(a, b), runtime::textLess(list.key(a), list.key(b)))
+          << '"' << list.key(a) << "\" vs \"" << list.key(b) << '"';
+    }
+  }
+}
+
+TEST(EntryListTest, ExchangeSwapsTwoSlots) {
+  EntryList list;
+  list.store("FIRST");
+  list.store("SECOND");
+  list.exchange(0, 2);
+  EXPECT_EQ(list.key(0), "");
+  EXPECT_EQ(list.key(1), "SECOND");
+  EXPECT_EQ(list.key(2), "FIRST");
+}
+
+TEST(EntryListTest, GrowsWithoutLimitAndReleases) {
+  EntryList list;
+  for (int i = 0; i < 100000; ++i) list.store(std::to_string(i));
+  ASSERT_EQ(list.count(), 100000u);
+  EXPECT_EQ(list.key(2000), "2000");
+  EXPECT_EQ(list.key(99999), "99999");
+  EXPECT_EQ(list.key(100000), "");
+  list.release();
+  EXPECT_EQ(list.count(), 0u);
+  list.store("AGAIN");
+  EXPECT_EQ(list.key(0), "AGAIN");
+}
+
+}  // namespace
+}  // namespace pairlist::listing

@@ -1,0 +1,198 @@
+#include "listing/shell_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "listing/listing_test_run.h"
+#include "runtime/number_format.h"
+
+namespace pairlist::listing {
+namespace {
+
+using Runs = std::vector<std::pair<std::string, int>>;
+
+std::string tail(std::string text) {  // row text from column 23
+  text.resize(80 - 22, ' ');
+  return text;
+}
+
+std::string progress(const char* percent) {
+  return tail(std::string("Sort is") + percent + "% complete");
+}
+
+EntryList listOf(const std::vector<std::string>& keys) {
+  EntryList list;
+  for (const std::string& key : keys) list.store(key);
+  return list;
+}
+
+std::vector<std::string> slotsOf(const EntryList& list) {
+  std::vector<std::string> slots;
+  for (std::size_t slot = 0; slot <= list.count(); ++slot) slots.push_back(list.key(slot));
+  return slots;
+}
+
+// A sort run on row 14 with the progress lines recorded; the clock reads 10:00:00.00, then
+// 10:00:01.50.
+struct SortRun {
+  test::TestRun run;
+  test::LineRecorder progressLines{14, 23, 14, 45};
+
+  SortRun() {
+    run.clock.readings = {{10, 0, 0, 0}, {10, 0, 1, 50}};
+    run.rt.console.attach(&progressLines);
+  }
+  void sort(EntryList& list) { sortListing(run.rt, list, ListingSide::Your); }
+};
+
+TEST(ShellSortTest, ProgressLinesPerPass) {
+  const struct {
+    std::vector<std::string> keys;
+    Runs expected;
+  } cases[] = {
+      {{}, {}},
+      {{"ONLY"}, {{progress("  0.0"), 1}}},
+      {{"B", "A"}, {{progress(" 50.0"), 2}}},
+      {{"J", "I", "H", "G", "F", "E", "D", "C", "B", "A"},
+       {{progress(" 50.0"), 6}, {progress(" 80.0"), 9}, {progress(" 90.0"), 10}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys.size());
+    SortRun sortRun;
+    EntryList list = listOf(c.keys);
+    sortRun.sort(list);
+    EXPECT_EQ(sortRun.progressLines.runs(), c.expected);
+  }
+}
+
+// For larger lists: one pass per gap of Shell's halving sequence from (count + 1) / 2, each
+// with (count + 1) - gap steps and the percentage 100 - gap * 100 / count.
+TEST(ShellSortTest, GapsAndStepsForLargerLists) {
+  for (const int count : {3, 7, 100, 1999, 2000, 4097}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back(std::to_string(count - i));
+    SortRun sortRun;
+    EntryList list = listOf(keys);
+    sortRun.sort(list);
+
+    Runs expected;
+    for (int gap = (count + 1) / 2; gap >= 1; gap /= 2) {
+      const long double percent = 100.0L - gap * 100.0L / count;
+      const std::string line = tail(
+          "Sort is" + runtime::formatPicture("###.#", static_cast<float>(percent)) + "% complete");
+      // Late passes of a long list can show the same rounded percentage.
+      if (!expected.empty() && expected.back().first == line) {
+        expected.back().second += count + 1 - gap;
+      } else {
+        expected.emplace_back(line, count + 1 - gap);
+      }
+    }
+    EXPECT_EQ(sortRun.progressLines.runs(), expected);
+  }
+}
+
+TEST(ShellSortTest, PercentageIsComputedWideAndRoundedOnce) {
+  EXPECT_EQ(sortPercentage(5, 10), 50.0f);
+  EXPECT_EQ(sortPercentage(1, 1), 0.0f);
+  EXPECT_EQ(sortPercentage(1, 3), static_cast<float>(100.0L - 100.0L / 3));
+  EXPECT_EQ(sortPercentage(1, 2001), static_cast<float>(100.0L - 100.0L / 2001));
+  // Stays below 100 for every pass.
+  EXPECT_LT(sortPercentage(1, 10000000), 100.0f);
+}
+
+TEST(ShellSortTest, SortsIntoByteOrderWithTheEmptySlotFirst) {
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+    std::vector<std::string> slots;
+  } cases[] = {
+      {"empty", {}, {""}},
+      {"one", {"ONLY"}, {"", "ONLY"}},
+      {"letter case", {"b", "abc", "ABC"}, {"", "ABC", "abc", "b"}},
+      {"ascending", {"A", "B", "C", "D"}, {"", "A", "B", "C", "D"}},
+      {"descending", {"E", "D", "C", "B", "A"}, {"", "A", "B", "C", "D", "E"}},
+      {"equal keys", {"FILE", "A", "FILE", "FILE"}, {"", "A", "FILE", "FILE", "FILE"}},
+      {"empty keys", {"Z", "", "A", ""}, {"", "", "", "A", "Z"}},
+      {"prefix and blank", {"AB ", "ABC", "AB", "A"}, {"", "A", "AB", "AB ", "ABC"}},
+      {"high bytes", {"\xe9t\xe9", "zoo", "\ttab", "~"}, {"", "\ttab", "zoo", "~", "\xe9t\xe9"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SortRun sortRun;
+    EntryList list = listOf(c.keys);
+    sortRun.sort(list);
+    EXPECT_EQ(slotsOf(list), c.slots);
+  }
+}
+
+TEST(ShellSortTest, SortsShuffledListsCompletely) {
+  std::mt19937 random(7);
+  for (const int count : {2, 10, 1000, 20000}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+      std::string key;
+      const int length = static_cast<int>(random() % 9);
+      for (int b = 0; b < length; ++b) key += static_cast<char>(1 + random() % 255);
+      keys.push_back(key);
+    }
+    EntryList list = listOf(keys);
+    test::TestRun run;
+    sortListing(run.rt, list, ListingSide::Bbs);
+
+    std::vector<std::string> expected = keys;
+    expected.push_back("");
+    std::sort(expected.begin(), expected.end(), runtime::textLess);
+    EXPECT_EQ(slotsOf(list), expected);
+  }
+}
+
+TEST(ShellSortTest, CompletionLineCoversTheProgressLine) {
+  SortRun sortRun;
+  sortRun.run.rt.console.moveCursor(14, 1);
+  sortRun.run.rt.console.printText(" 3 records read.", runtime::ItemEnd::LineEnd);
+  EntryList list = listOf({"C", "B", "A"});
+  sortRun.sort(list);
+  EXPECT_EQ(sortRun.run.rt.console.rowText(14),
+            " 3 records read.      Sort of YOUR file completed in   1.5 seconds.             ");
+  EXPECT_EQ(sortRun.run.rt.console.row(), 15);
+  EXPECT_EQ(sortRun.run.rt.console.column(), 1);
+}
+
+TEST(ShellSortTest, CompletionLineOfTheBbsListing) {
+  const struct {
+    runtime::TimeOfDay start, end;
+    const char* seconds;
+  } cases[] = {
+      {{10, 0, 0, 0}, {10, 0, 0, 0}, "   0.0"},
+      {{12, 0, 0, 0}, {12, 16, 40, 4}, "1000.0"},
+      // Across midnight: the day is added back rather than showing a negative time.
+      {{23, 59, 59, 50}, {0, 0, 0, 75}, "   1.3"},
+      {{23, 0, 0, 0}, {0, 0, 0, 0}, "3600.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    test::TestRun run;
+    run.clock.readings = {c.start, c.end};
+    EntryList list = listOf({"B", "A"});
+    sortListing(run.rt, list, ListingSide::Bbs);
+    EXPECT_EQ(run.rt.console.rowText(15), std::string(22, ' ') + "Sort of BBS  file completed in" +
+                                              c.seconds + " seconds." + std::string(13, ' '));
+    EXPECT_EQ(run.rt.console.rowText(14), std::string(80, ' '));
+  }
+}
+
+TEST(ShellSortTest, ElapsedSeconds) {
+  EXPECT_EQ(elapsedSeconds(100.0f, 101.5f), 1.5f);
+  EXPECT_EQ(elapsedSeconds(86399.5f, 0.75f), 1.25f);
+  EXPECT_EQ(elapsedSeconds(0.0f, 0.0f), 0.0f);
+}
+
+}  // namespace
+}  // namespace pairlist::listing
