@@ -65,10 +65,7 @@ int FdKeySource::Reader::next(int timeoutMs) {
       return kEndOfInput;
     }
     if (ready == 0) return kTimeout;
-    if (count == 2 && (fds[1].revents & POLLIN) != 0) {
-      drainWakeups();
-      woken = true;
-    }
+    if (count == 2 && (fds[1].revents & POLLIN) != 0) woken = true;
     if (!woken && fds[0].revents != 0) {
       unsigned char bytes[4096];
       const ssize_t got = ::read(fd, bytes, sizeof bytes);
@@ -87,6 +84,7 @@ int FdKeySource::Reader::next(int timeoutMs) {
       }
     }
     if (woken) {
+      drainWakeups();
       runtime::checkPendingSignal();
       if (takeInterruptRequest()) return kInterrupted;
       if (hook) hook();

@@ -1,0 +1,118 @@
+#include "platform/signals.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/terminal.h"
+#include "pty_screen.h"
+#include "runtime/error.h"
+
+namespace pairlist::platform {
+namespace {
+
+using testing::PtyScreen;
+
+struct termios modesOf(int fd) {
+  struct termios modes {};
+  EXPECT_EQ(::tcgetattr(fd, &modes), 0);
+  return modes;
+}
+
+bool sameModes(const struct termios& a, const struct termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// A child that takes the terminal raw with the handlers in place, then runs `body`.
+template <typename Body>
+pid_t startChild(const PtyScreen& pty, Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    {
+      auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+      if (!terminal) ::_exit(90);
+      terminal->enterRawMode();
+      installSignalHandlers(terminal.get());
+      body(*terminal);
+    }
+    ::_exit(0);
+  }
+  return child;
+}
+
+TEST(SignalsTest, CrashRestoresTheTerminalAndDiesOfTheSignal) {
+  for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    SCOPED_TRACE(strsignal(crash));
+    PtyScreen pty(25, 80);
+    const struct termios original = modesOf(pty.slaveFd());
+    const pid_t child = startChild(pty, [crash](Terminal& terminal) {
+      // Something drawn with the cursor hidden, as in the middle of a run.
+      [[maybe_unused]] ssize_t ignored = ::write(terminal.fd(), "\x1b[?25l\x1b[2 q", 11);
+      if (crash == SIGSEGV) {
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+      }
+      ::raise(crash);
+    });
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), crash);
+    EXPECT_TRUE(sameModes(modesOf(pty.slaveFd()), original));
+    const std::string shown = pty.pump();
+    EXPECT_NE(shown.find("\x1b[0m\x1b[0 q\x1b[?25h"), std::string::npos);
+    EXPECT_TRUE(pty.cursorVisible());
+  }
+}
+
+TEST(SignalsTest, StopGivesTheShellItsModesAndContinueGoesRawAgain) {
+  PtyScreen pty(25, 80);
+  const struct termios original = modesOf(pty.slaveFd());
+  const pid_t child = startChild(pty, [](Terminal& terminal) {
+    ::raise(SIGTSTP);
+    // Continued: tell the parent whether a repaint was asked for, then wait for its word.
+    const char report = takeRepaintRequest() ? 'R' : 'N';
+    [[maybe_unused]] ssize_t ignored = ::write(terminal.fd(), &report, 1);
+    char byte;
+    ignored = ::read(terminal.fd(), &byte, 1);
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(sameModes(modesOf(pty.slaveFd()), original));
+  EXPECT_NE(pty.pump().find("\x1b[?25h"), std::string::npos);
+
+  ASSERT_EQ(::kill(child, SIGCONT), 0);
+  EXPECT_EQ(pty.pump(pty.bytesReceived() + 1), "R");
+  const struct termios raw = modesOf(pty.slaveFd());
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  ASSERT_EQ(::write(pty.masterFd(), "x", 1), 1);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(sameModes(modesOf(pty.slaveFd()), original)) << "restored at the child's end";
+}
+
+TEST(SignalsTest, TerminationSignalsAreRecordedForTheRun) {
+  for (int fatal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    installSignalHandlers(nullptr);
+    runtime::pendingFatalSignal = 0;
+    ::raise(fatal);
+    EXPECT_EQ(runtime::pendingFatalSignal, fatal);
+  }
+  runtime::pendingFatalSignal = 0;
+  ::raise(SIGPIPE);  // ignored: a closed pipe is reported by the write that meets it
+  ::raise(SIGINT);
+  EXPECT_TRUE(takeInterruptRequest());
+  EXPECT_FALSE(takeInterruptRequest());
+}
+
+}  // namespace
+}  // namespace pairlist::platform

@@ -1,0 +1,159 @@
+#include "platform/terminal_keys.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/signals.h"
+#include "platform/terminal.h"
+#include "pty_screen.h"
+#include "runtime/error.h"
+
+namespace pairlist::platform {
+namespace {
+
+using runtime::Key;
+using runtime::KeyCode;
+using testing::PtyScreen;
+
+Key k(KeyCode code) { return Key{code, 0}; }
+Key ch(unsigned char byte) { return Key{KeyCode::Char, byte}; }
+
+struct Pipe {
+  Pipe() { EXPECT_EQ(::pipe(fds), 0); }
+  ~Pipe() {
+    closeWriteEnd();
+    ::close(fds[0]);
+  }
+  void write(const std::string& bytes) {
+    ASSERT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void closeWriteEnd() {
+    if (fds[1] >= 0) ::close(fds[1]);
+    fds[1] = -1;
+  }
+  int fds[2] = {-1, -1};
+};
+
+// Sends `signal` to the process after a moment, while the test is in a key wait.
+std::thread signalSoon(int signal) {
+  return std::thread([signal] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(::getpid(), signal);
+  });
+}
+
+TEST(PipeKeySourceTest, TypeAheadInOrderAndEndOfInputIsBreak) {
+  Pipe pipe;
+  pipe.write("OWN.LST\r\nb\x1b[Dc\n");
+  pipe.closeWriteEnd();
+  PipeKeySource keys(pipe.fds[0]);
+  std::string typed;
+  for (Key key = keys.nextKey(); key.code == KeyCode::Char; key = keys.nextKey()) {
+    typed += static_cast<char>(key.byte);
+  }
+  EXPECT_EQ(typed, "OWN.LST");
+  EXPECT_EQ(keys.nextKey(), ch('b'));
+  EXPECT_EQ(keys.nextKey(), k(KeyCode::Left));
+  EXPECT_EQ(keys.nextKey(), ch('c'));
+  EXPECT_EQ(keys.nextKey(), k(KeyCode::Enter));
+  EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
+  EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
+}
+
+TEST(PipeKeySourceTest, DiscardDropsWhatWasReadAhead) {
+  Pipe pipe;
+  pipe.write("abc\n");
+  PipeKeySource keys(pipe.fds[0]);
+  EXPECT_EQ(keys.nextKey(), ch('a'));
+  keys.discardTypeAhead();
+  pipe.write("z");
+  EXPECT_EQ(keys.nextKey(), ch('z'));
+}
+
+TEST(TerminalKeySourceTest, KeysFromARawTerminalAndDiscardFlushesIt) {
+  PtyScreen pty(25, 80);
+  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+  ASSERT_NE(terminal, nullptr);
+  terminal->enterRawMode();
+  TerminalKeySource keys(terminal->fd());
+  ASSERT_EQ(::write(pty.masterFd(), "x\x1b[1;5C\r", 8), 8);
+  EXPECT_EQ(keys.nextKey(), ch('x'));
+  EXPECT_EQ(keys.nextKey(), k(KeyCode::CtrlRight));
+  EXPECT_EQ(keys.nextKey(), k(KeyCode::Enter));
+
+  // Typed ahead and still in the terminal, not yet read: dropped too.
+  ASSERT_EQ(::write(pty.masterFd(), "abc", 3), 3);
+  pollfd readable{terminal->fd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&readable, 1, 2000), 1);
+  keys.discardTypeAhead();
+  ASSERT_EQ(::write(pty.masterFd(), "q", 1), 1);
+  EXPECT_EQ(keys.nextKey(), ch('q'));
+}
+
+TEST(TerminalKeySourceTest, LoneEscapeKeyAfterThePause) {
+  PtyScreen pty(25, 80);
+  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+  terminal->enterRawMode();
+  TerminalKeySource keys(terminal->fd());
+  ASSERT_EQ(::write(pty.masterFd(), "\x1b", 1), 1);
+  EXPECT_EQ(keys.nextKey(), k(KeyCode::Escape));
+  ASSERT_EQ(::write(pty.masterFd(), "[", 1), 1);
+  EXPECT_EQ(keys.nextKey(), ch('['));
+}
+
+TEST(KeySignalTest, SigintDuringAWaitIsBreakAndBeforeItIsIgnored) {
+  installSignalHandlers(nullptr);
+  Pipe pipe;
+  PipeKeySource keys(pipe.fds[0]);
+  pipe.write("a");
+  ::raise(SIGINT);  // while the program works: ignored, like Ctrl+C
+  EXPECT_EQ(keys.nextKey(), ch('a'));
+  std::thread sender = signalSoon(SIGINT);
+  EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
+  sender.join();
+  pipe.write("b");
+  EXPECT_EQ(keys.nextKey(), ch('b'));
+}
+
+TEST(KeySignalTest, FatalSignalDuringAWaitEndsTheRun) {
+  installSignalHandlers(nullptr);
+  Pipe pipe;
+  PipeKeySource keys(pipe.fds[0]);
+  std::thread sender = signalSoon(SIGTERM);
+  try {
+    keys.nextKey();
+    ADD_FAILURE() << "the key wait went on";
+  } catch (const runtime::RunTimeError& error) {
+    EXPECT_EQ(error.condition, runtime::Condition::FatalSignal);
+    EXPECT_EQ(error.signal, SIGTERM);
+  }
+  sender.join();
+  runtime::pendingFatalSignal = 0;
+}
+
+TEST(KeySignalTest, ResizeDuringAWaitCallsTheWakeHookAndTheWaitGoesOn) {
+  PtyScreen pty(25, 80);
+  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+  installSignalHandlers(terminal.get());
+  Pipe pipe;
+  PipeKeySource keys(pipe.fds[0]);
+  int wakes = 0;
+  keys.setWakeHook([&] {
+    ++wakes;
+    pipe.write("k");
+  });
+  std::thread sender = signalSoon(SIGWINCH);
+  EXPECT_EQ(keys.nextKey(), ch('k'));
+  sender.join();
+  EXPECT_EQ(wakes, 1);
+  EXPECT_TRUE(takeRepaintRequest());
+}
+
+}  // namespace
+}  // namespace pairlist::platform
