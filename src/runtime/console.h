@@ -64,6 +64,13 @@ class Console {
   void scrollTextArea();
   void writeGlyph(std::uint8_t byte);
   void advanceToNextZone();
+  // The work of putChar, newLine and printText without telling the display; the public
+  // operations tell it once at their end.
+  void outputByte(std::uint8_t byte);
+  void lineEnd();
+  void writeItem(std::string_view text);
+  // The cursor's column for the moves of 1Ch-1Fh: a pending wrap counts as column W.
+  int settledColumn() const { return column_ > kScreenWidth ? kScreenWidth : column_; }
 
   std::array<std::array<std::uint8_t, kScreenWidth>, kScreenHeight> cells_;
   int row_ = 1;

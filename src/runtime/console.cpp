@@ -1,0 +1,228 @@
+#include "runtime/console.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/error.h"
+#include "runtime/number_format.h"
+
+namespace pairlist::runtime {
+
+namespace {
+
+constexpr std::uint8_t kBlank = 0x20;
+constexpr int kTextAreaBottom = kScreenHeight - 1;  // H-1: the last row that scrolls
+constexpr int kZoneWidth = 14;
+constexpr int kTabWidth = 8;
+
+}  // namespace
+
+Console::Console() {
+  for (auto& row : cells_) row.fill(kBlank);
+}
+
+void Console::attach(Display* display) { display_ = display; }
+
+// Every public operation that changes the screen ends here, once, so that the cost per call
+// stays one counter, one signal check and one display notice however many bytes it printed.
+void Console::changed() {
+  ++version_;
+  checkPendingSignal();
+  if (display_ != nullptr) display_->refresh(*this, false);
+}
+
+void Console::flush() {
+  if (display_ != nullptr) display_->refresh(*this, true);
+}
+
+void Console::bell() {
+  if (display_ != nullptr) display_->bell();
+}
+
+std::string Console::rowText(int row) const {
+  const auto& cells = cells_[row - 1];
+  return std::string(cells.begin(), cells.end());
+}
+
+void Console::setCursorShape(CursorShape shape) {
+  if (shape == cursorShape_) return;
+  cursorShape_ = shape;
+  changed();
+}
+
+void Console::clearScreen() {
+  for (auto& row : cells_) row.fill(kBlank);
+  row_ = 1;
+  column_ = 1;
+  changed();
+}
+
+void Console::moveCursor(int row, int column) {
+  if (row < 1 || row > kScreenHeight || column < 1 || column > kScreenWidth) {
+    raiseError(5, Op::MoveCursor);
+  }
+  row_ = row;
+  column_ = column;
+  changed();
+}
+
+void Console::putChar(std::uint8_t byte) {
+  outputByte(byte);
+  changed();
+}
+
+void Console::newLine() {
+  lineEnd();
+  changed();
+}
+
+void Console::printText(std::string_view text, ItemEnd end) {
+  writeItem(text);
+  switch (end) {
+    case ItemEnd::LineEnd:
+      lineEnd();
+      break;
+    case ItemEnd::SameLine:
+      break;
+    case ItemEnd::NextZone:
+      advanceToNextZone();
+      break;
+  }
+  changed();
+}
+
+void Console::printNumber(Real value, ItemEnd end) {
+  std::string text = formatNumber(value);
+  text += ' ';
+  printText(text, end);
+}
+
+void Console::printPicture(std::string_view picture, Real value) {
+  for (const char c : formatPicture(picture, value)) outputByte(static_cast<std::uint8_t>(c));
+  changed();
+}
+
+void Console::carriageReturn() {
+  column_ = 1;
+  changed();
+}
+
+void Console::lineFeed() {
+  if (row_ >= kTextAreaBottom) {
+    scrollTextArea();
+    row_ = kTextAreaBottom;
+  } else {
+    ++row_;
+  }
+  changed();
+}
+
+void Console::scrollTextArea() {
+  std::copy(cells_.begin() + 1, cells_.begin() + kTextAreaBottom, cells_.begin());
+  cells_[kTextAreaBottom - 1].fill(kBlank);
+}
+
+// A row filled to its last column leaves the wrap pending on that row, so the line end that
+// follows moves one row only and no empty row appears.
+void Console::lineEnd() {
+  if (row_ >= kTextAreaBottom) {
+    scrollTextArea();
+    row_ = kTextAreaBottom;
+  } else {
+    ++row_;
+  }
+  column_ = 1;
+}
+
+void Console::writeGlyph(std::uint8_t byte) {
+  if (column_ > kScreenWidth) lineEnd();
+  cells_[row_ - 1][column_ - 1] = byte;
+  ++column_;
+}
+
+void Console::outputByte(std::uint8_t byte) {
+  switch (byte) {
+    case 0x07:
+      bell();
+      break;
+    case 0x09:
+      do {
+        writeGlyph(kBlank);
+      } while ((column_ - 1) % kTabWidth != 0);
+      break;
+    case 0x0A:
+    case 0x0D:
+      lineEnd();
+      break;
+    case 0x0B:
+      row_ = 1;
+      column_ = 1;
+      break;
+    case 0x0C:
+      for (int row = 0; row < kTextAreaBottom; ++row) cells_[row].fill(kBlank);
+      row_ = 1;
+      column_ = 1;
+      break;
+    case 0x1C:  // right; wraps to the next row, never below the text area
+      if (settledColumn() < kScreenWidth) {
+        column_ = settledColumn() + 1;
+      } else if (row_ < kTextAreaBottom) {
+        ++row_;
+        column_ = 1;
+      } else {
+        column_ = kScreenWidth;
+      }
+      break;
+    case 0x1D:  // left; wraps to the previous row, not from row 1 or row H
+      if (settledColumn() > 1) {
+        column_ = settledColumn() - 1;
+      } else if (row_ != 1 && row_ != kScreenHeight) {
+        --row_;
+        column_ = kScreenWidth;
+      }
+      break;
+    case 0x1E:  // up
+      column_ = settledColumn();
+      if (row_ != 1 && row_ != kScreenHeight) --row_;
+      break;
+    case 0x1F:  // down
+      column_ = settledColumn();
+      if (row_ < kTextAreaBottom) ++row_;
+      break;
+    default:  // every other byte is shown as its glyph
+      writeGlyph(byte);
+      break;
+  }
+}
+
+// The fit rule first: an item that does not fit in the rest of the row starts a new one.
+// A text without control bytes that then fits is copied in one go; anything else goes byte by
+// byte, wrapping and scrolling as putChar does.
+void Console::writeItem(std::string_view text) {
+  if (text.empty()) return;
+  const std::size_t room = static_cast<std::size_t>(kScreenWidth - (column_ - 1));
+  if (text.size() > room && column_ != 1) lineEnd();
+  const std::size_t left = static_cast<std::size_t>(kScreenWidth + 1 - column_);
+  if (text.size() <= left && std::none_of(text.begin(), text.end(), [](char c) {
+        return static_cast<std::uint8_t>(c) < 0x20;
+      })) {
+    std::memcpy(&cells_[row_ - 1][column_ - 1], text.data(), text.size());
+    column_ += static_cast<int>(text.size());
+    return;
+  }
+  for (const char c : text) outputByte(static_cast<std::uint8_t>(c));
+}
+
+// Zones start every 14 columns; the next one is used only when a whole zone of room follows
+// it on the row, otherwise the item ends the line.
+void Console::advanceToNextZone() {
+  const int p = column_ - 1;
+  const int blanks = kZoneWidth - (p % kZoneWidth);
+  if (p + blanks + kZoneWidth <= kScreenWidth) {
+    for (int i = 0; i < blanks; ++i) writeGlyph(kBlank);
+  } else if (p != 0) {
+    lineEnd();
+  }
+}
+
+}  // namespace pairlist::runtime

@@ -1,0 +1,54 @@
+// A key source for tests: a script of keys handed out in order. Bytes are turned into keys as
+// a terminal's single bytes are (Ctrl+K is Home, CR is Enter, ...). Running out of keys fails
+// the test instead of blocking.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <stdexcept>
+#include <string_view>
+
+#include "runtime/keys.h"
+
+namespace pairlist::test {
+
+class ScriptedKeys : public runtime::KeySource {
+ public:
+  ScriptedKeys() = default;
+  explicit ScriptedKeys(std::string_view bytes) { type(bytes); }
+
+  ScriptedKeys& type(std::string_view bytes) {
+    for (const char c : bytes) keys.push_back(runtime::keyForByte(static_cast<std::uint8_t>(c)));
+    return *this;
+  }
+  ScriptedKeys& press(runtime::KeyCode code) {
+    keys.push_back({code});
+    return *this;
+  }
+  ScriptedKeys& press(runtime::Key key) {
+    keys.push_back(key);
+    return *this;
+  }
+
+  runtime::Key nextKey() override {
+    if (keys.empty()) {
+      ADD_FAILURE() << "the key script ran out";
+      throw std::runtime_error("key script ran out");
+    }
+    const runtime::Key key = keys.front();
+    keys.pop_front();
+    ++keysRead;
+    return key;
+  }
+  void discardTypeAhead() override {
+    ++discards;
+    keys.clear();
+  }
+
+  std::deque<runtime::Key> keys;
+  int keysRead = 0;
+  int discards = 0;
+};
+
+}  // namespace pairlist::test
