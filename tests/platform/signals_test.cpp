@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,8 +57,9 @@ TEST(SignalsTest, CrashRestoresTheTerminalAndDiesOfTheSignal) {
       // Something drawn with the cursor hidden, as in the middle of a run.
       [[maybe_unused]] ssize_t ignored = ::write(terminal.fd(), "\x1b[?25l\x1b[2 q", 11);
       if (crash == SIGSEGV) {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        // A real fault: a store to a page that allows none.
+        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
       }
       ::raise(crash);
     });
