@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_sequences.h"
+
 namespace pairlist::platform {
 namespace {
 
@@ -13,115 +15,11 @@ using runtime::KeyCode;
 
 constexpr std::uint8_t kEsc = 0x1B;
 
-// The keys that escape sequences stand for, before their meaning for the editor.
-enum class Named { Up, Down, Right, Left, Home, End, Insert, Delete, PageUp, PageDown, Function };
-
-// Modifier bits as xterm numbers them: parameter m is 1 + the sum of these.
-constexpr int kShift = 1;
-constexpr int kAlt = 2;
-constexpr int kCtrl = 4;
-constexpr int kMeta = 8;
-
 Key of(KeyCode code) { return Key{code, 0}; }
 
-// What a named key with modifiers does in the editor.
-Key meaning(Named key, int modifiers) {
-  if (key == Named::Function) return of(modifiers != 0 ? KeyCode::Bell : KeyCode::Ignored);
-  if ((modifiers & kCtrl) != 0) {
-    switch (key) {
-      case Named::Left:
-        return of(KeyCode::CtrlLeft);
-      case Named::Right:
-        return of(KeyCode::CtrlRight);
-      case Named::End:
-        return of(KeyCode::CtrlEnd);
-      case Named::Home:
-      case Named::PageDown:
-      case Named::Up:
-      case Named::Down:
-        return of(KeyCode::Bell);
-      default:
-        return of(KeyCode::Ignored);
-    }
-  }
-  // Alt with an editing key has no use in the editor; Shift leaves the key as it is.
-  if ((modifiers & (kAlt | kMeta)) != 0) return of(KeyCode::Ignored);
-  switch (key) {
-    case Named::Up:
-    case Named::Down:
-      return of(KeyCode::Bell);
-    case Named::Left:
-      return of(KeyCode::Left);
-    case Named::Right:
-      return of(KeyCode::Right);
-    case Named::Home:
-      return of(KeyCode::Home);
-    case Named::End:
-      return of(KeyCode::End);
-    case Named::Insert:
-      return of(KeyCode::Insert);
-    case Named::Delete:
-      return of(KeyCode::Delete);
-    default:
-      return of(KeyCode::Ignored);
-  }
-}
-
-// The modifier bits of an xterm modifier parameter (absent or 1: none).
-int modifiersOf(int parameter) { return parameter >= 2 ? (parameter - 1) & 0x0F : 0; }
-
-// The numbered keys of `CSI n ~` (and rxvt's `CSI n ^`, `$`, `@`); false for unknown numbers.
-bool numberedKey(int number, Named* key, int* extraModifiers) {
-  *extraModifiers = 0;
-  switch (number) {
-    case 1:
-    case 7:
-      *key = Named::Home;
-      return true;
-    case 4:
-    case 8:
-      *key = Named::End;
-      return true;
-    case 2:
-      *key = Named::Insert;
-      return true;
-    case 3:
-      *key = Named::Delete;
-      return true;
-    case 5:
-      *key = Named::PageUp;
-      return true;
-    case 6:
-      *key = Named::PageDown;
-      return true;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:  // F1-F5
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:  // F6-F10
-    case 23:
-    case 24:  // F11, F12
-      *key = Named::Function;
-      return true;
-    case 25:
-    case 26:
-    case 28:
-    case 29:  // rxvt and Linux console Shift+F3-F6
-    case 31:
-    case 32:
-    case 33:
-    case 34:  // Shift+F7-F10
-      *key = Named::Function;
-      *extraModifiers = kShift;
-      return true;
-    default:
-      return false;
-  }
+// rxvt's arrows with a lower-case final: Shift after CSI, Ctrl after SS3.
+bool rxvtArrow(int final, NamedKey* key) {
+  return final >= 'a' && final <= 'd' && letterKey(final - 0x20, key);
 }
 
 // Numeric parameters of a sequence ("1;5" -> {1, 5}); empty ones count as 0.
@@ -211,6 +109,7 @@ Key KeyDecoder::controlSequence() {
       if (parameters.size() < 32) parameters.push_back(static_cast<char>(byte));
       continue;
     }
+    // rxvt ends its Shift keys with '$', otherwise an intermediate byte.
     if (byte >= 0x20 && byte <= 0x2F && byte != '$') {
       intermediates = true;
       continue;
@@ -219,7 +118,6 @@ Key KeyDecoder::controlSequence() {
       heldBack_ = byte;
       return of(KeyCode::Ignored);
     }
-    // rxvt ends its Shift keys with '$', which is otherwise an intermediate byte.
     // Keys carry at most a number and a modifier; longer or private forms are other things.
     const bool privateForm = parameters.find_first_of("<=>?:") != std::string::npos;
     const std::vector<int> numbers = parametersOf(parameters);
@@ -227,48 +125,14 @@ Key KeyDecoder::controlSequence() {
       return of(KeyCode::Ignored);
     }
     const int modifiers = numbers.size() >= 2 ? modifiersOf(numbers[1]) : 0;
-    switch (byte) {
-      case 'A':
-        return meaning(Named::Up, modifiers);
-      case 'B':
-        return meaning(Named::Down, modifiers);
-      case 'C':
-        return meaning(Named::Right, modifiers);
-      case 'D':
-        return meaning(Named::Left, modifiers);
-      case 'H':
-        return meaning(Named::Home, modifiers);
-      case 'F':
-        return meaning(Named::End, modifiers);
-      case 'P':
-      case 'Q':
-      case 'R':
-      case 'S':
-        return meaning(Named::Function, modifiers);
-      // rxvt's Shift+arrows.
-      case 'a':
-        return meaning(Named::Up, kShift);
-      case 'b':
-        return meaning(Named::Down, kShift);
-      case 'c':
-        return meaning(Named::Right, kShift);
-      case 'd':
-        return meaning(Named::Left, kShift);
-      case '~':
-      case '^':
-      case '$':
-      case '@': {
-        Named key;
-        int extra;
-        if (!numberedKey(numbers[0], &key, &extra)) return of(KeyCode::Ignored);
-        if (byte == '^') extra |= kCtrl;
-        if (byte == '$') extra |= kShift;
-        if (byte == '@') extra |= kCtrl | kShift;
-        return meaning(key, modifiers | extra);
-      }
-      default:
-        return of(KeyCode::Ignored);
-    }
+    NamedKey key;
+    if (letterKey(byte, &key)) return meaningOf(key, modifiers);
+    if (rxvtArrow(byte, &key)) return meaningOf(key, kShift);
+    if (byte != '~' && byte != '^' && byte != '$' && byte != '@') return of(KeyCode::Ignored);
+    // rxvt ends its Ctrl keys with ^, its Shift keys with $, and Ctrl+Shift with @.
+    int extra = byte == '^' ? kCtrl : byte == '$' ? kShift : byte == '@' ? kCtrl | kShift : 0;
+    if (!numberedKey(numbers[0], &key, &extra)) return of(KeyCode::Ignored);
+    return meaningOf(key, modifiers | extra);
   }
 }
 
@@ -290,38 +154,11 @@ Key KeyDecoder::singleShift() {
       return of(parameters.empty() ? KeyCode::Bell : KeyCode::Ignored);
     }
     const int modifiers = parameters.empty() ? 0 : modifiersOf(parametersOf(parameters).back());
-    switch (byte) {
-      case 'A':
-        return meaning(Named::Up, modifiers);
-      case 'B':
-        return meaning(Named::Down, modifiers);
-      case 'C':
-        return meaning(Named::Right, modifiers);
-      case 'D':
-        return meaning(Named::Left, modifiers);
-      case 'H':
-        return meaning(Named::Home, modifiers);
-      case 'F':
-        return meaning(Named::End, modifiers);
-      case 'P':
-      case 'Q':
-      case 'R':
-      case 'S':
-        return meaning(Named::Function, modifiers);
-      case 'M':
-        return of(KeyCode::Enter);  // keypad Enter in application mode
-      // rxvt's Ctrl+arrows.
-      case 'a':
-        return meaning(Named::Up, kCtrl);
-      case 'b':
-        return meaning(Named::Down, kCtrl);
-      case 'c':
-        return meaning(Named::Right, kCtrl);
-      case 'd':
-        return meaning(Named::Left, kCtrl);
-      default:
-        return of(KeyCode::Ignored);
-    }
+    NamedKey key;
+    if (letterKey(byte, &key)) return meaningOf(key, modifiers);
+    if (rxvtArrow(byte, &key)) return meaningOf(key, kCtrl);
+    if (byte == 'M') return of(KeyCode::Enter);  // keypad Enter in application mode
+    return of(KeyCode::Ignored);
   }
 }
 
