@@ -1,0 +1,221 @@
+#include "listing/sort_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "compare/comparison.h"
+#include "listing/listing_load.h"
+#include "listing/listing_test_run.h"
+#include "listing/shell_sort.h"
+#include "listing/sorted_copy.h"
+#include "runtime/error.h"
+#include "support/faulty_file_system.h"
+
+namespace pairlist::listing {
+namespace {
+
+using runtime::Op;
+using runtime::RunTimeError;
+
+// Rows 14 and 15 as they stand when the comparison starts: the last time the cursor comes
+// to row 16, column 1 is the line end of the BBS listing's completion line.
+class SortRows : public runtime::Display {
+ public:
+  void refresh(const runtime::Console& console, bool) override {
+    if (console.row() == 16 && console.column() == 1) {
+      row14 = console.rowText(14);
+      row15 = console.rowText(15);
+    }
+  }
+  void bell() override {}
+  std::string row14, row15;
+};
+
+// Runs the sort path and returns the error it raised (condition Numbered with number 0 when
+// it ended normally).
+RunTimeError runPath(test::TestRun& run, const std::string& yours, const std::string& bbs) {
+  try {
+    runSortPath(run.rt, yours, bbs);
+  } catch (const RunTimeError& error) {
+    return error;
+  }
+  return RunTimeError{};
+}
+
+struct CopyCase {
+  const char* name;
+  std::string yourListing;
+  std::string bbsListing;
+  std::string yourCopy;
+  std::string bbsCopy;
+};
+
+class SortedCopyTest : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(SortedCopyTest, HoldsTheSortedKeysOnePerLine) {
+  const CopyCase& c = GetParam();
+  test::TestRun run;
+  run.dir.write("OWN.LST", c.yourListing);
+  run.dir.write("BBS.LST", c.bbsListing);
+  const RunTimeError error = runPath(run, "OWN.LST", "BBS.LST");
+  ASSERT_EQ(error.number, 0) << "error " << error.number;
+  EXPECT_EQ(run.dir.read("xyz321z.bbs"), c.yourCopy);
+  EXPECT_EQ(run.dir.read("xyz321x.bbs"), c.bbsCopy);
+  EXPECT_TRUE(run.rt.files.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, SortedCopyTest,
+    testing::Values(CopyCase{"BothEmpty", "", "", "", ""},
+                    CopyCase{"ContinuationLinesOnly", " just a note\r\n", "   \r\n", "", ""},
+                    CopyCase{"ThreeEntries",
+                             "GAMMA.ZIP 1\r\n more\r\nALPHA.ZIP 2\r\nBETA.ZIP 3\r\n", "ONE.ZIP",
+                             "ALPHA\r\nBETA\r\nGAMMA\r\n", "ONE\r\n"},
+                    CopyCase{"EmptyLineGivesALeadingEmptyLine", "B.ZIP\r\n\r\nA.ZIP\r\n", "X\r\n",
+                             "\r\nA\r\nB\r\n", "X\r\n"},
+                    CopyCase{"EqualKeysKeptAsOftenAsTheyOccur", "FILE.ZIP 10\r\nFILE.ARC 20\r\n",
+                             "FILE.ZIP\r\n", "FILE\r\nFILE\r\n", "FILE\r\n"},
+                    CopyCase{"BlankBeforeTheDotIsKept", "AB .ZIP\r\nAB.ZIP\r\n", "AB  .Z\r\n",
+                             "AB\r\nAB \r\n", "AB  \r\n"},
+                    CopyCase{"ByteOrder", "b\r\nabc.zip\r\nABC.ZIP\r\n.PROFILE\r\n", "",
+                             "\r\nABC\r\nabc\r\nb\r\n", ""}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+
+TEST(SortPathTest, ShowsBothListingsCountsAndSortTimes) {
+  test::TestRun run;
+  run.clock.readings = {{9, 0, 0, 0}, {9, 0, 0, 25}, {9, 0, 1, 0}, {9, 0, 3, 50}};
+  run.dir.write("OWN.LST", "C\r\nB\r\nA\r\n");
+  run.dir.write("BBS.LST", "");
+  SortRows rows;
+  run.rt.console.attach(&rows);
+  ASSERT_EQ(runPath(run, "OWN.LST", "BBS.LST").number, 0);
+  EXPECT_EQ(rows.row14,
+            " 3 records read.      Sort of YOUR file completed in   0.3 seconds.             ");
+  EXPECT_EQ(rows.row15,
+            " 0 records read.      Sort of BBS  file completed in   2.5 seconds.             ");
+}
+
+// The comparison reads the copies: its result files hold keys, not the listings' lines.
+TEST(SortPathTest, TheComparisonReadsTheCopies) {
+  test::TestRun run;
+  run.dir.write("OWN.LST", "GAMMA.ZIP  1200  Game\r\n  more\r\nALPHA.ZIP  300  Tool\r\n");
+  run.dir.write("BBS.LST", "GAMMA.ZIP  1200  Game\r\nBETA.ZIP  77  Other\r\n");
+  ASSERT_EQ(runPath(run, "OWN.LST", "BBS.LST").number, 0);
+  EXPECT_EQ(run.dir.read("UL.DAT"), "ALPHA\r\n");
+  EXPECT_EQ(run.dir.read("DL.DAT"), "BETA\r\n");
+  EXPECT_EQ(run.dir.read("COMMON.DAT"), "GAMMA\r\n");
+  // The listings themselves are untouched.
+  EXPECT_EQ(run.dir.read("OWN.LST"), "GAMMA.ZIP  1200  Game\r\n  more\r\nALPHA.ZIP  300  Tool\r\n");
+}
+
+TEST(SortPathTest, AMissingListingEndsTheRunBeforeAnyCount) {
+  for (const bool bbsMissing : {true, false}) {
+    SCOPED_TRACE(bbsMissing ? "BBS listing missing" : "your listing missing");
+    test::TestRun run;
+    run.dir.write(bbsMissing ? "OWN.LST" : "BBS.LST", "A.ZIP\r\n");
+    const RunTimeError error = runPath(run, "OWN.LST", "BBS.LST");
+    EXPECT_EQ(error.number, 53);
+    EXPECT_EQ(error.op, Op::OpenForInput);
+    EXPECT_EQ(run.rt.console.rowText(14), std::string(80, ' '));
+    EXPECT_FALSE(run.dir.exists("xyz321z.bbs"));
+  }
+}
+
+// A typed name that names a copy still open for reading: "File already open".
+TEST(SortPathTest, ACopyNamedByAnOpenListingIsAlreadyOpen) {
+  const struct {
+    const char* yours;
+    const char* bbs;
+    bool firstCopyWritten;
+  } cases[] = {
+      {"xyz321z.bbs", "BBS.LST", false},
+      {"OWN.LST", "xyz321z.bbs", false},
+      {"OWN.LST", "xyz321x.bbs", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.yours) + " " + c.bbs);
+    test::TestRun run;
+    for (const char* name : {"OWN.LST", "BBS.LST", "xyz321z.bbs", "xyz321x.bbs"}) {
+      run.dir.write(name, "B.ZIP\r\nA.ZIP\r\n");
+    }
+    const RunTimeError error = runPath(run, c.yours, c.bbs);
+    EXPECT_EQ(error.number, 55);
+    EXPECT_EQ(error.op, Op::OpenForOutput);
+    EXPECT_EQ(run.dir.read("xyz321z.bbs"),
+              c.firstCopyWritten ? "A\r\nB\r\n" : "B.ZIP\r\nA.ZIP\r\n");
+    EXPECT_EQ(run.dir.read("xyz321x.bbs"), "B.ZIP\r\nA.ZIP\r\n");
+  }
+}
+
+// Your listing is closed before the second copy is written, so it may be that copy.
+TEST(SortPathTest, YourListingMayBeTheSecondCopy) {
+  test::TestRun run;
+  run.dir.write("xyz321x.bbs", "MINE.ZIP\r\nALSO.ZIP\r\n");
+  run.dir.write("BBS.LST", "THEIRS.ZIP\r\n");
+  ASSERT_EQ(runPath(run, "xyz321x.bbs", "BBS.LST").number, 0);
+  EXPECT_EQ(run.dir.read("xyz321z.bbs"), "ALSO\r\nMINE\r\n");
+  EXPECT_EQ(run.dir.read("xyz321x.bbs"), "THEIRS\r\n");
+}
+
+TEST(SortPathTest, ALaterComparisonLeavesTheCopiesUntouched) {
+  test::TestRun run;
+  run.dir.write("OWN.LST", "B.ZIP\r\nA.ZIP\r\n");
+  run.dir.write("BBS.LST", "C.ZIP\r\n");
+  ASSERT_EQ(runPath(run, "OWN.LST", "BBS.LST").number, 0);
+  run.dir.write("OWN.LST", "Z.ZIP\r\n");
+
+  runtime::Runtime later(run.keys, run.fileSystem, run.clock, run.output);
+  compare::runComparison(later, "OWN.LST", "BBS.LST");
+  EXPECT_EQ(run.dir.read("UL.DAT"), "Z.ZIP\r\n");
+  EXPECT_EQ(run.dir.read("xyz321z.bbs"), "A\r\nB\r\n");
+  EXPECT_EQ(run.dir.read("xyz321x.bbs"), "C\r\n");
+}
+
+// writeSortedCopy on its own: one closeFiles for the listing and its copy, the other listing
+// left open; a full disk ends it with "Disk full".
+TEST(WriteSortedCopyTest, ClosesTheListingAndTheCopyOnly) {
+  test::TestRun run;
+  run.dir.write("OWN.LST", "B\r\nA\r\n");
+  run.dir.write("BBS.LST", "C\r\n");
+  run.rt.files.openForInput("OWN.LST", 1);
+  run.rt.files.openForInput("BBS.LST", 2);
+  EntryList list;
+  loadListing(run.rt, list, ListingSide::Your);
+  sortListing(run.rt, list, ListingSide::Your);
+  writeSortedCopy(run.rt, list, ListingSide::Your);
+  EXPECT_FALSE(run.rt.files.isOpen(1));
+  EXPECT_FALSE(run.rt.files.isOpen(5));
+  EXPECT_TRUE(run.rt.files.isOpen(2));
+  EXPECT_EQ(run.dir.read("xyz321z.bbs"), "A\r\nB\r\n");
+}
+
+TEST(WriteSortedCopyTest, ADiskFullEndsTheRun) {
+  test::TestRun run;
+  test::FaultyFileSystem faulty(run.fileSystem);
+  runtime::Runtime rt(run.keys, faulty, run.clock, run.output);
+  run.dir.write("OWN.LST", "B\r\nA\r\n");
+  rt.files.openForInput("OWN.LST", 1);
+  EntryList list;
+  loadListing(rt, list, ListingSide::Your);
+  sortListing(rt, list, ListingSide::Your);
+  faulty.failNth(test::FileCall::Write, 1, ENOSPC);
+  try {
+    writeSortedCopy(rt, list, ListingSide::Your);
+    ADD_FAILURE() << "no error raised";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number, 61);
+  }
+}
+
+TEST(UseSortedCopiesTest, SwitchesBothNames) {
+  runtime::Text yours = "OWN.LST";
+  runtime::Text bbs = "BBS.LST";
+  useSortedCopies(yours, bbs);
+  EXPECT_EQ(yours, "xyz321z.bbs");
+  EXPECT_EQ(bbs, "xyz321x.bbs");
+}
+
+}  // namespace
+}  // namespace pairlist::listing
