@@ -1,9 +1,7 @@
 #include "runtime/file_table.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstring>
 
 #include "runtime/name_resolution.h"
 #include "runtime/os_errors.h"
@@ -13,25 +11,7 @@ namespace pairlist::runtime {
 namespace {
 
 constexpr std::size_t kDiskBufferSize = 512;
-constexpr char kCtrlZ = 0x1A;
 constexpr FileNumber kLargestFileNumber = 255;
-
-// The bytes that the read rules look at; a disk file's data also ends at a Ctrl-Z.
-struct SpecialBytes {
-  std::array<bool, 256> disk{};
-  std::array<bool, 256> device{};
-  constexpr SpecialBytes() {
-    for (const unsigned char c : {'\r', '\n', '\0'}) disk[c] = device[c] = true;
-    disk[static_cast<unsigned char>(kCtrlZ)] = true;
-  }
-};
-constexpr SpecialBytes kSpecial;
-
-// The first byte in [p, end) that the read rules look at, or end.
-const char* findSpecial(const char* p, const char* end, const std::array<bool, 256>& special) {
-  while (p != end && !special[static_cast<unsigned char>(*p)]) ++p;
-  return p;
-}
 
 // Releases a handle on the way out of a failing open or close.
 class HandleGuard {
@@ -74,9 +54,9 @@ FileTable::~FileTable() {
 }
 
 OpenFile& FileTable::openFile(FileNumber number, Op op) {
-  const auto found = files_.find(number);
-  if (found == files_.end()) raiseError(52, op);
-  return found->second;
+  OpenFile* file = number >= 0 && number <= kLargestFileNumber ? byNumber_[number] : nullptr;
+  if (file == nullptr) raiseError(52, op);
+  return *file;
 }
 
 void FileTable::checkFreeNumber(FileNumber number, Op op) {
@@ -114,7 +94,7 @@ void FileTable::openHandle(OpenFile& file, const std::string& path, bool create,
 void FileTable::addEntry(FileNumber number, OpenFile&& file) {
   HandleGuard guard(fs_, file.handle, file.ownsHandle);
   file.buffer.assign(file.isDevice ? 1 : kDiskBufferSize, '\0');
-  files_.emplace(number, std::move(file));
+  byNumber_[number] = &files_.emplace(number, std::move(file)).first->second;
   openOrder_.push_back(number);
   guard.dismiss();
 }
@@ -198,130 +178,11 @@ void FileTable::openForOutput(std::string_view name, FileNumber number) {
   addEntry(number, std::move(file));
 }
 
-bool FileTable::nextByteReady(OpenFile& file, Op op) {
-  if (!file.moreData) return false;
-  if (file.position == file.count) {
-    std::size_t got = 0;
-    const int error = fs_.read(file.handle, file.buffer.data(), file.buffer.size(), &got);
-    if (error != 0) raiseError(errorNumberFor(FileOperation::Read, error, file.isDevice), op);
-    file.position = 0;
-    file.count = got;
-    if (got == 0) {
-      file.moreData = false;
-      return false;
-    }
-  }
-  if (!file.isDevice && file.buffer[file.position] == kCtrlZ) {
-    file.moreData = false;  // the Ctrl-Z stays unread, and so does everything after it
-    return false;
-  }
-  return true;
-}
-
-bool FileTable::atEnd(FileNumber number) {
-  checkPendingSignal();
-  OpenFile& file = openFile(number, Op::AtEnd);
-  if (file.mode != FileMode::Input) raiseError(54, Op::AtEnd);
-  return !nextByteReady(file, Op::AtEnd);
-}
-
-void FileTable::readLine(FileNumber number, Text& line) {
-  checkPendingSignal();
-  constexpr Op op = Op::ReadLine;
-  OpenFile& file = openFile(number, op);
-  if (file.mode != FileMode::Input) raiseError(54, op);
-  if (!nextByteReady(file, op)) raiseError(62, op);
-  line.clear();
-  const std::array<bool, 256>& special = file.isDevice ? kSpecial.device : kSpecial.disk;
-  // The previous byte kept was a LF taken as data: a CR right after it is data too.
-  bool afterDataLf = false;
-  while (nextByteReady(file, op)) {
-    const char* begin = file.buffer.data() + file.position;
-    const char* stop = findSpecial(begin, file.buffer.data() + file.count, special);
-    if (stop != begin) {
-      const auto length = static_cast<std::size_t>(stop - begin);
-      // Gathering stops at the limit, so memory stays bounded whatever the file holds.
-      if (length > kMaxTextLength - line.size()) raiseError(14, op);
-      line.append(begin, length);
-      file.position += length;
-      afterDataLf = false;
-      continue;
-    }
-    ++file.position;
-    switch (*begin) {
-      case '\0':
-        break;  // NUL vanishes, as if it were not there
-      case '\n':
-        if (line.size() == kMaxTextLength) raiseError(14, op);
-        line += '\n';
-        afterDataLf = true;
-        break;
-      default:  // CR
-        if (afterDataLf) {
-          if (line.size() == kMaxTextLength) raiseError(14, op);
-          line += '\r';
-          afterDataLf = false;
-          break;
-        }
-        // A device word's device is not asked for a byte after the line end.
-        if (!file.openedByDeviceWord && nextByteReady(file, op) &&
-            file.buffer[file.position] == '\n') {
-          ++file.position;
-        }
-        return;
-    }
-  }
-}
-
-Text FileTable::readLine(FileNumber number) {
-  Text line;
-  readLine(number, line);
-  return line;
-}
-
-void FileTable::writeOut(OpenFile& file, Op op) {
-  if (file.cutPending) {
-    if (const int error = fs_.truncate(file.handle); error != 0) {
-      raiseError(errorNumberFor(FileOperation::Write, error, file.isDevice), op);
-    }
-    file.cutPending = false;
-  }
-  if (file.position == 0) return;
-  // Bytes that the system refuses are not offered again: each failure is reported once.
-  const std::size_t waiting = file.position;
-  file.position = 0;
-  std::size_t put = 0;
-  if (const int error = fs_.write(file.handle, file.buffer.data(), waiting, &put); error != 0) {
-    raiseError(errorNumberFor(FileOperation::Write, error, file.isDevice), op);
-  }
-  if (put < waiting) raiseError(file.isDevice ? 57 : 61, op);
-}
-
-void FileTable::append(OpenFile& file, std::string_view bytes, Op op) {
-  while (!bytes.empty()) {
-    if (file.position == file.buffer.size()) writeOut(file, op);
-    const std::size_t room = std::min(bytes.size(), file.buffer.size() - file.position);
-    std::memcpy(file.buffer.data() + file.position, bytes.data(), room);
-    file.position += room;
-    bytes.remove_prefix(room);
-  }
-}
-
-void FileTable::writeLine(FileNumber number, std::string_view text) {
-  checkPendingSignal();
-  constexpr Op op = Op::WriteLine;
-  OpenFile& file = openFile(number, op);
-  if (file.mode != FileMode::Output) raiseError(54, op);
-  append(file, text, op);
-  append(file, "\r\n", op);
-  // A device receives each line when it is written.
-  if (file.isDevice) writeOut(file, op);
-}
-
 void FileTable::closeFile(FileNumber number, Op op) {
   // The entry leaves the table before anything can fail, so a failing close is not retried.
   OpenFile file = std::move(files_.at(number));
   files_.erase(number);
+  byNumber_[number] = nullptr;
   openOrder_.erase(std::find(openOrder_.begin(), openOrder_.end(), number));
   HandleGuard guard(fs_, file.handle, file.ownsHandle);
   if (file.mode == FileMode::Output) writeOut(file, op);

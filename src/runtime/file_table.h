@@ -3,6 +3,7 @@
 // numbered RunTimeError.
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -67,6 +68,7 @@ class FileTable {
   // True when the byte at `position` is data: refills an empty buffer, ends at a disk file's
   // Ctrl-Z.
   bool nextByteReady(OpenFile& file, Op op);
+  bool refill(OpenFile& file, Op op);  // false at the end of the file
   void append(OpenFile& file, std::string_view bytes, Op op);
   void writeOut(OpenFile& file, Op op);
   void closeFile(FileNumber number, Op op);
@@ -74,6 +76,8 @@ class FileTable {
   FileSystem& fs_;
   std::map<FileNumber, OpenFile> files_;
   std::vector<FileNumber> openOrder_;
+  // The entries of files_ by number (map nodes do not move), for the per-line operations.
+  std::array<OpenFile*, 256> byNumber_{};
 };
 
 }  // namespace pairlist::runtime

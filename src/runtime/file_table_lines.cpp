@@ -1,0 +1,186 @@
+// The line operations of the table of open files: the read rules byte by byte over a 512-byte
+// buffer, and buffered writing with the cut to zero length at the first write-out.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "runtime/file_table.h"
+#include "runtime/os_errors.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pairlist::runtime {
+
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+
+// The bytes that the read rules look at; a disk file's data also ends at a Ctrl-Z.
+struct SpecialBytes {
+  std::array<bool, 256> disk{};
+  std::array<bool, 256> device{};
+  constexpr SpecialBytes() {
+    for (const unsigned char c : {'\r', '\n', '\0'}) disk[c] = device[c] = true;
+    disk[static_cast<unsigned char>(kCtrlZ)] = true;
+  }
+};
+constexpr SpecialBytes kSpecial;
+
+// The first byte in [p, end) that the read rules look at, or end. Listings are read several
+// times over, so sixteen bytes are compared at a time where the machine allows it.
+const char* findSpecial(const char* p, const char* end, bool isDevice) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  // A device's Ctrl-Z is data: compare with CR again instead.
+  const __m128i ctrlZ = _mm_set1_epi8(isDevice ? '\r' : kCtrlZ);
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, ctrlZ)));
+    if (const int mask = _mm_movemask_epi8(hits); mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  const std::array<bool, 256>& special = isDevice ? kSpecial.device : kSpecial.disk;
+  while (p != end && !special[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
+
+inline void appendBounded(Text& line, const char* bytes, std::size_t length, Op op) {
+  // Gathering stops at the limit, so memory stays bounded whatever the file holds.
+  if (length > kMaxTextLength - line.size()) raiseError(14, op);
+  line.append(bytes, length);
+}
+
+}  // namespace
+
+bool FileTable::refill(OpenFile& file, Op op) {
+  std::size_t got = 0;
+  const int error = fs_.read(file.handle, file.buffer.data(), file.buffer.size(), &got);
+  if (error != 0) raiseError(errorNumberFor(FileOperation::Read, error, file.isDevice), op);
+  file.position = 0;
+  file.count = got;
+  if (got == 0) file.moreData = false;
+  return got != 0;
+}
+
+// Every line asks this several times; only an empty buffer costs a call.
+inline bool FileTable::nextByteReady(OpenFile& file, Op op) {
+  if (!file.moreData) return false;
+  if (file.position == file.count && !refill(file, op)) [[unlikely]] {
+    return false;
+  }
+  if (!file.isDevice && file.buffer[file.position] == kCtrlZ) {
+    file.moreData = false;  // the Ctrl-Z stays unread, and so does everything after it
+    return false;
+  }
+  return true;
+}
+
+bool FileTable::atEnd(FileNumber number) {
+  checkPendingSignal();
+  OpenFile& file = openFile(number, Op::AtEnd);
+  if (file.mode != FileMode::Input) raiseError(54, Op::AtEnd);
+  return !nextByteReady(file, Op::AtEnd);
+}
+
+void FileTable::readLine(FileNumber number, Text& line) {
+  checkPendingSignal();
+  constexpr Op op = Op::ReadLine;
+  OpenFile& file = openFile(number, op);
+  if (file.mode != FileMode::Input) raiseError(54, op);
+  if (!nextByteReady(file, op)) raiseError(62, op);
+  line.clear();
+  // The previous byte kept was a LF taken as data: a CR right after it is data too.
+  bool afterDataLf = false;
+  for (;;) {
+    if (file.position == file.count && !nextByteReady(file, op)) return;  // end of the data
+    const char* buffer = file.buffer.data();
+    const char* begin = buffer + file.position;
+    const char* end = buffer + file.count;
+    const char* stop = findSpecial(begin, end, file.isDevice);
+    if (stop != begin) {
+      appendBounded(line, begin, static_cast<std::size_t>(stop - begin), op);
+      afterDataLf = false;
+      file.position = static_cast<std::size_t>(stop - buffer);
+      if (stop == end) continue;
+    }
+    switch (*stop) {
+      case '\0':
+        break;  // NUL vanishes, as if it were not there
+      case '\n':
+        appendBounded(line, stop, 1, op);
+        afterDataLf = true;
+        break;
+      case '\r':
+        if (afterDataLf) {
+          appendBounded(line, stop, 1, op);
+          afterDataLf = false;
+          break;
+        }
+        ++file.position;
+        // A device word's device is not asked for a byte after the line end.
+        if (!file.openedByDeviceWord && nextByteReady(file, op) &&
+            file.buffer[file.position] == '\n') {
+          ++file.position;
+        }
+        return;
+      default:  // a disk file's Ctrl-Z: the end of the data, left unread
+        file.moreData = false;
+        return;
+    }
+    ++file.position;
+  }
+}
+
+Text FileTable::readLine(FileNumber number) {
+  Text line;
+  readLine(number, line);
+  return line;
+}
+
+void FileTable::writeOut(OpenFile& file, Op op) {
+  if (file.cutPending) {
+    if (const int error = fs_.truncate(file.handle); error != 0) {
+      raiseError(errorNumberFor(FileOperation::Write, error, file.isDevice), op);
+    }
+    file.cutPending = false;
+  }
+  if (file.position == 0) return;
+  // Bytes that the system refuses are not offered again: each failure is reported once.
+  const std::size_t waiting = file.position;
+  file.position = 0;
+  std::size_t put = 0;
+  if (const int error = fs_.write(file.handle, file.buffer.data(), waiting, &put); error != 0) {
+    raiseError(errorNumberFor(FileOperation::Write, error, file.isDevice), op);
+  }
+  if (put < waiting) raiseError(file.isDevice ? 57 : 61, op);
+}
+
+void FileTable::append(OpenFile& file, std::string_view bytes, Op op) {
+  while (!bytes.empty()) {
+    if (file.position == file.buffer.size()) writeOut(file, op);
+    const std::size_t room = std::min(bytes.size(), file.buffer.size() - file.position);
+    std::memcpy(file.buffer.data() + file.position, bytes.data(), room);
+    file.position += room;
+    bytes.remove_prefix(room);
+  }
+}
+
+void FileTable::writeLine(FileNumber number, std::string_view text) {
+  checkPendingSignal();
+  constexpr Op op = Op::WriteLine;
+  OpenFile& file = openFile(number, op);
+  if (file.mode != FileMode::Output) raiseError(54, op);
+  append(file, text, op);
+  append(file, "\r\n", op);
+  // A device receives each line when it is written.
+  if (file.isDevice) writeOut(file, op);
+}
+
+}  // namespace pairlist::runtime

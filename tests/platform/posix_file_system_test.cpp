@@ -1,0 +1,189 @@
+// Real kernel refusals and devices on real files, through the table of open files: each
+// reaches the user as its error number. Limits are set in forked children so they do not
+// leak into the test process.
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "runtime/file_table.h"
+#include "support/temp_dir.h"
+
+namespace pairlist::platform {
+namespace {
+
+using runtime::FileTable;
+using runtime::RunTimeError;
+
+// Exit codes of a child that could not set up what the test needs.
+constexpr int kCannotSetUp = 200;
+constexpr int kNoError = 0;
+
+// Runs `body` in a forked child; its result is the child's exit code: the number of the error
+// the body raised, or what the body returned.
+int inChild(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int code = kNoError;
+    try {
+      code = body();
+    } catch (const RunTimeError& error) {
+      code = error.number;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int errorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error.number;
+  }
+  return kNoError;
+}
+
+struct PosixFileSystemTest : ::testing::Test {
+  test::TempDir dir;
+  PosixFileSystem fs;
+  FileTable files{fs};
+};
+
+TEST_F(PosixFileSystemTest, FileSizeLimitIsDiskFullWithEarlierLinesKept) {
+  constexpr rlim_t kLimit = 1000;
+  const int number = inChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{kLimit, kLimit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return kCannotSetUp;
+    files.openForOutput("UL.DAT", 3);
+    for (int i = 0; i < 1000; ++i) files.writeLine(3, "line " + std::to_string(1000 + i));
+    files.closeAllFiles();
+    return kNoError;
+  });
+  ASSERT_NE(number, kCannotSetUp);
+  EXPECT_EQ(number, 61);
+  std::string expected;
+  for (int i = 0; expected.size() < kLimit; ++i)
+    expected += "line " + std::to_string(1000 + i) + "\r\n";
+  EXPECT_EQ(dir.read("UL.DAT"), expected.substr(0, kLimit));
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyFileForOutputIsAnAccessError) {
+  dir.write("LOCKED.DAT", "old\r\n");
+  ASSERT_EQ(::chmod(dir.file("LOCKED.DAT").c_str(), 0444), 0);
+  // Permission bits do not stop root: drop to an unprivileged user in a child.
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const int number = inChild([&] {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return kCannotSetUp;
+    files.openForOutput("locked.dat", 3);
+    return kNoError;
+  });
+  if (number == kCannotSetUp) GTEST_SKIP() << "cannot drop privileges to test permission bits";
+  EXPECT_EQ(number, 75);
+  EXPECT_EQ(dir.read("LOCKED.DAT"), "old\r\n");
+}
+
+TEST_F(PosixFileSystemTest, DirectoryIsAnAccessErrorBothWays) {
+  dir.makeDirectory("SubDir");
+  EXPECT_EQ(errorOf([&] { files.openForInput("subdir", 1); }), 75);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("SUBDIR", 3); }), 75);
+  EXPECT_EQ(errorOf([&] { files.openForInput(".", 1); }), 75);
+  EXPECT_TRUE(files.empty());
+}
+
+TEST_F(PosixFileSystemTest, HandleLimitIsFileNotFoundOrTooManyFiles) {
+  dir.write("A.LST", "a\r\n");
+  const auto openUntilRefused = [&](bool output) {
+    return inChild([&] {
+      const rlimit limit{16, 16};
+      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return kCannotSetUp;
+      for (int n = 1; n <= 255; ++n) {
+        if (output) {
+          files.openForOutput("F" + std::to_string(n) + ".DAT", n);
+        } else {
+          files.openForInput("A.LST", n);
+        }
+      }
+      return kNoError;
+    });
+  };
+  EXPECT_EQ(openUntilRefused(false), 53);
+  EXPECT_EQ(openUntilRefused(true), 67);
+}
+
+TEST_F(PosixFileSystemTest, CharacterDevices) {
+  files.openForOutput("/dev/full", 3);
+  EXPECT_EQ(errorOf([&] { files.writeLine(3, "x"); }), 57);  // each line goes out at once
+  files.closeAllFiles();
+
+  files.openForOutput("\\DEV\\NULL", 4);
+  files.writeLine(4, std::string(2000, 'n'));
+  files.closeFiles({4});
+  files.openForInput("/dev/null", 1);
+  EXPECT_TRUE(files.atEnd(1));
+  files.closeFiles({1});
+}
+
+TEST_F(PosixFileSystemTest, KeyboardIsStandardInputAndStaysOpen) {
+  const int result = inChild([&] {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0 || ::dup2(pipeEnds[0], 0) < 0) return kCannotSetUp;
+    const std::string typed = "abc\rdef\r\n";
+    if (::write(pipeEnds[1], typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+      return kCannotSetUp;
+    }
+    ::close(pipeEnds[1]);
+    files.openForInput("KYBD:", 1);
+    // Nothing after a device word's CR is looked at, so the LF begins the next line.
+    if (files.readLine(1) != "abc" || files.readLine(1) != "def" || files.readLine(1) != "\n") {
+      return 1;
+    }
+    if (!files.atEnd(1)) return 2;
+    files.closeFiles({1});
+    return ::fcntl(0, F_GETFD) == -1 ? 3 : kNoError;
+  });
+  EXPECT_EQ(result, kNoError);
+}
+
+TEST_F(PosixFileSystemTest, OperationsReportErrno) {
+  int handle = -1;
+  EXPECT_EQ(fs.openForReading(dir.file("none"), &handle), ENOENT);
+  EXPECT_EQ(fs.openForWriting(dir.file("none/x"), true, &handle), ENOENT);
+  ASSERT_EQ(fs.openForWriting(dir.file("made"), true, &handle), 0);
+  EXPECT_NE(::fcntl(handle, F_GETFD) & FD_CLOEXEC, 0);  // no handle leaks into a child
+  std::size_t put = 0;
+  EXPECT_EQ(fs.write(handle, "12345", 5, &put), 0);
+  EXPECT_EQ(put, 5u);
+  EXPECT_EQ(fs.truncate(handle), 0);
+  EXPECT_EQ(fs.close(handle), 0);
+  EXPECT_EQ(dir.read("made"), "");
+  EXPECT_EQ(fs.close(handle), EBADF);
+
+  std::vector<std::string> names;
+  EXPECT_EQ(fs.listDirectory(dir.path(), &names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{"made"});
+  EXPECT_EQ(fs.listDirectory(dir.file("made"), &names), ENOTDIR);
+  EXPECT_EQ(fs.currentDirectory(), dir.path());
+
+  runtime::FileStatus status;
+  ASSERT_EQ(fs.openForWriting("/dev/null", false, &handle), 0);
+  EXPECT_EQ(fs.truncate(handle), 0);  // nothing to cut on a device
+  EXPECT_EQ(fs.status(handle, &status), 0);
+  EXPECT_TRUE(status.isCharDevice);
+  fs.close(handle);
+}
+
+}  // namespace
+}  // namespace pairlist::platform
