@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -19,8 +20,8 @@ namespace {
 // Attributes reset, default cursor shape, cursor visible: what the terminal shows after the run.
 constexpr char kRestoreBytes[] = "\x1b[0m\x1b[0 q\x1b[?25h";
 
-// What the signal handlers reach. Written only while those signals cannot see a half-written
-// state that matters: the modes before the flag that makes them used.
+// What the signal handlers reach. The modes are written before the flag that makes them used
+// (with a signal fence between), so a handler never sees them half-written.
 struct termios savedModes {};
 struct termios rawModes {};
 volatile std::sig_atomic_t terminalFd = -1;
@@ -94,6 +95,7 @@ void Terminal::enterRawMode() {
   savedModes = original_;
   rawModes = rawFrom(original_);
   terminalFd = fd_;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   rawWanted = 1;
   setModes(fd_, rawModes);
   raw_ = true;
