@@ -31,9 +31,10 @@ std::string upperDosPath(const std::string& hostPath) {
 
 struct NameCase {
   const char* typed;
-  int number;            // 0: resolves
-  const char* fullTail;  // after the current directory's full path; "" for the directory itself
-  const char* hostTail;  // after the temporary directory's path
+  int number;  // 0: resolves
+  // After the current directory's full path; "" for the directory itself.
+  const char* fullTail = "";
+  const char* hostTail = "";  // after the temporary directory's path
   bool exists = true;
   DeviceWord device = DeviceWord::None;
 };
