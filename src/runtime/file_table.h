@@ -42,6 +42,8 @@ class FileTable {
  public:
   explicit FileTable(FileSystem& fileSystem);
   ~FileTable();  // releases handles without writing buffers (the report closes properly)
+  FileTable(const FileTable&) = delete;  // one owner for each handle
+  FileTable& operator=(const FileTable&) = delete;
 
   void openForInput(std::string_view name, FileNumber number);
   void openForOutput(std::string_view name, FileNumber number);
