@@ -1,0 +1,320 @@
+#include "support/vterm_screen.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "support/child_process.h"
+#include "support/program_run.h"
+
+namespace pairlist::test {
+
+namespace {
+
+void appendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+[[noreturn]] void fail(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+struct VtermScreen::Vt {
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  VTermScreenCallbacks callbacks{};
+
+  static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<VtermScreen*>(user);
+    switch (prop) {
+      case VTERM_PROP_CURSORVISIBLE:
+        self->cursorVisible_ = value->boolean != 0;
+        break;
+      case VTERM_PROP_CURSORSHAPE:
+        self->cursorShape_ = value->number;
+        break;
+      case VTERM_PROP_CURSORBLINK:
+        self->cursorBlink_ = value->boolean != 0;
+        break;
+      case VTERM_PROP_ALTSCREEN:
+        if (value->boolean) self->altScreenUsed_ = true;
+        break;
+      default:
+        break;
+    }
+    return 1;
+  }
+  static int bell(void* user) {
+    ++static_cast<VtermScreen*>(user)->bells_;
+    return 1;
+  }
+  // Answers to the program's queries (cursor position reports and the like) go back to it.
+  static void output(const char* bytes, size_t length, void* user) {
+    auto* self = static_cast<VtermScreen*>(user);
+    while (length > 0 && self->master_ >= 0) {
+      const ssize_t put = ::write(self->master_, bytes, length);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return;
+      bytes += put;
+      length -= static_cast<size_t>(put);
+    }
+  }
+};
+
+VtermScreen::VtermScreen(int rows, int cols) : rows_(rows), cols_(cols), vt_(new Vt) {
+  vt_->vt = vterm_new(rows, cols);
+  vterm_set_utf8(vt_->vt, 1);
+  vt_->screen = vterm_obtain_screen(vt_->vt);
+  vt_->callbacks.settermprop = &Vt::setTermProp;
+  vt_->callbacks.bell = &Vt::bell;
+  vterm_screen_set_callbacks(vt_->screen, &vt_->callbacks, this);
+  vterm_screen_enable_altscreen(vt_->screen, 1);
+  vterm_output_set_callback(vt_->vt, &Vt::output, this);
+  vterm_screen_reset(vt_->screen, 1);
+
+  struct winsize size {};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(cols_);
+  // The kernel's default modes: cooked and echoing, as a shell leaves a terminal.
+  if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) fail("openpty");
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+}
+
+VtermScreen::~VtermScreen() {
+  if (pid_ > 0 && !exited_) {
+    ::kill(pid_, SIGKILL);
+    int status;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (slave_ >= 0) ::close(slave_);
+  if (master_ >= 0) ::close(master_);
+  vterm_free(vt_->vt);
+}
+
+void VtermScreen::start(const std::string& program, const std::string& directory,
+                        const std::vector<std::string>& environment) {
+  if (pid_ > 0) throw std::logic_error("the program has already been started");
+  const ChildExec exec(program, directory, environment);
+  pid_ = ::fork();
+  if (pid_ < 0) fail("fork");
+  if (pid_ == 0) {
+    ::setsid();
+    ::ioctl(slave_, TIOCSCTTY, 0);
+    ::dup2(slave_, STDIN_FILENO);
+    ::dup2(slave_, STDOUT_FILENO);
+    ::dup2(slave_, STDERR_FILENO);
+    exec.execute();
+  }
+  // From now on only the program holds the slave side; its end shows as the end of the output.
+  ::close(slave_);
+  slave_ = -1;
+}
+
+void VtermScreen::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(master_, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) fail("write to the pseudo-terminal");
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+bool VtermScreen::pump(std::chrono::milliseconds wait) {
+  if (eof_) return false;
+  pollfd fds{master_, POLLIN, 0};
+  const int ready = ::poll(&fds, 1, static_cast<int>(wait.count()));
+  if (ready < 0 && errno == EINTR) return false;
+  if (ready < 0) fail("poll on the pseudo-terminal");
+  if (ready == 0) return false;
+  char buffer[65536];
+  const ssize_t got = ::read(master_, buffer, sizeof buffer);
+  if (got > 0) {
+    transcript_.append(buffer, static_cast<std::size_t>(got));
+    vterm_input_write(vt_->vt, buffer, static_cast<std::size_t>(got));
+    return true;
+  }
+  // EIO: the slave side is closed everywhere and nothing is left to read.
+  if (got == 0 || errno != EINTR) eof_ = true;
+  return false;
+}
+
+bool VtermScreen::reap() {
+  if (exited_) return true;
+  if (pid_ <= 0) return false;
+  int status = 0;
+  const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+  if (done == pid_) {
+    exited_ = true;
+    waitStatus_ = status;
+  }
+  return exited_;
+}
+
+bool VtermScreen::waitFor(const std::function<bool()>& ready, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (true) {
+    if (ready()) return true;
+    if (eof_) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pump(std::min(left, std::chrono::milliseconds(50)));
+  }
+}
+
+bool VtermScreen::waitForText(int row, std::string_view text, int column,
+                              std::chrono::milliseconds deadline) {
+  return waitFor(
+      [&] {
+        if (column > 0) return this->text(row, column, 0).starts_with(text);
+        return rowText(row).find(text) != std::string::npos;
+      },
+      deadline);
+}
+
+namespace {
+
+// The system call the process sleeps in, or -1 while it runs or when it cannot be told.
+long currentSyscall(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return -1;
+  long number = -1;
+  if (std::fscanf(file, "%ld", &number) != 1) number = -1;
+  std::fclose(file);
+  return number;
+}
+
+bool isInputWait(long number) {
+  for (long wait : {
+#ifdef SYS_poll
+           static_cast<long>(SYS_poll),
+#endif
+#ifdef SYS_select
+           static_cast<long>(SYS_select),
+#endif
+           static_cast<long>(SYS_ppoll), static_cast<long>(SYS_pselect6),
+           static_cast<long>(SYS_read), static_cast<long>(SYS_epoll_pwait)}) {
+    if (number == wait) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool VtermScreen::waitUntilBlockedOnInput(std::chrono::milliseconds deadline) {
+  // Two readings in a row, so that a poll passed through on the way is not taken for the wait.
+  int inWait = 0;
+  return waitFor(
+      [&] {
+        inWait = isInputWait(currentSyscall(pid_)) ? inWait + 1 : 0;
+        return inWait >= 2;
+      },
+      deadline);
+}
+
+int VtermScreen::waitExit(std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  // All output first, then the status: the end of the output is the end of the slave side.
+  while (!eof_ && std::chrono::steady_clock::now() < end) pump(std::chrono::milliseconds(50));
+  while (!reap() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return exited_ ? exitStatusOf(waitStatus_) : -1;
+}
+
+std::string VtermScreen::cell(int row, int col) const {
+  VTermScreenCell c{};
+  std::string out;
+  if (vterm_screen_get_cell(vt_->screen, VTermPos{row - 1, col - 1}, &c) == 0 || c.chars[0] == 0) {
+    return " ";
+  }
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) appendUtf8(out, c.chars[i]);
+  return out;
+}
+
+std::string VtermScreen::text(int row, int col, int length) const {
+  if (length <= 0) length = cols_ - col + 1;
+  std::string out;
+  for (int c = col; c < col + length && c <= cols_; ++c) out += cell(row, c);
+  return out;
+}
+
+std::string VtermScreen::rowText(int row) const {
+  std::string out = text(row, 1, cols_);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+bool VtermScreen::cellIsGreyOnBlack(int row, int col) const {
+  VTermScreenCell c{};
+  vterm_screen_get_cell(vt_->screen, VTermPos{row - 1, col - 1}, &c);
+  const bool grey =
+      VTERM_COLOR_IS_DEFAULT_FG(&c.fg) || (VTERM_COLOR_IS_INDEXED(&c.fg) && c.fg.indexed.idx == 7);
+  const bool black =
+      VTERM_COLOR_IS_DEFAULT_BG(&c.bg) || (VTERM_COLOR_IS_INDEXED(&c.bg) && c.bg.indexed.idx == 0);
+  return grey && black && !c.attrs.reverse && !c.attrs.bold;
+}
+
+std::string VtermScreen::dump() const {
+  std::string out;
+  for (int row = 1; row <= rows_; ++row) {
+    char label[16];
+    std::snprintf(label, sizeof label, "%2d|", row);
+    out += label + rowText(row) + "\n";
+  }
+  out += "cursor " + std::to_string(cursorRow()) + "," + std::to_string(cursorCol()) +
+         (cursorVisible_ ? " visible" : " hidden") + "\n";
+  return out;
+}
+
+int VtermScreen::cursorRow() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_->vt), &pos);
+  return pos.row + 1;
+}
+
+int VtermScreen::cursorCol() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_->vt), &pos);
+  return pos.col + 1;
+}
+
+struct termios VtermScreen::modes() const {
+  struct termios modes {};
+  if (::tcgetattr(master_, &modes) != 0) fail("tcgetattr");
+  return modes;
+}
+
+}  // namespace pairlist::test

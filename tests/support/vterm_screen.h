@@ -1,0 +1,122 @@
+// A real terminal for end-to-end tests: the program runs on a pseudo-terminal of a chosen size,
+// everything it writes goes through libvterm, and tests read back cells, cursor and modes.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pairlist::test {
+
+using namespace std::chrono_literals;
+
+// A generous deadline: the sanitizer build under a parallel test run is slow.
+inline constexpr std::chrono::milliseconds kScreenDeadline = 10s;
+
+class VtermScreen {
+ public:
+  // Opens the pseudo-terminal with the given window size; modes() is readable from here on.
+  VtermScreen(int rows, int cols);
+  // Kills a program that is still running.
+  ~VtermScreen();
+  VtermScreen(const VtermScreen&) = delete;
+  VtermScreen& operator=(const VtermScreen&) = delete;
+
+  // Starts `program` in `directory` as the session leader of the pseudo-terminal, which becomes
+  // its controlling terminal and its standard input, output and error. `environment` as from
+  // childEnvironment() (program_run.h).
+  void start(const std::string& program, const std::string& directory,
+             const std::vector<std::string>& environment);
+
+  // Bytes as typed: keys are sent as the terminal would send them ("\x1b[H" for Home).
+  void send(std::string_view bytes);
+  // Reads what the program writes until `ready` holds; false when it does not hold by the
+  // deadline, or the program has ended and its output is drained without it holding.
+  bool waitFor(const std::function<bool()>& ready,
+               std::chrono::milliseconds deadline = kScreenDeadline);
+  // Waits until row `row` contains `text` (UTF-8), or holds it from column `column` when given.
+  bool waitForText(int row, std::string_view text, int column = 0,
+                   std::chrono::milliseconds deadline = kScreenDeadline);
+  // Waits until the program sleeps in a poll or read of its input, which is how a key wait that
+  // shows no cursor can be told from the pause before it (read from /proc/<pid>/syscall).
+  bool waitUntilBlockedOnInput(std::chrono::milliseconds deadline = kScreenDeadline);
+  // Waits for the program's end and drains its last output; the status as exitStatusOf()
+  // gives it, or -1 when it is still running at the deadline.
+  int waitExit(std::chrono::milliseconds deadline = kScreenDeadline);
+  bool exited() const { return exited_; }
+  pid_t pid() const { return pid_; }
+
+  // One cell as UTF-8 (a blank for an empty cell); rows and columns from 1.
+  std::string cell(int row, int col) const;
+  // The row as UTF-8, trailing blanks removed.
+  std::string rowText(int row) const;
+  // `length` cells from `col` as UTF-8, nothing removed.
+  std::string text(int row, int col, int length) const;
+  // Whether the cell is drawn light grey on black (SGR 37/40 or the terminal's defaults).
+  bool cellIsGreyOnBlack(int row, int col) const;
+  // The whole screen, one numbered row a line, for failure messages.
+  std::string dump() const;
+
+  // The cursor, 1-based.
+  int cursorRow() const;
+  int cursorCol() const;
+  bool cursorVisible() const { return cursorVisible_; }
+  // VTERM_PROP_CURSORSHAPE_* (block 1, underline 2, bar 3) and its blink, as DECSCUSR set them.
+  int cursorShape() const { return cursorShape_; }
+  bool cursorBlinks() const { return cursorBlink_; }
+  bool altScreenUsed() const { return altScreenUsed_; }
+  int bells() const { return bells_; }
+
+  // Everything the program wrote, as raw bytes.
+  const std::string& transcript() const { return transcript_; }
+  // The terminal's modes as the program sees them (the slave side, read through the master, so
+  // also after the program has ended).
+  struct termios modes() const;
+
+ private:
+  struct Vt;
+  // One read of what arrives within `wait`; false when nothing came.
+  bool pump(std::chrono::milliseconds wait);
+  // Collects the program's status once it has ended; true when it has.
+  bool reap();
+
+  int rows_;
+  int cols_;
+  std::unique_ptr<Vt> vt_;
+  int master_ = -1;
+  int slave_ = -1;    // until the program is started
+  bool eof_ = false;  // every descriptor of the slave side is closed and all output is read
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int waitStatus_ = 0;
+  bool cursorVisible_ = true;
+  int cursorShape_ = 1;
+  bool cursorBlink_ = true;
+  bool altScreenUsed_ = false;
+  int bells_ = 0;
+  std::string transcript_;
+};
+
+// Keys as an xterm sends them in its normal (not application) cursor mode.
+namespace keys {
+inline constexpr std::string_view kUp = "\x1b[A";
+inline constexpr std::string_view kDown = "\x1b[B";
+inline constexpr std::string_view kRight = "\x1b[C";
+inline constexpr std::string_view kLeft = "\x1b[D";
+inline constexpr std::string_view kHome = "\x1b[H";
+inline constexpr std::string_view kEnd = "\x1b[F";
+inline constexpr std::string_view kInsert = "\x1b[2~";
+inline constexpr std::string_view kDelete = "\x1b[3~";
+inline constexpr std::string_view kEscape = "\x1b";
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kCtrlC = "\x03";
+}  // namespace keys
+
+}  // namespace pairlist::test
