@@ -1,0 +1,120 @@
+#include "e2e/e2e_support.h"
+
+#include <cstring>
+
+namespace pairlist::test {
+
+namespace {
+
+std::string repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+std::string padTo(std::string text, std::size_t column) {
+  text.resize(column - 1, ' ');
+  return text;
+}
+
+}  // namespace
+
+const std::vector<std::string> kTitleRows = {
+    "          ╒" + repeat("═", 55) + "╕",
+    "          │    This program compares your given directory file    │",
+    "          │   against another BBS's directory listing and tells   │",
+    "          │        you upload and download opportunities.         │",
+    "          ╘" + repeat("═", 55) + "╛",
+    "",
+    "No validity checks are done on the file names!",
+};
+
+const std::string kCompletionRow =
+    padTo(padTo("Upload completed...", 26) + "Download completed...", 52) + "Common completed...";
+
+const ListingFixture kSortedListings = {
+    .yours =
+        "ALPHA.ZIP    1000 Alpha tool\r\n"
+        "  continued description\r\n"
+        "FILE.ZIP     2000 File utility\r\n"
+        "GAMMA.ZIP    3000 Gamma game\r\n"
+        "ZULU.ZIP     4000 Zulu, drained\r\n",
+    // The last line has no line end.
+    .bbs =
+        "BETA.ZIP     1500 Beta tool\r\n"
+        "FILE.ARC     2100 Same key as FILE.ZIP\r\n"
+        "  more text\r\n"
+        "GAMMA.ZIP    3100 Gamma from the board",
+    .ul =
+        "ALPHA.ZIP    1000 Alpha tool\r\n"
+        "ZULU.ZIP     4000 Zulu, drained\r\n",
+    .dl = "BETA.ZIP     1500 Beta tool\r\n",
+    .common =
+        "FILE.ARC     2100 Same key as FILE.ZIP\r\n"
+        "GAMMA.ZIP    3100 Gamma from the board\r\n",
+    .lastPairRow = " GAMMA",
+};
+
+const SortFixture kUnsortedListings = {
+    .yours =
+        "GAMMA.ZIP    3000 Gamma game\r\n"
+        "ALPHA.ZIP    1000 Alpha tool\r\n"
+        "  continued description\r\n"
+        "ZULU.ZIP     4000 Zulu\r\n"
+        "FILE.ZIP     2000 File utility\r\n",
+    .bbs =
+        "GAMMA.ZIP    3100 Gamma from the board\r\n"
+        "FILE.ARC     2100 Same key\r\n"
+        "\r\n"
+        "BETA.ZIP     1500 Beta tool\r\n"
+        "  more\r\n"
+        "abc.zip      10 lower case\r\n",
+    .yourCopy = "ALPHA\r\nFILE\r\nGAMMA\r\nZULU\r\n",
+    // The empty line's key sorts first; lower case after upper case.
+    .bbsCopy = "\r\nBETA\r\nFILE\r\nGAMMA\r\nabc\r\n",
+    .ul = "ALPHA\r\nZULU\r\n",
+    // The empty key is passed over, not offered for download; abc comes from the drain.
+    .dl = "BETA\r\nabc\r\n",
+    .common = "FILE\r\nGAMMA\r\n",
+    .yourCount = 4,
+    .bbsCount = 5,
+};
+
+testing::AssertionResult screenIs(const VtermScreen& screen, int height,
+                                  const std::vector<std::string>& rows) {
+  std::string mismatches;
+  for (int row = 1; row <= height; ++row) {
+    const std::string want = row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
+    const std::string got = screen.rowText(row);
+    if (got != want) {
+      mismatches +=
+          "row " + std::to_string(row) + ": want \"" + want + "\"\n        got  \"" + got + "\"\n";
+    }
+  }
+  if (mismatches.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << mismatches << "screen:\n" << screen.dump();
+}
+
+testing::AssertionResult sameModes(const struct termios& before, const struct termios& after) {
+  std::string differences;
+  if (before.c_iflag != after.c_iflag) differences += " c_iflag";
+  if (before.c_oflag != after.c_oflag) differences += " c_oflag";
+  if (before.c_cflag != after.c_cflag) differences += " c_cflag";
+  if (before.c_lflag != after.c_lflag) differences += " c_lflag";
+  if (std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc) != 0) differences += " c_cc";
+  if (cfgetispeed(&before) != cfgetispeed(&after)) differences += " input speed";
+  if (cfgetospeed(&before) != cfgetospeed(&after)) differences += " output speed";
+  if (differences.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the terminal's modes changed:" << differences;
+}
+
+testing::AssertionResult reachesFirstPrompt(VtermScreen& screen) {
+  const bool ready = screen.waitFor([&] {
+    return screen.rowText(11) + " " == kYourPrompt && screen.cursorRow() == 11 &&
+           screen.cursorCol() == 36 && screen.cursorVisible();
+  });
+  if (ready) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "no first prompt; screen:\n" << screen.dump();
+}
+
+}  // namespace pairlist::test

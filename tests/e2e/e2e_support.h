@@ -1,0 +1,79 @@
+// Shared pieces of the end-to-end tests: starting the real binary on a terminal, whole-screen
+// and terminal-mode comparisons, and the listing fixtures with their expected result files.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+#include "support/vterm_screen.h"
+
+namespace pairlist::test {
+
+// A short lone-Esc pause keeps the Esc tests quick; the key decoder reads it from ESCDELAY.
+inline std::vector<std::string> e2eEnvironment() { return childEnvironment({"ESCDELAY=25"}); }
+
+inline void startProgram(VtermScreen& screen, const TempDir& dir) {
+  screen.start(PAIRLIST_BINARY, dir.path(), e2eEnvironment());
+}
+
+// Every row of the screen against `rows` (row 1 first; rows past its end must be empty), each
+// compared without its trailing blanks; the whole screen is shown on a mismatch.
+testing::AssertionResult screenIs(const VtermScreen& screen, int height,
+                                  const std::vector<std::string>& rows);
+
+// The modes of the terminal: every flag word, every control character and both speeds.
+testing::AssertionResult sameModes(const struct termios& before, const struct termios& after);
+
+// Waits for the first name prompt with its cursor, as every terminal scenario starts.
+testing::AssertionResult reachesFirstPrompt(VtermScreen& screen);
+
+// The five rows of the title box and the warning, as rows 3 to 9 show them.
+extern const std::vector<std::string> kTitleRows;
+inline const std::string kYourPrompt = "       Enter YOUR directory file:? ";
+inline const std::string kBbsPrompt = "    Enter the BBS directory file:? ";
+inline const std::string kSortQuestion = "    Sort files first? (Y or N)";
+inline const std::string kNotices[3] = {
+    "Output file for upload opportunities will be UL.DAT",
+    "Output file for download opportunities will be DL.DAT",
+    "Output file for common files will be COMMON.DAT",
+};
+// Row 23 after the three passes: the messages at columns 1, 26 and 52.
+extern const std::string kCompletionRow;
+inline const std::string kClosingLine = "Send money, my young adults need college money!";
+// The report line of a failing run: message, location and the address in its form.
+inline const std::string kReportPattern = " in module PAIRLIST at address [0-9A-F]{4}:[0-9A-F]{4}";
+
+// Sorted listings for the "N" path (continuation lines, FILE.ZIP against FILE.ARC, a drain of
+// your listing) and the exact result files they give.
+struct ListingFixture {
+  std::string yours;
+  std::string bbs;
+  std::string ul;
+  std::string dl;
+  std::string common;
+  // The last pair shown on row 21: the common pass's last BBS key.
+  std::string lastPairRow;
+};
+extern const ListingFixture kSortedListings;
+
+// Unsorted listings for the "Y" path (an empty line among the BBS entries, lower case after
+// upper case, a drain of the BBS listing), with the sorted copies and the result files.
+struct SortFixture {
+  std::string yours;
+  std::string bbs;
+  std::string yourCopy;  // xyz321z.bbs
+  std::string bbsCopy;   // xyz321x.bbs
+  std::string ul;
+  std::string dl;
+  std::string common;
+  int yourCount;
+  int bbsCount;
+};
+extern const SortFixture kUnsortedListings;
+
+}  // namespace pairlist::test
