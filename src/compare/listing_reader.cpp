@@ -8,9 +8,8 @@ bool ListingReader::readNextEntry() {
   // The end is asked before every read, so the last line counts whether or not it has a line
   // end, and the reader never reads past the end.
   while (!files.atEnd(fileNumber)) {
-    files.readLine(fileNumber, line_);
-    if (listing::isContinuationLine(line_)) continue;
-    fullLine.swap(line_);
+    files.readLine(fileNumber, fullLine);
+    if (listing::isContinuationLine(fullLine)) continue;
     key = listing::entryKey(fullLine, listing::KeyForm::Reading);
     return true;
   }

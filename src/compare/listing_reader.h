@@ -22,14 +22,11 @@ struct ListingReader {
 
   Side side;
   runtime::FileNumber fileNumber;
-  runtime::Text fullLine;  // the entry line exactly as read
-  runtime::Text key;       // its key, in the reading form
+  // The entry line exactly as read. Every line is read into it, so its capacity serves the
+  // next lines; a continuation line stands here only until the next read replaces it.
+  runtime::Text fullLine;
+  runtime::Text key;  // its key, in the reading form
   runtime::FileTable& files;
-
- private:
-  // Lines are read here first, so that a continuation line never reaches fullLine; the two
-  // strings trade places for an entry line and both keep their capacity for the next lines.
-  runtime::Text line_;
 };
 
 }  // namespace pairlist::compare

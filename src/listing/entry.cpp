@@ -1,35 +1,39 @@
 #include "listing/entry.h"
 
+#include <algorithm>
+
 namespace pairlist::listing {
 
 namespace {
 
 // The most bytes of a line that can reach its key.
-constexpr int kKeyLength = 8;
+constexpr std::size_t kKeyLength = 8;
 
-// Keeps what stands before the first dot; after one cut no dot remains.
-void cutAtDot(runtime::Text& text) {
-  for (int dot = runtime::findText(text, "."); dot != 0; dot = runtime::findText(text, ".")) {
-    text = runtime::takeMiddle(text, 1, dot - 1);
-  }
+// Without trailing blanks (20h only; a tab stays).
+std::string_view trimBlanks(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+// What stands before the first dot. After this cut no dot remains, so one cut is all the
+// repetition of the rule ever does.
+std::string_view cutAtDot(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  return dot == std::string_view::npos ? text : text.substr(0, dot);
 }
 
 }  // namespace
 
 bool isContinuationLine(std::string_view line) { return !line.empty() && line.front() == ' '; }
 
-// Every text here is at most 8 bytes, so it lives inside the string object: making a key
-// allocates nothing.
+// The steps (take the first 8 bytes, cut, trim) work on views of the line, and the key is
+// made once at the end: it has at most 8 bytes, so it lives inside the string object and
+// making it allocates nothing. Every entry of every pass goes through here.
 runtime::Text entryKey(std::string_view line, KeyForm form) {
-  runtime::Text key = runtime::takeLeft(line, kKeyLength);
-  if (form == KeyForm::Loading) {
-    key = runtime::trimRight(key);
-    cutAtDot(key);
-  } else {
-    cutAtDot(key);
-    key = runtime::trimRight(key);
-  }
-  return key;
+  const std::string_view first = line.substr(0, std::min(line.size(), kKeyLength));
+  const std::string_view key =
+      form == KeyForm::Loading ? cutAtDot(trimBlanks(first)) : trimBlanks(cutAtDot(first));
+  return runtime::Text(key);
 }
 
 }  // namespace pairlist::listing
