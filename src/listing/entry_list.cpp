@@ -34,9 +34,4 @@ runtime::Text EntryList::key(std::size_t slot) const {
   return text;
 }
 
-void EntryList::release() {
-  std::vector<std::uint64_t> empty(1, 0);
-  slots_.swap(empty);
-}
-
 }  // namespace pairlist::listing

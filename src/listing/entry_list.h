@@ -30,8 +30,6 @@ class EntryList {
   bool keyLess(std::size_t a, std::size_t b) const { return slots_[a] < slots_[b]; }
   // Exchanges the keys of two slots.
   void exchange(std::size_t a, std::size_t b) noexcept { std::swap(slots_[a], slots_[b]); }
-  // Gives back the memory; the list is empty again.
-  void release();
 
  private:
   std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1, 0);

@@ -54,17 +54,13 @@ TEST(EntryListTest, ExchangeSwapsTwoSlots) {
   EXPECT_EQ(list.key(2), "FIRST");
 }
 
-TEST(EntryListTest, GrowsWithoutLimitAndReleases) {
+TEST(EntryListTest, GrowsWithoutLimit) {
   EntryList list;
   for (int i = 0; i < 100000; ++i) list.store(std::to_string(i));
   ASSERT_EQ(list.count(), 100000u);
   EXPECT_EQ(list.key(2000), "2000");
   EXPECT_EQ(list.key(99999), "99999");
   EXPECT_EQ(list.key(100000), "");
-  list.release();
-  EXPECT_EQ(list.count(), 0u);
-  list.store("AGAIN");
-  EXPECT_EQ(list.key(0), "AGAIN");
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"LoadingFormOfTheKey",
                  "AB .ZIP\r\nAB  .Z\r\nFILENAME1.ZIP\r\n.PROFILE\r\n\tTAB.TXT\r\nabc.zip\r\n",
                  {"AB ", "AB  ", "FILENAME", "", "\tTAB", "abc"}},
+        LoadCase{
+            "NulBytesVanishBeforeTheKeyIsMade", std::string("A\0B.ZIP\r\n\0\r\n", 12), {"AB", ""}},
         LoadCase{"CountWidensPastNine",
                  "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n",
                  {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}}),
