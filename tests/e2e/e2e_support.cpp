@@ -81,11 +81,11 @@ const SortFixture kUnsortedListings = {
 };
 
 testing::AssertionResult screenIs(const VtermScreen& screen, int height,
-                                  const std::vector<std::string>& rows) {
+                                  const std::vector<std::string>& rows, const RowMask& mask) {
   std::string mismatches;
   for (int row = 1; row <= height; ++row) {
     const std::string want = row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
-    const std::string got = screen.rowText(row);
+    const std::string got = mask ? mask(row, screen.rowText(row)) : screen.rowText(row);
     if (got != want) {
       mismatches +=
           "row " + std::to_string(row) + ": want \"" + want + "\"\n        got  \"" + got + "\"\n";

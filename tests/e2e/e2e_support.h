@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,11 @@ inline void startProgram(VtermScreen& screen, const TempDir& dir) {
 }
 
 // Every row of the screen against `rows` (row 1 first; rows past its end must be empty), each
-// compared without its trailing blanks; the whole screen is shown on a mismatch.
+// compared without its trailing blanks and after `mask` (which may hide what varies, such as
+// timings); the whole screen is shown on a mismatch.
+using RowMask = std::function<std::string(int row, std::string text)>;
 testing::AssertionResult screenIs(const VtermScreen& screen, int height,
-                                  const std::vector<std::string>& rows);
+                                  const std::vector<std::string>& rows, const RowMask& mask = {});
 
 // The modes of the terminal: every flag word, every control character and both speeds.
 testing::AssertionResult sameModes(const struct termios& before, const struct termios& after);

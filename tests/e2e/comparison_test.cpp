@@ -1,0 +1,94 @@
+// A whole run answered "n" on a real terminal: the final screen row by row and the result files
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace pairlist::test {
+namespace {
+
+class ComparisonE2e : public testing::TestWithParam<int> {};
+
+TEST_P(ComparisonE2e, AnswerNComparesTheListingsAsTypedAndEndsAfterTwoScrolls) {
+  const int height = GetParam();
+  TempDir dir;
+  dir.write("OWN.LST", kSortedListings.yours);
+  dir.write("BBS.LST", kSortedListings.bbs);
+  // Copies of an earlier sort run are neither read nor touched by this path.
+  dir.write("xyz321z.bbs", "OLD\r\n");
+  VtermScreen screen(height, 80);
+  const struct termios before = screen.modes();
+  startProgram(screen, dir);
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  screen.send("OWN.LST\rBBS.LST\rn\r");
+  EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
+
+  // Before the closing lines the notices stood on rows 16 to 18, the pair on row 21 and the
+  // completion messages on row 23; the empty line and the closing line printed on row 24
+  // scrolled rows 1 to 24 up twice.
+  const std::vector<std::string> want = {
+      kTitleRows[0],
+      kTitleRows[1],
+      kTitleRows[2],
+      kTitleRows[3],
+      kTitleRows[4],
+      "",
+      kTitleRows[6],
+      "",
+      kYourPrompt + "OWN.LST",
+      kBbsPrompt + "BBS.LST",
+      "",
+      kSortQuestion + "n",
+      "",
+      kNotices[0],
+      kNotices[1],
+      kNotices[2],
+      "",
+      "",
+      // The common pass showed the BBS key alone and blanked the download pass's pair.
+      kSortedListings.lastPairRow,
+      "",
+      kCompletionRow,
+      "",
+      kClosingLine,
+      "",
+  };
+  EXPECT_TRUE(screenIs(screen, height, want));
+  EXPECT_EQ(screen.cursorRow(), 24);
+  EXPECT_EQ(screen.cursorCol(), 1);
+  EXPECT_TRUE(screen.cursorVisible());
+  EXPECT_TRUE(sameModes(before, screen.modes()));
+
+  EXPECT_EQ(dir.read("UL.DAT"), kSortedListings.ul);
+  EXPECT_EQ(dir.read("DL.DAT"), kSortedListings.dl);
+  EXPECT_EQ(dir.read("COMMON.DAT"), kSortedListings.common);
+  EXPECT_EQ(dir.read("OWN.LST"), kSortedListings.yours);
+  EXPECT_EQ(dir.read("BBS.LST"), kSortedListings.bbs);
+  EXPECT_EQ(dir.read("xyz321z.bbs"), "OLD\r\n");
+  EXPECT_FALSE(dir.exists("xyz321x.bbs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, ComparisonE2e, testing::Values(25, 24),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Rows" + std::to_string(info.param);
+                         });
+
+// Names are matched to files case-insensitively and may be typed in any case; the result files
+// are created under the names the program spells.
+TEST(ComparisonE2eNames, LowerCaseNamesFindTheListingsAndResultFilesAreUpperCase) {
+  TempDir dir;
+  dir.write("OWN.LST", kSortedListings.yours);
+  dir.write("bbs.lst", kSortedListings.bbs);
+  const PipedRun result =
+      runPiped(PAIRLIST_BINARY, dir.path(), "own.lst\nBBS.LST\nn\n", e2eEnvironment());
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(dir.read("UL.DAT"), kSortedListings.ul);
+  EXPECT_EQ(dir.read("DL.DAT"), kSortedListings.dl);
+  EXPECT_EQ(dir.read("COMMON.DAT"), kSortedListings.common);
+}
+
+}  // namespace
+}  // namespace pairlist::test

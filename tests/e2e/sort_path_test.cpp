@@ -1,0 +1,118 @@
+// A whole run answered "y" on a real terminal: counts and sort lines, the comparison of the
+// sorted copies, the final screen row by row and all five files byte for byte.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace pairlist::test {
+namespace {
+
+struct SortRun {
+  int height;
+  std::string answer;
+};
+
+class SortPathE2e : public testing::TestWithParam<SortRun> {};
+
+// The seconds of a completion line ("####.#" at columns 53 to 58) vary from run to run.
+std::string maskSeconds(int, std::string text) {
+  static const std::regex seconds("(completed in)[ 0-9]{3}[0-9]\\.[0-9]( seconds\\.)$");
+  return std::regex_replace(text, seconds, "$1 ss.s$2");
+}
+
+std::string countAndSortRow(int count, const std::string& completion) {
+  std::string row = " " + std::to_string(count) + " records read.";
+  row.resize(22, ' ');
+  return row + completion + " ss.s seconds.";
+}
+
+TEST_P(SortPathE2e, LoadsSortsCopiesAndComparesTheCopies) {
+  const SortRun& param = GetParam();
+  const SortFixture& f = kUnsortedListings;
+  TempDir dir;
+  dir.write("OWN.LST", f.yours);
+  dir.write("BBS.LST", f.bbs);
+  // Earlier copies and result files are replaced.
+  dir.write("xyz321z.bbs", "STALE ENTRY THAT IS LONGER THAN THE NEW COPY\r\n");
+  dir.write("COMMON.DAT", "STALE\r\n");
+  VtermScreen screen(param.height, 80);
+  const struct termios before = screen.modes();
+  startProgram(screen, dir);
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  screen.send("OWN.LST\rBBS.LST\r" + param.answer + "\r");
+  EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
+
+  // Before the two closing scrolls: counts and sort lines on rows 14 and 15 (over the sort
+  // question), the comparison's empty line on row 16, its notices on rows 17 to 19.
+  const std::vector<std::string> want = {
+      kTitleRows[0],
+      kTitleRows[1],
+      kTitleRows[2],
+      kTitleRows[3],
+      kTitleRows[4],
+      "",
+      kTitleRows[6],
+      "",
+      kYourPrompt + "OWN.LST",
+      kBbsPrompt + "BBS.LST",
+      "",
+      countAndSortRow(f.yourCount, "Sort of YOUR file completed in"),
+      countAndSortRow(f.bbsCount, "Sort of BBS  file completed in"),
+      "",
+      kNotices[0],
+      kNotices[1],
+      kNotices[2],
+      "",
+      " GAMMA",
+      "",
+      kCompletionRow,
+      "",
+      kClosingLine,
+      "",
+  };
+  EXPECT_TRUE(screenIs(screen, param.height, want, maskSeconds));
+  EXPECT_EQ(screen.cursorRow(), 24);
+  EXPECT_EQ(screen.cursorCol(), 1);
+  EXPECT_TRUE(sameModes(before, screen.modes()));
+
+  EXPECT_EQ(dir.read("xyz321z.bbs"), f.yourCopy);
+  EXPECT_EQ(dir.read("xyz321x.bbs"), f.bbsCopy);
+  EXPECT_EQ(dir.read("UL.DAT"), f.ul);
+  EXPECT_EQ(dir.read("DL.DAT"), f.dl);
+  EXPECT_EQ(dir.read("COMMON.DAT"), f.common);
+  EXPECT_EQ(dir.read("OWN.LST"), f.yours);
+  EXPECT_EQ(dir.read("BBS.LST"), f.bbs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SortPathE2e, testing::Values(SortRun{25, "y"}, SortRun{24, "Y"}),
+                         [](const testing::TestParamInfo<SortRun>& info) {
+                           return "Rows" + std::to_string(info.param.height) +
+                                  (info.param.answer == "y" ? "Lower" : "Upper");
+                         });
+
+// The same run without a terminal, then a later "N" run that leaves the copies as they are.
+TEST(SortPathE2ePiped, CopiesStayForALaterRunThatDoesNotSort) {
+  const SortFixture& f = kUnsortedListings;
+  TempDir dir;
+  dir.write("OWN.LST", f.yours);
+  dir.write("BBS.LST", f.bbs);
+  const PipedRun sorted =
+      runPiped(PAIRLIST_BINARY, dir.path(), "OWN.LST\nBBS.LST\ny\n", e2eEnvironment());
+  EXPECT_EQ(sorted.status, 0) << sorted.out;
+  EXPECT_EQ(dir.read("xyz321z.bbs"), f.yourCopy);
+  EXPECT_EQ(dir.read("xyz321x.bbs"), f.bbsCopy);
+  EXPECT_EQ(dir.read("DL.DAT"), f.dl);
+
+  const PipedRun unsorted =
+      runPiped(PAIRLIST_BINARY, dir.path(), "OWN.LST\nBBS.LST\nn\n", e2eEnvironment());
+  EXPECT_EQ(unsorted.status, 0) << unsorted.out;
+  EXPECT_EQ(dir.read("xyz321z.bbs"), f.yourCopy);
+  EXPECT_EQ(dir.read("xyz321x.bbs"), f.bbsCopy);
+}
+
+}  // namespace
+}  // namespace pairlist::test
