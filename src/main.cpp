@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "flow/program.h"
 #include "platform/posix_file_system.h"
@@ -26,12 +27,12 @@ constexpr int kNeededRows = 24;
 
 // The start-up failure of a terminal that cannot show the screen: the system's message on
 // standard output, and a hint on standard error that says what is needed.
-int refuseTerminal(platform::FdOutput& out, const char* reason) {
+int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
   out.write("\r\nError during run-time initialization\r\n");
   std::fprintf(stderr,
                "pairlist: %s; it needs a terminal of at least %d columns and %d rows that can "
                "position its cursor\n",
-               reason, kNeededColumns, kNeededRows);
+               reason.c_str(), kNeededColumns, kNeededRows);
   return 1;
 }
 
@@ -43,8 +44,12 @@ int run() {
     if (!platform::terminalTypeCanPosition()) {
       return refuseTerminal(out, "TERM is unset or dumb");
     }
-    if (!terminal->size(&rows, &columns) || rows < kNeededRows || columns < kNeededColumns) {
-      return refuseTerminal(out, "the terminal is too small");
+    if (!terminal->size(&rows, &columns)) {
+      return refuseTerminal(out, "the terminal does not tell its size");
+    }
+    if (rows < kNeededRows || columns < kNeededColumns) {
+      return refuseTerminal(out, "the terminal has " + std::to_string(columns) + " columns and " +
+                                     std::to_string(rows) + " rows");
     }
   }
 
