@@ -12,11 +12,11 @@
 #include "platform/posix_file_system.h"
 #include "platform/process.h"
 #include "platform/signals.h"
+#include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "runtime/error_report.h"
-#include "runtime/system_clock.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ int run() {
     keys = std::make_unique<platform::PipeKeySource>(STDIN_FILENO);
   }
   platform::PosixFileSystem fileSystem;
-  runtime::SystemClock clock;
+  platform::SystemClock clock;
   runtime::Runtime rt(*keys, fileSystem, clock, out);
 
   std::optional<platform::TerminalDisplay> display;

@@ -1,9 +1,5 @@
 #include "runtime/clock.h"
 
-#include <time.h>
-
-#include "runtime/system_clock.h"
-
 namespace pairlist::runtime {
 
 Real secondsSinceMidnight(Clock& clock) {
@@ -13,20 +9,6 @@ Real secondsSinceMidnight(Clock& clock) {
   const long double hundredths =
       ((static_cast<long double>(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
   return static_cast<Real>(hundredths / 100.0L);
-}
-
-TimeOfDay SystemClock::timeOfDay() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  ::localtime_r(&now.tv_sec, &local);
-  TimeOfDay t;
-  t.hours = local.tm_hour;
-  t.minutes = local.tm_min;
-  // A leap second reads as the last second of its minute, so the day stays below 86400.
-  t.seconds = local.tm_sec > 59 ? 59 : local.tm_sec;
-  t.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
-  return t;
 }
 
 }  // namespace pairlist::runtime

@@ -1,11 +1,8 @@
 #include "runtime/clock.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <cmath>
-
-#include "runtime/system_clock.h"
 
 namespace pairlist::runtime {
 namespace {
@@ -50,29 +47,6 @@ TEST(SecondsSinceMidnightTest, DifferencesOfReadings) {
   EXPECT_NEAR(readingAt(20, 0, 1, 25) - readingAt(20, 0, 0, 25), 1.0f, 1.0f / 128);
   // Nothing corrects a pair of readings on both sides of midnight.
   EXPECT_NEAR(readingAt(0, 0, 0, 50) - readingAt(23, 59, 59, 50), -86399.0f, 1.0f / 64);
-}
-
-TEST(SystemClockTest, ReadsTheLocalTimeOfDay) {
-  SystemClock clock;
-  const TimeOfDay t = clock.timeOfDay();
-  EXPECT_GE(t.hours, 0);
-  EXPECT_LE(t.hours, 23);
-  EXPECT_GE(t.minutes, 0);
-  EXPECT_LE(t.minutes, 59);
-  EXPECT_GE(t.seconds, 0);
-  EXPECT_LE(t.seconds, 59);
-  EXPECT_GE(t.hundredths, 0);
-  EXPECT_LE(t.hundredths, 99);
-
-  // The same moment as localtime gives it, within a second (allowing for midnight).
-  const time_t now = ::time(nullptr);
-  tm local{};
-  ::localtime_r(&now, &local);
-  const double expected = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
-  const double reading = secondsSinceMidnight(clock);
-  double difference = std::fabs(reading - expected);
-  if (difference > 43200) difference = 86400 - difference;
-  EXPECT_LT(difference, 2.0);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include "runtime/clock.h"
 
-namespace pairlist::runtime {
+namespace pairlist::platform {
 
-class SystemClock : public Clock {
+class SystemClock : public runtime::Clock {
  public:
-  TimeOfDay timeOfDay() override;
+  runtime::TimeOfDay timeOfDay() override;
 };
 
-}  // namespace pairlist::runtime
+}  // namespace pairlist::platform
