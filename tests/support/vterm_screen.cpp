@@ -150,6 +150,20 @@ void VtermScreen::send(std::string_view bytes) {
   }
 }
 
+void VtermScreen::resize(int rows, int cols) {
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vt_->vt, rows, cols);
+  struct winsize size {};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  if (::ioctl(master_, TIOCSWINSZ, &size) != 0) fail("TIOCSWINSZ");
+}
+
+void VtermScreen::feedEmulator(std::string_view bytes) {
+  vterm_input_write(vt_->vt, bytes.data(), bytes.size());
+}
+
 bool VtermScreen::pump(std::chrono::milliseconds wait) {
   if (eof_) return false;
   pollfd fds{master_, POLLIN, 0};

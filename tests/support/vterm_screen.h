@@ -37,6 +37,10 @@ class VtermScreen {
 
   // Bytes as typed: keys are sent as the terminal would send them ("\x1b[H" for Home).
   void send(std::string_view bytes);
+  // A new window size: the emulator takes it and the kernel sends the program SIGWINCH.
+  void resize(int rows, int cols);
+  // Bytes shown by the emulator as if someone else had written on the terminal.
+  void feedEmulator(std::string_view bytes);
   // Reads what the program writes until `ready` holds; false when it does not hold by the
   // deadline, or the program has ended and its output is drained without it holding.
   bool waitFor(const std::function<bool()>& ready,

@@ -1,0 +1,114 @@
+// How the program meets the terminal it is given: too small or unable to place a cursor, a
+// window that changes size, and SIGINT as the terminal's Break.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace pairlist::test {
+namespace {
+
+struct Unusable {
+  const char* name;
+  int rows;
+  int cols;
+  std::string term;
+};
+
+class UnusableTerminalE2e : public testing::TestWithParam<Unusable> {};
+
+TEST_P(UnusableTerminalE2e, StartUpFailsWithTheSystemsMessageAndAHint) {
+  const Unusable& param = GetParam();
+  TempDir dir;
+  VtermScreen screen(param.rows, param.cols);
+  const struct termios before = screen.modes();
+  screen.start(PAIRLIST_BINARY, dir.path(), childEnvironment({"TERM=" + param.term}));
+  EXPECT_EQ(screen.waitExit(), 1);
+  // The message on standard output, the hint on standard error; the screen was never drawn.
+  EXPECT_EQ(screen.rowText(1), "");
+  EXPECT_EQ(screen.rowText(2), "Error during run-time initialization") << screen.dump();
+  EXPECT_TRUE(screen.rowText(3).starts_with("pairlist: ")) << screen.dump();
+  EXPECT_NE(screen.transcript().find("80 columns and 24 rows"), std::string::npos)
+      << screen.transcript();
+  EXPECT_TRUE(sameModes(before, screen.modes()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, UnusableTerminalE2e,
+                         testing::Values(Unusable{"TwentyThreeRows", 23, 80, "xterm-256color"},
+                                         Unusable{"SeventyNineColumns", 25, 79, "xterm-256color"},
+                                         Unusable{"Dumb", 25, 80, "dumb"},
+                                         Unusable{"EmptyTerm", 25, 80, ""}),
+                         [](const testing::TestParamInfo<Unusable>& info) {
+                           return info.param.name;
+                         });
+
+TEST(TerminalE2e, ResizeRedrawsEverythingInTheTopLeftCorner) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  startProgram(screen, dir);
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  screen.send("abc");
+  ASSERT_TRUE(screen.waitForText(11, kYourPrompt + "abc", 1)) << screen.dump();
+
+  // Someone else writes on the terminal, then the window grows.
+  screen.feedEmulator("\x1b[H\x1b[2Jscribbled over\x1b[20;50Hmore");
+  screen.resize(30, 100);
+  std::vector<std::string> want = {"", ""};
+  want.insert(want.end(), kTitleRows.begin(), kTitleRows.end());
+  want.insert(want.end(), {"", kYourPrompt + "abc"});
+  ASSERT_TRUE(screen.waitFor([&] {
+    return screenIs(screen, 30, want) && screen.cursorRow() == 11 && screen.cursorCol() == 39;
+  })) << screenIs(screen, 30, want).message();
+
+  // The edit goes on where it stood.
+  screen.send("d\r");
+  ASSERT_TRUE(screen.waitForText(12, kBbsPrompt.substr(0, 34), 1)) << screen.dump();
+  EXPECT_EQ(screen.rowText(11), kYourPrompt + "abcd");
+}
+
+class SigintE2e : public testing::Test {
+ protected:
+  // Types "ab" at the first prompt and sends SIGINT: the end by Break, up to the key wait.
+  void breakBySignal() {
+    before_ = screen_.modes();
+    startProgram(screen_, dir_);
+    ASSERT_TRUE(reachesFirstPrompt(screen_));
+    screen_.send("ab");
+    ASSERT_TRUE(screen_.waitForText(11, kYourPrompt + "ab", 1)) << screen_.dump();
+    ASSERT_EQ(::kill(screen_.pid(), SIGINT), 0);
+    ASSERT_TRUE(screen_.waitForText(12, "Hit any key to return to system")) << screen_.dump();
+    EXPECT_EQ(screen_.rowText(11), kYourPrompt + "ab*Break*");
+    ASSERT_TRUE(screen_.waitUntilBlockedOnInput());
+  }
+
+  TempDir dir_;
+  VtermScreen screen_{25, 80};
+  struct termios before_ {};
+};
+
+TEST_F(SigintE2e, AtAPromptItIsBreak) {
+  ASSERT_NO_FATAL_FAILURE(breakBySignal());
+  screen_.send(" ");
+  EXPECT_EQ(screen_.waitExit(), 1);
+  EXPECT_TRUE(sameModes(before_, screen_.modes()));
+}
+
+TEST_F(SigintE2e, DuringTheKeyWaitItIsIgnored) {
+  ASSERT_NO_FATAL_FAILURE(breakBySignal());
+  // Outside the line editor SIGINT changes nothing: the wait goes on until a key comes.
+  ASSERT_EQ(::kill(screen_.pid(), SIGINT), 0);
+  ASSERT_TRUE(screen_.waitUntilBlockedOnInput())
+      << "ended with status " << screen_.waitExit(std::chrono::milliseconds(500));
+  EXPECT_EQ(screen_.rowText(13), "");
+  EXPECT_EQ(screen_.cursorRow(), 12);
+  screen_.send(" ");
+  EXPECT_EQ(screen_.waitExit(), 1);
+  EXPECT_EQ(screen_.cursorRow(), 13);
+  EXPECT_TRUE(sameModes(before_, screen_.modes()));
+}
+
+}  // namespace
+}  // namespace pairlist::test
