@@ -86,5 +86,25 @@ TEST_F(ErrorReportE2e, SigtermDuringTheKeyWaitRestoresTheTerminal) {
   EXPECT_EQ(screen_.rowText(18), "Hit any key to return to system");
 }
 
+// With standard output redirected, the screen still goes to the terminal and the report into
+// the file; there is no key wait.
+TEST(ErrorReportE2eRedirected, ReportGoesToTheFileAndTheRunEndsWithoutAKeyWait) {
+  TempDir dir;
+  dir.write("OWN.LST", kSortedListings.yours);
+  VtermScreen screen(25, 80);
+  const struct termios before = screen.modes();
+  screen.start(PAIRLIST_BINARY, dir.path(), e2eEnvironment(), dir.file("report.txt"));
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  screen.send("OWN.LST\rMISSING.LST\rn\r");
+  EXPECT_EQ(screen.waitExit(), 1) << screen.dump();
+  EXPECT_TRUE(std::regex_match(dir.read("report.txt"),
+                               std::regex("\r\nFile not found" + kReportPattern + "\r\n")))
+      << testing::PrintToString(dir.read("report.txt"));
+  EXPECT_EQ(screen.rowText(14), kSortQuestion + "n");
+  for (int row = 15; row <= 25; ++row) EXPECT_EQ(screen.rowText(row), "") << "row " << row;
+  EXPECT_TRUE(sameModes(before, screen.modes()));
+  EXPECT_TRUE(screen.cursorVisible());
+}
+
 }  // namespace
 }  // namespace pairlist::test

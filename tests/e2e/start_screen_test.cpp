@@ -157,15 +157,17 @@ TEST_P(StartScreenE2e, CtrlCAtTheFirstPromptBreaksAndRestoresTheTerminal) {
   TempDir dir;
   VtermScreen screen(height(), 80);
   const struct termios before = screen.modes();
+  // Typed before the program starts: going raw keeps the keys already queued.
+  screen.send("abc");
   startProgram(screen, dir);
-  ASSERT_TRUE(reachesFirstPrompt(screen));
+  ASSERT_TRUE(screen.waitFor([&] {
+    return screen.rowText(11) == kYourPrompt + "abc" && screen.cursorCol() == 39 &&
+           screen.cursorVisible();
+  })) << screen.dump();
   // While the program runs, the terminal is raw: the check below compares two different states.
   const struct termios during = screen.modes();
   EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
   EXPECT_NE(before.c_lflag & (ICANON | ECHO | ISIG), 0u);
-
-  screen.send("abc");
-  ASSERT_TRUE(screen.waitForText(11, kYourPrompt + "abc", 1)) << screen.dump();
   screen.send(keys::kCtrlC);
   ASSERT_TRUE(screen.waitFor([&] {
     return screen.rowText(12) == "Hit any key to return to system";

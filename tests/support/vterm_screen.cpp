@@ -123,7 +123,8 @@ VtermScreen::~VtermScreen() {
 }
 
 void VtermScreen::start(const std::string& program, const std::string& directory,
-                        const std::vector<std::string>& environment) {
+                        const std::vector<std::string>& environment,
+                        const std::string& standardOutput) {
   if (pid_ > 0) throw std::logic_error("the program has already been started");
   const ChildExec exec(program, directory, environment);
   pid_ = ::fork();
@@ -134,6 +135,10 @@ void VtermScreen::start(const std::string& program, const std::string& directory
     ::dup2(slave_, STDIN_FILENO);
     ::dup2(slave_, STDOUT_FILENO);
     ::dup2(slave_, STDERR_FILENO);
+    if (!standardOutput.empty()) {
+      const int out = ::open(standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) ::_exit(126);
+    }
     exec.execute();
   }
   // From now on only the program holds the slave side; its end shows as the end of the output.

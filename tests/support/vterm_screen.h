@@ -30,10 +30,12 @@ class VtermScreen {
   VtermScreen& operator=(const VtermScreen&) = delete;
 
   // Starts `program` in `directory` as the session leader of the pseudo-terminal, which becomes
-  // its controlling terminal and its standard input, output and error. `environment` as from
-  // childEnvironment() (program_run.h).
+  // its controlling terminal and its standard input, output and error; with `standardOutput`,
+  // standard output goes to that file instead (created or emptied). `environment` as from
+  // childEnvironment() (program_run.h). Bytes sent before the start wait in the terminal's
+  // input queue, as keys typed ahead do.
   void start(const std::string& program, const std::string& directory,
-             const std::vector<std::string>& environment);
+             const std::vector<std::string>& environment, const std::string& standardOutput = "");
 
   // Bytes as typed: keys are sent as the terminal would send them ("\x1b[H" for Home).
   void send(std::string_view bytes);
