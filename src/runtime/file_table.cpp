@@ -53,12 +53,6 @@ FileTable::~FileTable() {
   }
 }
 
-OpenFile& FileTable::openFile(FileNumber number, Op op) {
-  OpenFile* file = number >= 0 && number <= kLargestFileNumber ? byNumber_[number] : nullptr;
-  if (file == nullptr) raiseError(52, op);
-  return *file;
-}
-
 void FileTable::checkFreeNumber(FileNumber number, Op op) {
   if (number < 1 || number > kLargestFileNumber) raiseError(52, op);
   if (isOpen(number)) raiseError(55, op);

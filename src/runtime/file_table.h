@@ -60,7 +60,14 @@ class FileTable {
   bool empty() const { return files_.empty(); }
 
  private:
-  OpenFile& openFile(FileNumber number, Op op);  // 52 when not open
+  // 52 when not open. Inline: every line read or written asks it.
+  OpenFile& openFile(FileNumber number, Op op) {
+    OpenFile* file =
+        static_cast<std::size_t>(number) < byNumber_.size() ? byNumber_[number] : nullptr;
+    if (file == nullptr) [[unlikely]]
+      raiseError(52, op);
+    return *file;
+  }
   void checkFreeNumber(FileNumber number, Op op);
   // Opens `path` and takes its status into `file`; the handle is released again on failure.
   void openHandle(OpenFile& file, const std::string& path, bool create, bool byDeviceWord, Op op);

@@ -29,24 +29,25 @@ struct SpecialBytes {
 constexpr SpecialBytes kSpecial;
 
 // The first byte in [p, end) that the read rules look at, or end. Listings are read several
-// times over, so sixteen bytes are compared at a time where the machine allows it.
+// times over, so sixteen bytes are looked at a time where the machine allows it: one unsigned
+// comparison finds every byte up to 1Ah, which covers all four, and the table then passes over
+// the other control bytes (a tab, a device's Ctrl-Z), which are rare in a listing.
 const char* findSpecial(const char* p, const char* end, bool isDevice) {
+  const std::array<bool, 256>& special = isDevice ? kSpecial.device : kSpecial.disk;
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i nul = _mm_setzero_si128();
-  // A device's Ctrl-Z is data: compare with CR again instead.
-  const __m128i ctrlZ = _mm_set1_epi8(isDevice ? '\r' : kCtrlZ);
+  const __m128i highest = _mm_set1_epi8(kCtrlZ);
   while (end - p >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, ctrlZ)));
-    if (const int mask = _mm_movemask_epi8(hits); mask != 0) return p + __builtin_ctz(mask);
+    // A byte is at most 1Ah exactly when the unsigned minimum with 1Ah leaves it unchanged.
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)));
+    for (; mask != 0; mask &= mask - 1) {
+      const char* candidate = p + __builtin_ctz(mask);
+      if (special[static_cast<unsigned char>(*candidate)]) return candidate;
+    }
     p += 16;
   }
 #endif
-  const std::array<bool, 256>& special = isDevice ? kSpecial.device : kSpecial.disk;
   while (p != end && !special[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
@@ -95,6 +96,20 @@ void FileTable::readLine(FileNumber number, Text& line) {
   OpenFile& file = openFile(number, op);
   if (file.mode != FileMode::Input) raiseError(54, op);
   if (!nextByteReady(file, op)) raiseError(62, op);
+  // The usual line: it ends with CR LF inside the buffer, and no other byte that the rules
+  // look at comes before its CR. It is taken in one copy; a buffer is far shorter than the
+  // longest text. What a device word opened is never asked for the byte after a CR.
+  if (!file.openedByDeviceWord) {
+    const char* buffer = file.buffer.data();
+    const char* begin = buffer + file.position;
+    const char* end = buffer + file.count;
+    const char* stop = findSpecial(begin, end, file.isDevice);
+    if (end - stop >= 2 && stop[0] == '\r' && stop[1] == '\n') {
+      line.assign(begin, stop);
+      file.position = static_cast<std::size_t>(stop + 2 - buffer);
+      return;
+    }
+  }
   line.clear();
   // The previous byte kept was a LF taken as data: a CR right after it is data too.
   bool afterDataLf = false;
@@ -177,8 +192,17 @@ void FileTable::writeLine(FileNumber number, std::string_view text) {
   constexpr Op op = Op::WriteLine;
   OpenFile& file = openFile(number, op);
   if (file.mode != FileMode::Output) raiseError(54, op);
-  append(file, text, op);
-  append(file, "\r\n", op);
+  if (text.size() + 2 <= file.buffer.size() - file.position) {
+    // The usual case: the line and its end fit in the buffer as it is.
+    char* at = file.buffer.data() + file.position;
+    std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\r';
+    at[text.size() + 1] = '\n';
+    file.position += text.size() + 2;
+  } else {
+    append(file, text, op);
+    append(file, "\r\n", op);
+  }
   // A device receives each line when it is written.
   if (file.isDevice) writeOut(file, op);
 }
