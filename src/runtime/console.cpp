@@ -15,6 +15,33 @@ constexpr int kTextAreaBottom = kScreenHeight - 1;  // H-1: the last row that sc
 constexpr int kZoneWidth = 14;
 constexpr int kTabWidth = 8;
 
+// True when a byte of the text is below 20h, the bytes that print does not show as glyphs.
+// Every printed text is asked, so eight bytes are tested at a time: subtracting 20h from each
+// byte of a word borrows into a byte's top bit, with that bit clear before, only when some
+// byte is below 20h. A text of eight bytes or more ends with its last eight bytes, which may
+// overlap the word before.
+bool hasControlByte(std::string_view text) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080;
+  const auto below20h = [](const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word - 0x20 * kEachByte) & ~word & kTopBits) != 0;
+  };
+  const char* p = text.data();
+  const std::size_t size = text.size();
+  if (size < 8) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (static_cast<std::uint8_t>(p[i]) < 0x20) return true;
+    }
+    return false;
+  }
+  for (std::size_t i = 0; i + 8 < size; i += 8) {
+    if (below20h(p + i)) return true;
+  }
+  return below20h(p + size - 8);
+}
+
 }  // namespace
 
 Console::Console() {
@@ -203,9 +230,7 @@ void Console::writeItem(std::string_view text) {
   const std::size_t room = static_cast<std::size_t>(kScreenWidth - (column_ - 1));
   if (text.size() > room && column_ != 1) lineEnd();
   const std::size_t left = static_cast<std::size_t>(kScreenWidth + 1 - column_);
-  if (text.size() <= left && std::none_of(text.begin(), text.end(), [](char c) {
-        return static_cast<std::uint8_t>(c) < 0x20;
-      })) {
+  if (text.size() <= left && !hasControlByte(text)) {
     std::memcpy(&cells_[row_ - 1][column_ - 1], text.data(), text.size());
     column_ += static_cast<int>(text.size());
     return;
@@ -214,12 +239,14 @@ void Console::writeItem(std::string_view text) {
 }
 
 // Zones start every 14 columns; the next one is used only when a whole zone of room follows
-// it on the row, otherwise the item ends the line.
+// it on the row, otherwise the item ends the line. The blanks then stay on the row, so they
+// are filled in one go.
 void Console::advanceToNextZone() {
   const int p = column_ - 1;
   const int blanks = kZoneWidth - (p % kZoneWidth);
   if (p + blanks + kZoneWidth <= kScreenWidth) {
-    for (int i = 0; i < blanks; ++i) writeGlyph(kBlank);
+    std::memset(&cells_[row_ - 1][p], kBlank, static_cast<std::size_t>(blanks));
+    column_ += blanks;
   } else if (p != 0) {
     lineEnd();
   }
