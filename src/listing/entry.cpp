@@ -9,31 +9,44 @@ namespace {
 // The most bytes of a line that can reach its key.
 constexpr std::size_t kKeyLength = 8;
 
-// Without trailing blanks (20h only; a tab stays).
-std::string_view trimBlanks(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+// The length without trailing blanks (20h only; a tab stays).
+std::size_t trimmedLength(const char* bytes, std::size_t length) {
+  while (length > 0 && bytes[length - 1] == ' ') --length;
+  return length;
 }
 
-// What stands before the first dot. After this cut no dot remains, so one cut is all the
-// repetition of the rule ever does.
-std::string_view cutAtDot(std::string_view text) {
-  const std::size_t dot = text.find('.');
-  return dot == std::string_view::npos ? text : text.substr(0, dot);
+// Where the first dot of the 8 bytes stands, 8 when there is none.
+std::size_t firstDot(const char* bytes) {
+  for (std::size_t i = 0; i < kKeyLength; ++i) {
+    if (bytes[i] == '.') return i;
+  }
+  return kKeyLength;
 }
 
 }  // namespace
 
 bool isContinuationLine(std::string_view line) { return !line.empty() && line.front() == ' '; }
 
-// The steps (take the first 8 bytes, cut, trim) work on views of the line, and the key is
-// made once at the end: it has at most 8 bytes, so it lives inside the string object and
-// making it allocates nothing. Every entry of every pass goes through here.
+// The steps (take the first 8 bytes, cut at the dot, trim) only shorten a length over the
+// line's first 8 bytes; cutting at a dot is keeping what stands before the first one, and one
+// cut leaves no dot, so the rule's repetition never cuts again. The key is made once at the
+// end from all 8 bytes, a fixed-size copy, and then shortened: it lives inside the string
+// object, so making it allocates nothing. Every entry of every pass goes through here.
 runtime::Text entryKey(std::string_view line, KeyForm form) {
-  const std::string_view first = line.substr(0, std::min(line.size(), kKeyLength));
-  const std::string_view key =
-      form == KeyForm::Loading ? cutAtDot(trimBlanks(first)) : trimBlanks(cutAtDot(first));
-  return runtime::Text(key);
+  const std::size_t first = std::min(line.size(), kKeyLength);
+  // A line shorter than a key is padded with NULs, which are neither dots nor blanks.
+  char padded[kKeyLength] = {};
+  const char* bytes = line.data();
+  if (first < kKeyLength) {
+    std::copy_n(line.data(), first, padded);
+    bytes = padded;
+  }
+  const std::size_t dot = firstDot(bytes);
+  const std::size_t length = form == KeyForm::Loading ? std::min(trimmedLength(bytes, first), dot)
+                                                      : trimmedLength(bytes, std::min(first, dot));
+  runtime::Text key(bytes, kKeyLength);
+  key.resize(length);
+  return key;
 }
 
 }  // namespace pairlist::listing
