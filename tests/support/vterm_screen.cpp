@@ -5,7 +5,6 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -18,6 +17,7 @@
 #include <thread>
 
 #include "support/child_process.h"
+#include "support/process_state.h"
 #include "support/program_run.h"
 
 namespace pairlist::test {
@@ -222,42 +222,12 @@ bool VtermScreen::waitForText(int row, std::string_view text, int column,
       deadline);
 }
 
-namespace {
-
-// The system call the process sleeps in, or -1 while it runs or when it cannot be told.
-long currentSyscall(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
-  std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) return -1;
-  long number = -1;
-  if (std::fscanf(file, "%ld", &number) != 1) number = -1;
-  std::fclose(file);
-  return number;
-}
-
-bool isInputWait(long number) {
-  for (long wait : {
-#ifdef SYS_poll
-           static_cast<long>(SYS_poll),
-#endif
-#ifdef SYS_select
-           static_cast<long>(SYS_select),
-#endif
-           static_cast<long>(SYS_ppoll), static_cast<long>(SYS_pselect6),
-           static_cast<long>(SYS_read), static_cast<long>(SYS_epoll_pwait)}) {
-    if (number == wait) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool VtermScreen::waitUntilBlockedOnInput(std::chrono::milliseconds deadline) {
   // Two readings in a row, so that a poll passed through on the way is not taken for the wait.
   int inWait = 0;
   return waitFor(
       [&] {
-        inWait = isInputWait(currentSyscall(pid_)) ? inWait + 1 : 0;
+        inWait = isBlockedOnInput(pid_) ? inWait + 1 : 0;
         return inWait >= 2;
       },
       deadline);

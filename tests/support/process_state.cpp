@@ -1,0 +1,41 @@
+#include "support/process_state.h"
+
+#include <sys/syscall.h>
+
+#include <cstdio>
+#include <string>
+
+namespace pairlist::test {
+
+namespace {
+
+// The system call the process sleeps in, or -1 while it runs or when it cannot be told.
+long currentSyscall(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return -1;
+  long number = -1;
+  if (std::fscanf(file, "%ld", &number) != 1) number = -1;
+  std::fclose(file);
+  return number;
+}
+
+}  // namespace
+
+bool isBlockedOnInput(pid_t pid) {
+  const long number = currentSyscall(pid);
+  for (long wait : {
+#ifdef SYS_poll
+           static_cast<long>(SYS_poll),
+#endif
+#ifdef SYS_select
+           static_cast<long>(SYS_select),
+#endif
+           static_cast<long>(SYS_ppoll), static_cast<long>(SYS_pselect6),
+           static_cast<long>(SYS_read), static_cast<long>(SYS_epoll_pwait)}) {
+    if (number == wait) return true;
+  }
+  return false;
+}
+
+}  // namespace pairlist::test

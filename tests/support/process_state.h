@@ -1,0 +1,13 @@
+// What a test can tell about a running child from /proc: whether it sleeps waiting for input,
+// for waits that show nothing on the screen.
+#pragma once
+
+#include <sys/types.h>
+
+namespace pairlist::test {
+
+// True while the process sleeps in a poll, select or read (/proc/<pid>/syscall); false while
+// it runs, sleeps in anything else, or has ended.
+bool isBlockedOnInput(pid_t pid);
+
+}  // namespace pairlist::test
