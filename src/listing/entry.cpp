@@ -1,6 +1,9 @@
 #include "listing/entry.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace pairlist::listing {
 
@@ -15,12 +18,20 @@ std::size_t trimmedLength(const char* bytes, std::size_t length) {
   return length;
 }
 
-// Where the first dot of the 8 bytes stands, 8 when there is none.
+// Where the first dot of the 8 bytes stands, 8 when there is none. Every entry asks, so the
+// 8 bytes are looked at as one word: each dot becomes a zero byte, and the top bit of a byte of
+// `zero` is set exactly when that byte is zero, so the lowest such byte in memory order is the
+// first dot.
 std::size_t firstDot(const char* bytes) {
-  for (std::size_t i = 0; i < kKeyLength; ++i) {
-    if (bytes[i] == '.') return i;
-  }
-  return kKeyLength;
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  const std::uint64_t dots = word ^ ('.' * kEachByte);
+  const std::uint64_t zero = ~(((dots & kLowBits) + kLowBits) | dots | kLowBits);
+  const int bit =
+      std::endian::native == std::endian::little ? std::countr_zero(zero) : std::countl_zero(zero);
+  return static_cast<std::size_t>(bit) / 8;
 }
 
 }  // namespace
