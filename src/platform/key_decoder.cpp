@@ -68,7 +68,8 @@ int KeyDecoder::read(int timeoutMs) {
 Key KeyDecoder::nextKey() {
   for (;;) {
     const int byte = read(-1);
-    if (byte == ByteSource::kEndOfInput || byte == ByteSource::kInterrupted) {
+    if (byte == ByteSource::kInterrupted) return of(KeyCode::Interrupt);
+    if (byte == ByteSource::kEndOfInput) {
       return of(KeyCode::Break);
     }
     if (byte < 0) continue;
@@ -85,7 +86,7 @@ Key KeyDecoder::nextKey() {
 
 Key KeyDecoder::afterEscape() {
   const int byte = read(escDelayMs_);
-  if (byte == ByteSource::kInterrupted) return of(KeyCode::Break);
+  if (byte == ByteSource::kInterrupted) return of(KeyCode::Interrupt);
   if (byte < 0) return of(KeyCode::Escape);  // the pause, or the end of the input
   if (byte == '[') return controlSequence();
   if (byte == 'O') return singleShift();
@@ -102,7 +103,7 @@ Key KeyDecoder::controlSequence() {
   bool intermediates = false;
   for (bool first = true;; first = false) {
     const int byte = read(timeout);
-    if (byte == ByteSource::kInterrupted) return of(KeyCode::Break);
+    if (byte == ByteSource::kInterrupted) return of(KeyCode::Interrupt);
     if (byte < 0) return of(KeyCode::Ignored);
     if (first && byte == '[') return linuxConsoleKey();
     if (byte >= 0x30 && byte <= 0x3F) {
@@ -143,7 +144,7 @@ Key KeyDecoder::singleShift() {
   std::string parameters;
   for (;;) {
     const int byte = read(timeout);
-    if (byte == ByteSource::kInterrupted) return of(KeyCode::Break);
+    if (byte == ByteSource::kInterrupted) return of(KeyCode::Interrupt);
     if (byte < 0) return of(parameters.empty() ? KeyCode::Bell : KeyCode::Ignored);
     if ((byte >= '0' && byte <= '9') || byte == ';') {
       if (parameters.size() < 32) parameters.push_back(static_cast<char>(byte));
@@ -165,7 +166,7 @@ Key KeyDecoder::singleShift() {
 // After ESC [ [: the Linux console's F1-F5 (A-E), one byte more.
 Key KeyDecoder::linuxConsoleKey() {
   const int byte = read(std::max(escDelayMs_, 50));
-  if (byte == ByteSource::kInterrupted) return of(KeyCode::Break);
+  if (byte == ByteSource::kInterrupted) return of(KeyCode::Interrupt);
   if (byte >= 0 && (byte < 0x20 || byte == 0x7F || byte >= 0x80)) heldBack_ = byte;
   return of(KeyCode::Ignored);
 }

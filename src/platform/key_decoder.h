@@ -29,7 +29,7 @@ class KeyDecoder {
   // Enter, and LF is Ctrl+J).
   KeyDecoder(ByteSource& source, bool pipeMode, int escDelayMs);
 
-  // The next key. Interruption and the end of the input give KeyCode::Break; unknown
+  // The next key. Interruption gives KeyCode::Interrupt, the end of the input KeyCode::Break; unknown
   // sequences are consumed whole and give KeyCode::Ignored.
   runtime::Key nextKey();
   // Forgets a byte held back for the next key (type-ahead being discarded).

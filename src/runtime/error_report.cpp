@@ -72,7 +72,9 @@ int waitForKey(Runtime& runtime, const RunTimeError& error) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   try {
     runtime.keys.discardTypeAhead();
-    runtime.keys.nextKey();
+    // SIGINT counts only at the line editor; here it is ignored like Ctrl+C at other times.
+    while (runtime.keys.nextKey().code == KeyCode::Interrupt) {
+    }
   } catch (const RunTimeError& signal) {
     return exitStatusFor(signal);
   }

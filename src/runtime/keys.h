@@ -6,7 +6,7 @@
 namespace pairlist::runtime {
 
 enum class KeyCode {
-  Char,       // `byte` is typed at the cursor
+  Char,  // `byte` is typed at the cursor
   Enter,
   Backspace,
   Delete,
@@ -16,12 +16,13 @@ enum class KeyCode {
   CtrlRight,
   Home,
   End,
-  Escape,     // erase the line
-  CtrlEnd,    // cut the line at the cursor
+  Escape,   // erase the line
+  CtrlEnd,  // cut the line at the cursor
   Insert,
   Tab,
   CtrlJ,      // nothing
-  Break,      // Ctrl+C, Ctrl+Break (SIGINT at a prompt), and the end of piped input
+  Break,      // Ctrl+C typed, and the end of piped input
+  Interrupt,  // SIGINT while a key was awaited: Ctrl+Break to the line editor, nothing elsewhere
   Bell,       // keys without a use here that sound the bell (Up, Down, Alt+letter, ...)
   Ignored,    // keys without a meaning here (F1-F12, PgUp, PgDn, unknown sequences)
 };

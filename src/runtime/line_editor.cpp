@@ -101,7 +101,7 @@ class LineEditor {
     for (;;) {
       const Key key = waitForKey();
       if (key.code == KeyCode::Enter) break;
-      if (key.code == KeyCode::Break) breakOff();
+      if (key.code == KeyCode::Break || key.code == KeyCode::Interrupt) breakOff();
       apply(key);
       view_.place(index_);
     }
@@ -196,6 +196,7 @@ class LineEditor {
         break;
       case KeyCode::Enter:
       case KeyCode::Break:
+      case KeyCode::Interrupt:
       case KeyCode::Ignored:
         break;
     }

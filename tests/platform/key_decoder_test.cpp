@@ -180,9 +180,9 @@ TEST(KeyDecoderTest, DecodesEveryVariant) {
       {"nul", {std::string_view("\0a", 2)}, {runtime::keyForByte(0), ch('a')}},
       {"enter and ctrl+j on a terminal", {"\r\n"}, {k(KeyCode::Enter), k(KeyCode::CtrlJ)}},
       // SIGINT while waiting, also inside a sequence.
-      {"sigint", {"ab", kSigint}, {ch('a'), ch('b'), k(KeyCode::Break)}},
-      {"sigint after esc", {"\x1b", kSigint}, {k(KeyCode::Break)}},
-      {"sigint inside csi", {"\x1b[1", kSigint}, {k(KeyCode::Break)}},
+      {"sigint", {"ab", kSigint}, {ch('a'), ch('b'), k(KeyCode::Interrupt)}},
+      {"sigint after esc", {"\x1b", kSigint}, {k(KeyCode::Interrupt)}},
+      {"sigint inside csi", {"\x1b[1", kSigint}, {k(KeyCode::Interrupt)}},
       // Pipes: CR, LF and CR LF are one Enter each; escape sequences decode as on a terminal.
       {"pipe line ends",
        {"a\rb\nc\r\nd\n\re"},

@@ -107,7 +107,7 @@ TEST(TerminalKeySourceTest, LoneEscapeKeyAfterThePause) {
   EXPECT_EQ(keys.nextKey(), ch('['));
 }
 
-TEST(KeySignalTest, SigintDuringAWaitIsBreakAndBeforeItIsIgnored) {
+TEST(KeySignalTest, SigintDuringAWaitIsAnInterruptAndBeforeItIsIgnored) {
   installSignalHandlers(nullptr);
   Pipe pipe;
   PipeKeySource keys(pipe.fds[0]);
@@ -115,7 +115,7 @@ TEST(KeySignalTest, SigintDuringAWaitIsBreakAndBeforeItIsIgnored) {
   ::raise(SIGINT);  // while the program works: ignored, like Ctrl+C
   EXPECT_EQ(keys.nextKey(), ch('a'));
   std::thread sender = signalSoon(SIGINT);
-  EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
+  EXPECT_EQ(keys.nextKey(), k(KeyCode::Interrupt));
   sender.join();
   pipe.write("b");
   EXPECT_EQ(keys.nextKey(), ch('b'));

@@ -20,7 +20,6 @@ class CountingKeys : public KeySource {
  public:
   Key nextKey() override {
     ++keysRead;
-    if (discarded) typedAhead.clear();
     if (!typedAhead.empty()) {
       Key key = typedAhead.front();
       typedAhead.pop_front();
@@ -30,9 +29,10 @@ class CountingKeys : public KeySource {
   }
   void discardTypeAhead() override {
     discarded = true;
-    typedAhead.clear();
+    typedAhead = afterDiscard;
   }
   std::deque<Key> typedAhead;
+  std::deque<Key> afterDiscard;  // what arrives after the discard
   bool discarded = false;
   int keysRead = 0;
 };
@@ -86,6 +86,7 @@ TEST_F(ReportTest, OnTheConsoleTheLineStandsBelowTheCursorAndOneKeyEndsTheWait) 
   rt.inputIsConsole = rt.outputIsConsole = true;
   rt.console.moveCursor(11, 40);
   keys.typedAhead = {Key{KeyCode::Char, 'a'}, Key{KeyCode::Enter}};
+  keys.afterDiscard = {Key{KeyCode::Interrupt}};  // SIGINT does not end the wait
   const int status = reportError(rt, RunTimeError{Condition::Numbered, 8, Op::Program});
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(out.text.empty());
@@ -93,7 +94,7 @@ TEST_F(ReportTest, OnTheConsoleTheLineStandsBelowTheCursorAndOneKeyEndsTheWait) 
   EXPECT_EQ(row(13), "");
   EXPECT_EQ(row(14), "Hit any key to return to system");
   EXPECT_TRUE(keys.discarded);
-  EXPECT_EQ(keys.keysRead, 1);
+  EXPECT_EQ(keys.keysRead, 2);
   EXPECT_EQ(rt.console.row(), 15);
   EXPECT_EQ(rt.console.column(), 1);
 }

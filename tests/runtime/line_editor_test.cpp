@@ -348,6 +348,18 @@ TEST_F(LineEditorTest, BreakPrintsAfterTheTypedTextAndEndsTheRun) {
   EXPECT_EQ(display.urgentRefreshes.back().column, 46);
 }
 
+TEST_F(LineEditorTest, SigintAtTheWaitIsCtrlBreak) {
+  console.moveCursor(11, 1);
+  keys.type("ab").press(KeyCode::Interrupt);
+  try {
+    promptLine(console, keys, kYourPrompt, true);
+    ADD_FAILURE() << "promptLine returned";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.condition, Condition::Break);
+  }
+  EXPECT_EQ(shown(console, 11), kYourPrompt + "? ab*Break*");
+}
+
 TEST_F(LineEditorTest, TheLineHoldsAtMost255Bytes) {
   EXPECT_EQ(ask({std::string(300, 'x'), kEnter}), std::string(255, 'x'));
   EXPECT_EQ(display.bells, 45);
