@@ -64,8 +64,9 @@ class FileTable {
   OpenFile& openFile(FileNumber number, Op op) {
     OpenFile* file =
         static_cast<std::size_t>(number) < byNumber_.size() ? byNumber_[number] : nullptr;
-    if (file == nullptr) [[unlikely]]
+    if (file == nullptr) [[unlikely]] {
       raiseError(52, op);
+    }
     return *file;
   }
   void checkFreeNumber(FileNumber number, Op op);
@@ -78,6 +79,8 @@ class FileTable {
   // Ctrl-Z.
   bool nextByteReady(OpenFile& file, Op op);
   bool refill(OpenFile& file, Op op);  // false at the end of the file
+  // The read rules byte by byte, for the lines that readLine does not take in one copy.
+  void gatherLine(OpenFile& file, Text& line, Op op);
   void append(OpenFile& file, std::string_view bytes, Op op);
   void writeOut(OpenFile& file, Op op);
   void closeFile(FileNumber number, Op op);

@@ -2,6 +2,7 @@
 // buffer, and buffered writing with the cut to zero length at the first write-out.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/file_table.h"
@@ -29,23 +30,33 @@ struct SpecialBytes {
 constexpr SpecialBytes kSpecial;
 
 // The first byte in [p, end) that the read rules look at, or end. Listings are read several
-// times over, so sixteen bytes are looked at a time where the machine allows it: one unsigned
-// comparison finds every byte up to 1Ah, which covers all four, and the table then passes over
-// the other control bytes (a tab, a device's Ctrl-Z), which are rare in a listing.
-const char* findSpecial(const char* p, const char* end, bool isDevice) {
+// times over, so where the machine allows it sixteen bytes are looked at a time, and a line's
+// usual length two such blocks at a time: one unsigned comparison finds every byte up to 1Ah,
+// which covers all four, and the table then passes over the other control bytes (a tab, a
+// device's Ctrl-Z), which are rare in a listing.
+inline const char* findSpecial(const char* p, const char* end, bool isDevice) {
   const std::array<bool, 256>& special = isDevice ? kSpecial.device : kSpecial.disk;
 #if defined(__SSE2__)
   const __m128i highest = _mm_set1_epi8(kCtrlZ);
-  while (end - p >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // A byte is at most 1Ah exactly when the unsigned minimum with 1Ah leaves it unchanged.
-    unsigned mask = static_cast<unsigned>(
+  // The bytes of a block that are at most 1Ah: those the unsigned minimum with 1Ah leaves as
+  // they are.
+  const auto lowBytes = [highest](const char* block) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    return static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)));
+  };
+  while (end - p >= 16) {
+    std::uint32_t mask = lowBytes(p);
+    int blockLength = 16;
+    if (end - p >= 32) {
+      mask |= lowBytes(p + 16) << 16;
+      blockLength = 32;
+    }
     for (; mask != 0; mask &= mask - 1) {
       const char* candidate = p + __builtin_ctz(mask);
       if (special[static_cast<unsigned char>(*candidate)]) return candidate;
     }
-    p += 16;
+    p += blockLength;
   }
 #endif
   while (p != end && !special[static_cast<unsigned char>(*p)]) ++p;
@@ -110,6 +121,10 @@ void FileTable::readLine(FileNumber number, Text& line) {
       return;
     }
   }
+  gatherLine(file, line, op);
+}
+
+void FileTable::gatherLine(OpenFile& file, Text& line, Op op) {
   line.clear();
   // The previous byte kept was a LF taken as data: a CR right after it is data too.
   bool afterDataLf = false;
