@@ -1,5 +1,6 @@
 #include "runtime/text.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -27,12 +28,30 @@ Int roundToInt(Real x) {
   return static_cast<Int>(rounded);
 }
 
+// Eight bytes as one number, the first byte the most significant.
+std::uint64_t bigEndianWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
 }  // namespace
 
 Order compareText(std::string_view a, std::string_view b) {
   const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  std::size_t from = 0;
+  // The texts ordered most are keys of 8 bytes at most, and their first 8 bytes usually
+  // decide: as big-endian numbers they order exactly as the bytes do.
+  if (common >= 8) {
+    const std::uint64_t left = bigEndianWord(a.data());
+    const std::uint64_t right = bigEndianWord(b.data());
+    if (left != right) return left < right ? Order::Less : Order::Greater;
+    from = 8;
+  }
   // memcmp compares as unsigned char, which is the byte order we want.
-  const int bytes = common == 0 ? 0 : std::memcmp(a.data(), b.data(), common);
+  const int bytes =
+      common == from ? 0 : std::memcmp(a.data() + from, b.data() + from, common - from);
   if (bytes != 0) return bytes < 0 ? Order::Less : Order::Greater;
   if (a.size() == b.size()) return Order::Equal;
   return a.size() < b.size() ? Order::Less : Order::Greater;
