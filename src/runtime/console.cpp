@@ -103,6 +103,26 @@ void Console::newLine() {
   changed();
 }
 
+// The fit rule first: an item that does not fit in the rest of the row starts a new one.
+// A text without control bytes that then fits is copied in one go; anything else goes byte by
+// byte. The progress lines of the sort print here at every step, so the copy stays small
+// enough to be part of printText.
+inline void Console::writeItem(std::string_view text) {
+  if (text.empty()) return;
+  const auto left = [this] { return static_cast<std::size_t>(kScreenWidth + 1 - column_); };
+  if (text.size() > left() && column_ != 1) lineEnd();
+  if (text.size() <= left() && !hasControlByte(text)) {
+    std::memcpy(&cells_[row_ - 1][column_ - 1], text.data(), text.size());
+    column_ += static_cast<int>(text.size());
+    return;
+  }
+  writeBytes(text);
+}
+
+void Console::writeBytes(std::string_view text) {
+  for (const char c : text) outputByte(static_cast<std::uint8_t>(c));
+}
+
 void Console::printText(std::string_view text, ItemEnd end) {
   writeItem(text);
   switch (end) {
@@ -220,22 +240,6 @@ void Console::outputByte(std::uint8_t byte) {
       writeGlyph(byte);
       break;
   }
-}
-
-// The fit rule first: an item that does not fit in the rest of the row starts a new one.
-// A text without control bytes that then fits is copied in one go; anything else goes byte by
-// byte, wrapping and scrolling as putChar does.
-void Console::writeItem(std::string_view text) {
-  if (text.empty()) return;
-  const std::size_t room = static_cast<std::size_t>(kScreenWidth - (column_ - 1));
-  if (text.size() > room && column_ != 1) lineEnd();
-  const std::size_t left = static_cast<std::size_t>(kScreenWidth + 1 - column_);
-  if (text.size() <= left && !hasControlByte(text)) {
-    std::memcpy(&cells_[row_ - 1][column_ - 1], text.data(), text.size());
-    column_ += static_cast<int>(text.size());
-    return;
-  }
-  for (const char c : text) outputByte(static_cast<std::uint8_t>(c));
 }
 
 // Zones start every 14 columns; the next one is used only when a whole zone of room follows

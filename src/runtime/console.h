@@ -69,6 +69,8 @@ class Console {
   void outputByte(std::uint8_t byte);
   void lineEnd();
   void writeItem(std::string_view text);
+  // Byte by byte, wrapping and scrolling as putChar does.
+  void writeBytes(std::string_view text);
   // The cursor's column for the moves of 1Ch-1Fh: a pending wrap counts as column W.
   int settledColumn() const { return column_ > kScreenWidth ? kScreenWidth : column_; }
 
