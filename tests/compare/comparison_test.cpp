@@ -12,29 +12,14 @@
 #include "platform/posix_file_system.h"
 #include "runtime/error.h"
 #include "support/temp_dir.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::compare {
 namespace {
 
-using runtime::Key;
-using runtime::KeyCode;
-
-class BreakKeys : public runtime::KeySource {
- public:
-  Key nextKey() override { return Key{KeyCode::Break}; }
-  void discardTypeAhead() override {}
-};
-
-class NoonClock : public runtime::Clock {
- public:
-  runtime::TimeOfDay timeOfDay() override { return {12, 0, 0, 0}; }
-};
-
-class CollectedOutput : public runtime::StandardOutput {
- public:
-  void write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
+using test::BreakKeys;
+using test::CollectedOutput;
+using test::FixedClock;
 
 // Lines ended with CR LF, as listings and result files hold them.
 std::string crlf(std::initializer_list<std::string> lines) {
@@ -159,7 +144,7 @@ class ComparisonTest : public ::testing::TestWithParam<PassCase> {
   test::TempDir dir;
   BreakKeys keys;
   platform::PosixFileSystem fs;
-  NoonClock clock;
+  FixedClock clock{{12, 0, 0, 0}};  // noon
   CollectedOutput out;
   runtime::Runtime rt{keys, fs, clock, out};
 };

@@ -9,20 +9,13 @@
 #include "platform/posix_file_system.h"
 #include "runtime/line_editor_scripted_keys.h"
 #include "support/temp_dir.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::flow {
 namespace {
 
-class CollectedOutput : public runtime::StandardOutput {
- public:
-  void write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
-
-class FixedClock : public runtime::Clock {
- public:
-  runtime::TimeOfDay timeOfDay() override { return {}; }
-};
+using test::CollectedOutput;
+using test::FixedClock;
 
 struct ProgramTest : ::testing::Test {
   test::TempDir dir;

@@ -5,22 +5,15 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/posix_file_system.h"
 #include "runtime/runtime.h"
 #include "support/temp_dir.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::test {
-
-// No key is ever read on the sort path; a stray read ends the run as a break would.
-class BreakKeys : public runtime::KeySource {
- public:
-  runtime::Key nextKey() override { return {runtime::KeyCode::Break, 0}; }
-  void discardTypeAhead() override {}
-};
 
 // Gives its readings in turn and repeats the last one (midnight when there are none).
 class ScriptedClock : public runtime::Clock {
@@ -35,12 +28,6 @@ class ScriptedClock : public runtime::Clock {
 
  private:
   std::size_t next_ = 0;
-};
-
-class CollectedOutput : public runtime::StandardOutput {
- public:
-  std::string text;
-  void write(std::string_view bytes) override { text += bytes; }
 };
 
 // Records the text of a row each time the cursor arrives at a given cell: with the cell
@@ -81,7 +68,7 @@ class LineRecorder : public runtime::Display {
 struct TestRun {
   TempDir dir;  // first: the current directory while the run's files are open
   platform::PosixFileSystem fileSystem;
-  BreakKeys keys;
+  BreakKeys keys;  // no key is ever read on the sort path
   ScriptedClock clock;
   CollectedOutput output;
   runtime::Runtime rt{keys, fileSystem, clock, output};

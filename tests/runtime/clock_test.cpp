@@ -4,17 +4,12 @@
 
 #include <cmath>
 
+#include "support/test_runtime.h"
+
 namespace pairlist::runtime {
 namespace {
 
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(TimeOfDay t) : t_(t) {}
-  TimeOfDay timeOfDay() override { return t_; }
-
- private:
-  TimeOfDay t_;
-};
+using test::FixedClock;
 
 Real readingAt(int h, int m, int s, int c) {
   FixedClock clock({h, m, s, c});

@@ -12,6 +12,7 @@
 #include "runtime/message_table.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::runtime {
 namespace {
@@ -37,16 +38,8 @@ class CountingKeys : public KeySource {
   int keysRead = 0;
 };
 
-class CollectedOutput : public StandardOutput {
- public:
-  void write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
-
-class FixedClock : public Clock {
- public:
-  TimeOfDay timeOfDay() override { return {}; }
-};
+using test::CollectedOutput;
+using test::FixedClock;
 
 struct ReportTest : ::testing::Test {
   test::TempDir dir;
