@@ -29,12 +29,13 @@ struct SpecialBytes {
 };
 constexpr SpecialBytes kSpecial;
 
-// The first byte in [p, end) that the read rules look at, or end. Listings are read several
-// times over, so where the machine allows it sixteen bytes are looked at a time, and a line's
-// usual length two such blocks at a time: one unsigned comparison finds every byte up to 1Ah,
-// which covers all four, and the table then passes over the other control bytes (a tab, a
-// device's Ctrl-Z), which are rare in a listing.
-inline const char* findSpecial(const char* p, const char* end, bool isDevice) {
+// The first byte in [p, end) that the read rules look at, or end; `start` is the start of the
+// buffer. Listings are read several times over, so where the machine allows it sixteen bytes
+// are looked at a time, and a line's usual length two such blocks at a time: one unsigned
+// comparison finds every byte up to 1Ah, which covers all four, and the table then passes over
+// the other control bytes (a tab, a device's Ctrl-Z), which are rare in a listing.
+inline const char* findSpecial([[maybe_unused]] const char* start, const char* p, const char* end,
+                               bool isDevice) {
   const std::array<bool, 256>& special = isDevice ? kSpecial.device : kSpecial.disk;
 #if defined(__SSE2__)
   const __m128i highest = _mm_set1_epi8(kCtrlZ);
@@ -57,6 +58,16 @@ inline const char* findSpecial(const char* p, const char* end, bool isDevice) {
       if (special[static_cast<unsigned char>(*candidate)]) return candidate;
     }
     p += blockLength;
+  }
+  // Fewer than sixteen bytes left: the block that ends with the buffer's data, without the
+  // bytes before p.
+  if (p != end && end - start >= 16) {
+    std::uint32_t mask = lowBytes(end - 16) >> (16 - (end - p));
+    for (; mask != 0; mask &= mask - 1) {
+      const char* candidate = p + __builtin_ctz(mask);
+      if (special[static_cast<unsigned char>(*candidate)]) return candidate;
+    }
+    return end;
   }
 #endif
   while (p != end && !special[static_cast<unsigned char>(*p)]) ++p;
@@ -114,7 +125,7 @@ void FileTable::readLine(FileNumber number, Text& line) {
     const char* buffer = file.buffer.data();
     const char* begin = buffer + file.position;
     const char* end = buffer + file.count;
-    const char* stop = findSpecial(begin, end, file.isDevice);
+    const char* stop = findSpecial(buffer, begin, end, file.isDevice);
     if (end - stop >= 2 && stop[0] == '\r' && stop[1] == '\n') {
       line.assign(begin, stop);
       file.position = static_cast<std::size_t>(stop + 2 - buffer);
@@ -133,7 +144,7 @@ void FileTable::gatherLine(OpenFile& file, Text& line, Op op) {
     const char* buffer = file.buffer.data();
     const char* begin = buffer + file.position;
     const char* end = buffer + file.count;
-    const char* stop = findSpecial(begin, end, file.isDevice);
+    const char* stop = findSpecial(buffer, begin, end, file.isDevice);
     if (stop != begin) {
       appendBounded(line, begin, static_cast<std::size_t>(stop - begin), op);
       afterDataLf = false;
