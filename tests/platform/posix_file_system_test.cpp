@@ -17,6 +17,7 @@
 
 #include "runtime/file_table.h"
 #include "support/temp_dir.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::platform {
 namespace {
@@ -46,14 +47,7 @@ int inChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.number;
-  }
-  return kNoError;
-}
+using test::errorOf;  // kNoError when nothing is raised
 
 struct PosixFileSystemTest : ::testing::Test {
   test::TempDir dir;

@@ -13,21 +13,13 @@
 #include "platform/posix_file_system.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_dir.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::runtime {
 namespace {
 
+using test::errorOf;
 using test::FileCall;
-
-// The error number that `action` raises, 0 when it raises none.
-int errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
 
 struct FileTableTest : ::testing::Test {
   test::TempDir dir;

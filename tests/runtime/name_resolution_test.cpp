@@ -3,23 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "platform/posix_file_system.h"
 #include "support/temp_dir.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::runtime {
 namespace {
 
-int errorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.number;
-  }
-  return 0;
-}
+using test::errorOf;
 
 std::string upperDosPath(const std::string& hostPath) {
   std::string path = "C:";
