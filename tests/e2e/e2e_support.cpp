@@ -1,7 +1,5 @@
 #include "e2e/e2e_support.h"
 
-#include <cstring>
-
 namespace pairlist::test {
 
 namespace {
@@ -93,19 +91,6 @@ testing::AssertionResult screenIs(const VtermScreen& screen, int height,
   }
   if (mismatches.empty()) return testing::AssertionSuccess();
   return testing::AssertionFailure() << mismatches << "screen:\n" << screen.dump();
-}
-
-testing::AssertionResult sameModes(const struct termios& before, const struct termios& after) {
-  std::string differences;
-  if (before.c_iflag != after.c_iflag) differences += " c_iflag";
-  if (before.c_oflag != after.c_oflag) differences += " c_oflag";
-  if (before.c_cflag != after.c_cflag) differences += " c_cflag";
-  if (before.c_lflag != after.c_lflag) differences += " c_lflag";
-  if (std::memcmp(before.c_cc, after.c_cc, sizeof before.c_cc) != 0) differences += " c_cc";
-  if (cfgetispeed(&before) != cfgetispeed(&after)) differences += " input speed";
-  if (cfgetospeed(&before) != cfgetospeed(&after)) differences += " output speed";
-  if (differences.empty()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "the terminal's modes changed:" << differences;
 }
 
 testing::AssertionResult reachesFirstPrompt(VtermScreen& screen) {

@@ -11,6 +11,7 @@
 
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "support/terminal_modes.h"
 #include "support/vterm_screen.h"
 
 namespace pairlist::test {
@@ -28,9 +29,6 @@ inline void startProgram(VtermScreen& screen, const TempDir& dir) {
 using RowMask = std::function<std::string(int row, std::string text)>;
 testing::AssertionResult screenIs(const VtermScreen& screen, int height,
                                   const std::vector<std::string>& rows, const RowMask& mask = {});
-
-// The modes of the terminal: every flag word, every control character and both speeds.
-testing::AssertionResult sameModes(const struct termios& before, const struct termios& after);
 
 // Waits for the first name prompt with its cursor, as every terminal scenario starts.
 testing::AssertionResult reachesFirstPrompt(VtermScreen& screen);

@@ -14,22 +14,14 @@
 #include "platform/terminal.h"
 #include "pty_screen.h"
 #include "runtime/error.h"
+#include "support/terminal_modes.h"
 
 namespace pairlist::platform {
 namespace {
 
+using test::modesOf;
+using test::sameModes;
 using testing::PtyScreen;
-
-struct termios modesOf(int fd) {
-  struct termios modes {};
-  EXPECT_EQ(::tcgetattr(fd, &modes), 0);
-  return modes;
-}
-
-bool sameModes(const struct termios& a, const struct termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
 
 // A child that takes the terminal raw with the handlers in place, then runs `body`.
 template <typename Body>

@@ -7,31 +7,17 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <cstring>
 #include <string>
 
 #include "pty_screen.h"
+#include "support/terminal_modes.h"
 
 namespace pairlist::platform {
 namespace {
 
+using test::modesOf;
+using test::sameModes;
 using testing::PtyScreen;
-
-struct termios modesOf(int fd) {
-  struct termios modes {};
-  EXPECT_EQ(::tcgetattr(fd, &modes), 0);
-  return modes;
-}
-
-void expectSameModes(const struct termios& a, const struct termios& b) {
-  EXPECT_EQ(a.c_iflag, b.c_iflag);
-  EXPECT_EQ(a.c_oflag, b.c_oflag);
-  EXPECT_EQ(a.c_cflag, b.c_cflag);
-  EXPECT_EQ(a.c_lflag, b.c_lflag);
-  EXPECT_EQ(std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc), 0);
-  EXPECT_EQ(cfgetispeed(&a), cfgetispeed(&b));
-  EXPECT_EQ(cfgetospeed(&a), cfgetospeed(&b));
-}
 
 TEST(TerminalTest, RawModeAndBackToExactlyTheSavedModes) {
   PtyScreen pty(25, 80);
@@ -56,14 +42,14 @@ TEST(TerminalTest, RawModeAndBackToExactlyTheSavedModes) {
   EXPECT_EQ(raw.c_cc[VTIME], 0);
 
   terminal->restore();
-  expectSameModes(modesOf(pty.slaveFd()), original);
+  EXPECT_TRUE(sameModes(original, modesOf(pty.slaveFd())));
   EXPECT_EQ(pty.pump(), "\x1b[0m\x1b[0 q\x1b[?25h");
   EXPECT_TRUE(pty.cursorVisible());
 
   // A second restore, and the one on destruction, change nothing and send nothing.
   terminal->restore();
   terminal.reset();
-  expectSameModes(modesOf(pty.slaveFd()), original);
+  EXPECT_TRUE(sameModes(original, modesOf(pty.slaveFd())));
   EXPECT_EQ(pty.pump(), "");
 }
 
@@ -71,7 +57,7 @@ TEST(TerminalTest, DestructionRestoresARawTerminal) {
   PtyScreen pty(25, 80);
   const struct termios original = modesOf(pty.slaveFd());
   Terminal::openDevice(pty.slavePath().c_str())->enterRawMode();
-  expectSameModes(modesOf(pty.slaveFd()), original);
+  EXPECT_TRUE(sameModes(original, modesOf(pty.slaveFd())));
 }
 
 TEST(TerminalTest, KeysTypedBeforeRawModeAreKept) {
