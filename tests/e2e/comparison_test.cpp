@@ -29,33 +29,21 @@ TEST_P(ComparisonE2e, AnswerNComparesTheListingsAsTypedAndEndsAfterTwoScrolls) {
   // Before the closing lines the notices stood on rows 16 to 18, the pair on row 21 and the
   // completion messages on row 23; the empty line and the closing line printed on row 24
   // scrolled rows 1 to 24 up twice.
-  const std::vector<std::string> want = {
-      kTitleRows[0],
-      kTitleRows[1],
-      kTitleRows[2],
-      kTitleRows[3],
-      kTitleRows[4],
-      "",
-      kTitleRows[6],
-      "",
-      kYourPrompt + "OWN.LST",
-      kBbsPrompt + "BBS.LST",
-      "",
-      kSortQuestion + "n",
-      "",
-      kNotices[0],
-      kNotices[1],
-      kNotices[2],
-      "",
-      "",
-      // The common pass showed the BBS key alone and blanked the download pass's pair.
-      kSortedListings.lastPairRow,
-      "",
-      kCompletionRow,
-      "",
-      kClosingLine,
-      "",
-  };
+  // The common pass showed the BBS key alone and blanked the download pass's pair.
+  const std::vector<std::string> want = finishedRows(
+      {
+          kYourPrompt + "OWN.LST",
+          kBbsPrompt + "BBS.LST",
+          "",
+          kSortQuestion + "n",
+          "",
+          kNotices[0],
+          kNotices[1],
+          kNotices[2],
+          "",
+          "",
+      },
+      kSortedListings.lastPairRow);
   EXPECT_TRUE(screenIs(screen, height, want));
   EXPECT_EQ(screen.cursorRow(), 24);
   EXPECT_EQ(screen.cursorCol(), 1);

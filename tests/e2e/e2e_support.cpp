@@ -78,6 +78,22 @@ const SortFixture kUnsortedListings = {
     .bbsCount = 5,
 };
 
+std::vector<std::string> startRows(const std::vector<std::string>& tail) {
+  std::vector<std::string> rows = {"", ""};
+  rows.insert(rows.end(), kTitleRows.begin(), kTitleRows.end());
+  rows.push_back("");
+  rows.insert(rows.end(), tail.begin(), tail.end());
+  return rows;
+}
+
+std::vector<std::string> finishedRows(const std::vector<std::string>& tail,
+                                      const std::string& lastPairRow) {
+  std::vector<std::string> rows = startRows(tail);
+  rows.erase(rows.begin(), rows.begin() + 2);
+  rows.insert(rows.end(), {lastPairRow, "", kCompletionRow, "", kClosingLine, ""});
+  return rows;
+}
+
 testing::AssertionResult screenIs(const VtermScreen& screen, int height,
                                   const std::vector<std::string>& rows, const RowMask& mask) {
   std::string mismatches;

@@ -43,6 +43,14 @@ inline const std::string kNotices[3] = {
     "Output file for download opportunities will be DL.DAT",
     "Output file for common files will be COMMON.DAT",
 };
+// The start screen's rows: two empty rows, the title box and the warning, an empty row, then
+// `tail` from row 11.
+std::vector<std::string> startRows(const std::vector<std::string>& tail);
+// The screen a whole run ends on, after its closing lines scrolled the start screen up by two:
+// `tail` from row 9 (the two name prompts first), the last pair on row 19, the completion
+// messages on row 21 and the closing line on row 23.
+std::vector<std::string> finishedRows(const std::vector<std::string>& tail,
+                                      const std::string& lastPairRow);
 // Row 23 after the three passes: the messages at columns 1, 26 and 52.
 extern const std::string kCompletionRow;
 inline const std::string kClosingLine = "Send money, my young adults need college money!";

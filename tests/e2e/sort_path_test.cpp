@@ -48,32 +48,20 @@ TEST_P(SortPathE2e, LoadsSortsCopiesAndComparesTheCopies) {
 
   // Before the two closing scrolls: counts and sort lines on rows 14 and 15 (over the sort
   // question), the comparison's empty line on row 16, its notices on rows 17 to 19.
-  const std::vector<std::string> want = {
-      kTitleRows[0],
-      kTitleRows[1],
-      kTitleRows[2],
-      kTitleRows[3],
-      kTitleRows[4],
-      "",
-      kTitleRows[6],
-      "",
-      kYourPrompt + "OWN.LST",
-      kBbsPrompt + "BBS.LST",
-      "",
-      countAndSortRow(f.yourCount, "Sort of YOUR file completed in"),
-      countAndSortRow(f.bbsCount, "Sort of BBS  file completed in"),
-      "",
-      kNotices[0],
-      kNotices[1],
-      kNotices[2],
-      "",
-      " GAMMA",
-      "",
-      kCompletionRow,
-      "",
-      kClosingLine,
-      "",
-  };
+  const std::vector<std::string> want = finishedRows(
+      {
+          kYourPrompt + "OWN.LST",
+          kBbsPrompt + "BBS.LST",
+          "",
+          countAndSortRow(f.yourCount, "Sort of YOUR file completed in"),
+          countAndSortRow(f.bbsCount, "Sort of BBS  file completed in"),
+          "",
+          kNotices[0],
+          kNotices[1],
+          kNotices[2],
+          "",
+      },
+      " GAMMA");
   EXPECT_TRUE(screenIs(screen, param.height, want, maskSeconds));
   EXPECT_EQ(screen.cursorRow(), 24);
   EXPECT_EQ(screen.cursorCol(), 1);

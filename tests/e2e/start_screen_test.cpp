@@ -15,14 +15,6 @@ class StartScreenE2e : public testing::TestWithParam<int> {
   int height() const { return GetParam(); }
 };
 
-std::vector<std::string> startRows(const std::vector<std::string>& tail) {
-  std::vector<std::string> rows = {"", ""};
-  rows.insert(rows.end(), kTitleRows.begin(), kTitleRows.end());
-  rows.push_back("");
-  rows.insert(rows.end(), tail.begin(), tail.end());
-  return rows;
-}
-
 TEST_P(StartScreenE2e, ShowsTheTitleBoxAndThePromptCellByCell) {
   TempDir dir;
   VtermScreen screen(height(), 80);

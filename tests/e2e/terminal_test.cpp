@@ -56,9 +56,7 @@ TEST(TerminalE2e, ResizeRedrawsEverythingInTheTopLeftCorner) {
   // Someone else writes on the terminal, then the window grows.
   screen.feedEmulator("\x1b[H\x1b[2Jscribbled over\x1b[20;50Hmore");
   screen.resize(30, 100);
-  std::vector<std::string> want = {"", ""};
-  want.insert(want.end(), kTitleRows.begin(), kTitleRows.end());
-  want.insert(want.end(), {"", kYourPrompt + "abc"});
+  const std::vector<std::string> want = startRows({kYourPrompt + "abc"});
   ASSERT_TRUE(screen.waitFor([&] {
     return screenIs(screen, 30, want) && screen.cursorRow() == 11 && screen.cursorCol() == 39;
   })) << screenIs(screen, 30, want).message();
