@@ -1,11 +1,14 @@
 // A pseudo-terminal whose far side is read by a real terminal emulator (libvterm), so tests
-// can see what a user's terminal would show: cells, colours, cursor, cursor shape, bells.
+// can see what a user's terminal would show: cells, colours, cursor, cursor shape, bells. The
+// test itself holds the program's side.
 #pragma once
 
 #include <vterm.h>
 
 #include <cstdint>
 #include <string>
+
+#include "support/terminal_emulator.h"
 
 namespace pairlist::platform::testing {
 
@@ -31,30 +34,22 @@ class PtyScreen {
   std::uint64_t bytesReceived() const { return received_; }
 
   // The cell's text as UTF-8 (" " for an erased cell); rows and columns from 1.
-  std::string glyph(int row, int col) const;
-  VTermScreenCell cell(int row, int col) const;
-  int cursorRow() const;
-  int cursorColumn() const;
-  bool cursorVisible() const { return cursorVisible_; }
-  int cursorShape() const { return cursorShape_; }
-  bool cursorBlinks() const { return cursorBlink_; }
-  int bells() const { return bells_; }
+  std::string glyph(int row, int col) const { return emulator_.cellText(row, col); }
+  VTermScreenCell cell(int row, int col) const { return emulator_.cell(row, col); }
+  int cursorRow() const { return emulator_.cursorRow(); }
+  int cursorColumn() const { return emulator_.cursorCol(); }
+  bool cursorVisible() const { return emulator_.cursorVisible(); }
+  int cursorShape() const { return emulator_.cursorShape(); }
+  bool cursorBlinks() const { return emulator_.cursorBlinks(); }
+  int bells() const { return emulator_.bells(); }
 
  private:
-  static int onTermProp(VTermProp prop, VTermValue* value, void* self);
-  static int onBell(void* self);
-
   int master_ = -1;
   int slave_ = -1;
   std::string slavePath_;
-  VTerm* vterm_ = nullptr;
-  VTermScreen* screen_ = nullptr;
-  VTermScreenCallbacks callbacks_{};
+  // Its answers to queries are dropped: the test reads the program's side itself.
+  test::TerminalEmulator emulator_;
   std::uint64_t received_ = 0;
-  bool cursorVisible_ = true;
-  bool cursorBlink_ = true;
-  int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
-  int bells_ = 0;
 };
 
 }  // namespace pairlist::platform::testing

@@ -19,28 +19,11 @@
 #include "support/child_process.h"
 #include "support/process_state.h"
 #include "support/program_run.h"
+#include "support/terminal_emulator.h"
 
 namespace pairlist::test {
 
 namespace {
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 [[noreturn]] void fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -48,59 +31,8 @@ void appendUtf8(std::string& out, std::uint32_t c) {
 
 }  // namespace
 
-struct VtermScreen::Vt {
-  VTerm* vt = nullptr;
-  VTermScreen* screen = nullptr;
-  VTermScreenCallbacks callbacks{};
-
-  static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
-    auto* self = static_cast<VtermScreen*>(user);
-    switch (prop) {
-      case VTERM_PROP_CURSORVISIBLE:
-        self->cursorVisible_ = value->boolean != 0;
-        break;
-      case VTERM_PROP_CURSORSHAPE:
-        self->cursorShape_ = value->number;
-        break;
-      case VTERM_PROP_CURSORBLINK:
-        self->cursorBlink_ = value->boolean != 0;
-        break;
-      case VTERM_PROP_ALTSCREEN:
-        if (value->boolean) self->altScreenUsed_ = true;
-        break;
-      default:
-        break;
-    }
-    return 1;
-  }
-  static int bell(void* user) {
-    ++static_cast<VtermScreen*>(user)->bells_;
-    return 1;
-  }
-  // Answers to the program's queries (cursor position reports and the like) go back to it.
-  static void output(const char* bytes, size_t length, void* user) {
-    auto* self = static_cast<VtermScreen*>(user);
-    while (length > 0 && self->master_ >= 0) {
-      const ssize_t put = ::write(self->master_, bytes, length);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return;
-      bytes += put;
-      length -= static_cast<size_t>(put);
-    }
-  }
-};
-
-VtermScreen::VtermScreen(int rows, int cols) : rows_(rows), cols_(cols), vt_(new Vt) {
-  vt_->vt = vterm_new(rows, cols);
-  vterm_set_utf8(vt_->vt, 1);
-  vt_->screen = vterm_obtain_screen(vt_->vt);
-  vt_->callbacks.settermprop = &Vt::setTermProp;
-  vt_->callbacks.bell = &Vt::bell;
-  vterm_screen_set_callbacks(vt_->screen, &vt_->callbacks, this);
-  vterm_screen_enable_altscreen(vt_->screen, 1);
-  vterm_output_set_callback(vt_->vt, &Vt::output, this);
-  vterm_screen_reset(vt_->screen, 1);
-
+VtermScreen::VtermScreen(int rows, int cols)
+    : rows_(rows), cols_(cols), emulator_(std::make_unique<TerminalEmulator>(rows, cols, true)) {
   struct winsize size {};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(cols_);
@@ -108,6 +40,7 @@ VtermScreen::VtermScreen(int rows, int cols) : rows_(rows), cols_(cols), vt_(new
   if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) fail("openpty");
   ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  emulator_->answerTo(master_);
 }
 
 VtermScreen::~VtermScreen() {
@@ -119,7 +52,6 @@ VtermScreen::~VtermScreen() {
   }
   if (slave_ >= 0) ::close(slave_);
   if (master_ >= 0) ::close(master_);
-  vterm_free(vt_->vt);
 }
 
 void VtermScreen::start(const std::string& program, const std::string& directory,
@@ -158,16 +90,14 @@ void VtermScreen::send(std::string_view bytes) {
 void VtermScreen::resize(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;
-  vterm_set_size(vt_->vt, rows, cols);
+  emulator_->resize(rows, cols);
   struct winsize size {};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(cols);
   if (::ioctl(master_, TIOCSWINSZ, &size) != 0) fail("TIOCSWINSZ");
 }
 
-void VtermScreen::feedEmulator(std::string_view bytes) {
-  vterm_input_write(vt_->vt, bytes.data(), bytes.size());
-}
+void VtermScreen::feedEmulator(std::string_view bytes) { emulator_->write(bytes); }
 
 bool VtermScreen::pump(std::chrono::milliseconds wait) {
   if (eof_) return false;
@@ -180,7 +110,7 @@ bool VtermScreen::pump(std::chrono::milliseconds wait) {
   const ssize_t got = ::read(master_, buffer, sizeof buffer);
   if (got > 0) {
     transcript_.append(buffer, static_cast<std::size_t>(got));
-    vterm_input_write(vt_->vt, buffer, static_cast<std::size_t>(got));
+    emulator_->write(std::string_view(buffer, static_cast<std::size_t>(got)));
     return true;
   }
   // EIO: the slave side is closed everywhere and nothing is left to read.
@@ -243,15 +173,7 @@ int VtermScreen::waitExit(std::chrono::milliseconds deadline) {
   return exited_ ? exitStatusOf(waitStatus_) : -1;
 }
 
-std::string VtermScreen::cell(int row, int col) const {
-  VTermScreenCell c{};
-  std::string out;
-  if (vterm_screen_get_cell(vt_->screen, VTermPos{row - 1, col - 1}, &c) == 0 || c.chars[0] == 0) {
-    return " ";
-  }
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) appendUtf8(out, c.chars[i]);
-  return out;
-}
+std::string VtermScreen::cell(int row, int col) const { return emulator_->cellText(row, col); }
 
 std::string VtermScreen::text(int row, int col, int length) const {
   if (length <= 0) length = cols_ - col + 1;
@@ -267,8 +189,7 @@ std::string VtermScreen::rowText(int row) const {
 }
 
 bool VtermScreen::cellIsGreyOnBlack(int row, int col) const {
-  VTermScreenCell c{};
-  vterm_screen_get_cell(vt_->screen, VTermPos{row - 1, col - 1}, &c);
+  const VTermScreenCell c = emulator_->cell(row, col);
   const bool grey =
       VTERM_COLOR_IS_DEFAULT_FG(&c.fg) || (VTERM_COLOR_IS_INDEXED(&c.fg) && c.fg.indexed.idx == 7);
   const bool black =
@@ -284,21 +205,17 @@ std::string VtermScreen::dump() const {
     out += label + rowText(row) + "\n";
   }
   out += "cursor " + std::to_string(cursorRow()) + "," + std::to_string(cursorCol()) +
-         (cursorVisible_ ? " visible" : " hidden") + "\n";
+         (cursorVisible() ? " visible" : " hidden") + "\n";
   return out;
 }
 
-int VtermScreen::cursorRow() const {
-  VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_->vt), &pos);
-  return pos.row + 1;
-}
-
-int VtermScreen::cursorCol() const {
-  VTermPos pos{};
-  vterm_state_get_cursorpos(vterm_obtain_state(vt_->vt), &pos);
-  return pos.col + 1;
-}
+int VtermScreen::cursorRow() const { return emulator_->cursorRow(); }
+int VtermScreen::cursorCol() const { return emulator_->cursorCol(); }
+bool VtermScreen::cursorVisible() const { return emulator_->cursorVisible(); }
+int VtermScreen::cursorShape() const { return emulator_->cursorShape(); }
+bool VtermScreen::cursorBlinks() const { return emulator_->cursorBlinks(); }
+bool VtermScreen::altScreenUsed() const { return emulator_->altScreenUsed(); }
+int VtermScreen::bells() const { return emulator_->bells(); }
 
 struct termios VtermScreen::modes() const {
   struct termios modes {};

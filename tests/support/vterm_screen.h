@@ -17,6 +17,8 @@ namespace pairlist::test {
 
 using namespace std::chrono_literals;
 
+class TerminalEmulator;
+
 // A generous deadline: the sanitizer build under a parallel test run is slow.
 inline constexpr std::chrono::milliseconds kScreenDeadline = 10s;
 
@@ -73,12 +75,12 @@ class VtermScreen {
   // The cursor, 1-based.
   int cursorRow() const;
   int cursorCol() const;
-  bool cursorVisible() const { return cursorVisible_; }
+  bool cursorVisible() const;
   // VTERM_PROP_CURSORSHAPE_* (block 1, underline 2, bar 3) and its blink, as DECSCUSR set them.
-  int cursorShape() const { return cursorShape_; }
-  bool cursorBlinks() const { return cursorBlink_; }
-  bool altScreenUsed() const { return altScreenUsed_; }
-  int bells() const { return bells_; }
+  int cursorShape() const;
+  bool cursorBlinks() const;
+  bool altScreenUsed() const;
+  int bells() const;
 
   // Everything the program wrote, as raw bytes.
   const std::string& transcript() const { return transcript_; }
@@ -87,7 +89,6 @@ class VtermScreen {
   struct termios modes() const;
 
  private:
-  struct Vt;
   // One read of what arrives within `wait`; false when nothing came.
   bool pump(std::chrono::milliseconds wait);
   // Collects the program's status once it has ended; true when it has.
@@ -95,18 +96,13 @@ class VtermScreen {
 
   int rows_;
   int cols_;
-  std::unique_ptr<Vt> vt_;
+  std::unique_ptr<TerminalEmulator> emulator_;
   int master_ = -1;
   int slave_ = -1;    // until the program is started
   bool eof_ = false;  // every descriptor of the slave side is closed and all output is read
   pid_t pid_ = -1;
   bool exited_ = false;
   int waitStatus_ = 0;
-  bool cursorVisible_ = true;
-  int cursorShape_ = 1;
-  bool cursorBlink_ = true;
-  bool altScreenUsed_ = false;
-  int bells_ = 0;
   std::string transcript_;
 };
 
