@@ -127,10 +127,7 @@ void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 class ComparisonTest : public ::testing::TestWithParam<PassCase> {
  protected:
-  std::string row(int r) const {
-    const std::string text = rt.console.rowText(r);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
+  std::string row(int r) const { return test::shown(rt.console, r); }
 
   void expectResult(const char* name, const std::string& expected) const {
     if (expected == kNoFile) {

@@ -7,6 +7,7 @@
 #include "runtime/console_recording_display.h"
 #include "runtime/error.h"
 #include "runtime/keys.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::runtime {
 namespace {
@@ -16,11 +17,7 @@ using test::RecordingDisplay;
 const std::string kBlankRow(80, ' ');
 
 // The row's text without trailing blanks, to keep expectations short.
-std::string shown(const Console& console, int row) {
-  std::string text = console.rowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using test::shown;
 
 // Every row 1..24 gets its number as text, row 25 the word "status".
 void fillRows(Console& console) {

@@ -49,10 +49,7 @@ struct ReportTest : ::testing::Test {
   CollectedOutput out;
   Runtime rt{keys, fs, clock, out};
 
-  std::string row(int r) {
-    std::string text = rt.console.rowText(r);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
+  std::string row(int r) { return test::shown(rt.console, r); }
 };
 
 TEST_F(ReportTest, RedirectedOutputGetsTheLineAndNoKeyWait) {

@@ -9,6 +9,7 @@
 #include "runtime/console_recording_display.h"
 #include "runtime/error.h"
 #include "runtime/line_editor_scripted_keys.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::runtime {
 namespace {
@@ -58,11 +59,7 @@ void load(ScriptedKeys& keys, const Script& script) {
   }
 }
 
-std::string shown(const Console& console, int row) {
-  std::string text = console.rowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using test::shown;
 
 class LineEditorTest : public testing::Test {
  protected:

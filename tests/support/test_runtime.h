@@ -1,6 +1,6 @@
 // Stand-ins for the program's services in in-process tests: standard output collected in a
-// string, a clock that always reads the same time, keys that are all Break, and the number of
-// the error an action raises.
+// string, a clock that always reads the same time, keys that are all Break; and the number of
+// the error an action raises, and a console row as a short expectation can name it.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "runtime/clock.h"
+#include "runtime/console.h"
 #include "runtime/error.h"
 #include "runtime/keys.h"
 #include "runtime/runtime.h"
@@ -46,6 +47,13 @@ inline int errorOf(const std::function<void()>& action) {
     return error.number;
   }
   return 0;
+}
+
+// The console's row without its trailing blanks.
+inline std::string shown(const runtime::Console& console, int row) {
+  std::string text = console.rowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
 }  // namespace pairlist::test
