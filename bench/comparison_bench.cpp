@@ -53,7 +53,15 @@ void writeListings(const pairlist::test::TempDir& dir, long n) {
 struct ChildRun {
   double seconds = 0;
   double peakMegabytes = 0;
+  // The processor time in the program itself and in the system's calls for it: the second is
+  // about the floor's, so the first shows what the parsing, the keys and the display cost.
+  double userSeconds = 0;
+  double systemSeconds = 0;
 };
+
+double secondsOf(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 // Runs a program in `dir` in a session of its own (so it has no controlling terminal), with
 // `input` on its standard input and its output discarded; rusage comes from wait4.
@@ -87,6 +95,8 @@ ChildRun runChild(const std::vector<std::string>& argv, const std::string& input
   ChildRun run;
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.userSeconds = secondsOf(usage.ru_utime);
+  run.systemSeconds = secondsOf(usage.ru_stime);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "%s ended with status %d\n", argv[0].c_str(), status);
     std::abort();
@@ -227,12 +237,14 @@ void BM_NoSortPath(benchmark::State& state) {
   writeListings(dir, n);
 
   double programSeconds = 0, floorSeconds = 0, ddSeconds = 0, joinSeconds = 0, peak = 0,
-         joinPeak = 0;
+         joinPeak = 0, userSeconds = 0, systemSeconds = 0;
   std::array<std::string, 3> results;
   for (auto _ : state) {
     const ChildRun program = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\nn\n", dir.path());
     state.SetIterationTime(program.seconds);
     programSeconds += program.seconds;
+    userSeconds += program.userSeconds;
+    systemSeconds += program.systemSeconds;
     peak = std::max(peak, program.peakMegabytes);
 
     state.PauseTiming();
@@ -253,6 +265,8 @@ void BM_NoSortPath(benchmark::State& state) {
   state.counters["floor_s"] = benchmark::Counter(floorSeconds, benchmark::Counter::kAvgIterations);
   state.counters["dd_floor_s"] = benchmark::Counter(ddSeconds, benchmark::Counter::kAvgIterations);
   state.counters["join_s"] = benchmark::Counter(joinSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["user_s"] = benchmark::Counter(userSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["sys_s"] = benchmark::Counter(systemSeconds, benchmark::Counter::kAvgIterations);
   state.counters["vs_floor"] = programSeconds / floorSeconds;
   state.counters["vs_dd_floor"] = programSeconds / ddSeconds;
   state.counters["vs_join"] = programSeconds / joinSeconds;
