@@ -10,7 +10,8 @@ bool ListingReader::readNextEntry() {
   while (!files.atEnd(fileNumber)) {
     files.readLine(fileNumber, fullLine);
     if (listing::isContinuationLine(fullLine)) continue;
-    key = listing::entryKey(fullLine, listing::KeyForm::Reading);
+    key = std::string_view(fullLine).substr(
+        0, listing::entryKeyLength(fullLine, listing::KeyForm::Reading));
     return true;
   }
   return false;

@@ -2,6 +2,8 @@
 // over continuation lines, and holds the current entry's full line and key.
 #pragma once
 
+#include <string_view>
+
 #include "runtime/file_table.h"
 #include "runtime/text.h"
 
@@ -25,7 +27,8 @@ struct ListingReader {
   // The entry line exactly as read. Every line is read into it, so its capacity serves the
   // next lines; a continuation line stands here only until the next read replaces it.
   runtime::Text fullLine;
-  runtime::Text key;  // its key, in the reading form
+  // Its key, in the reading form: the start of fullLine, valid until the next read.
+  std::string_view key;
   runtime::FileTable& files;
 };
 

@@ -40,10 +40,9 @@ bool isContinuationLine(std::string_view line) { return !line.empty() && line.fr
 
 // The steps (take the first 8 bytes, cut at the dot, trim) only shorten a length over the
 // line's first 8 bytes; cutting at a dot is keeping what stands before the first one, and one
-// cut leaves no dot, so the rule's repetition never cuts again. The key is made once at the
-// end from all 8 bytes, a fixed-size copy, and then shortened: it lives inside the string
-// object, so making it allocates nothing. Every entry of every pass goes through here.
-runtime::Text entryKey(std::string_view line, KeyForm form) {
+// cut leaves no dot, so the rule's repetition never cuts again. Every entry of every pass goes
+// through here.
+std::size_t entryKeyLength(std::string_view line, KeyForm form) {
   const std::size_t first = std::min(line.size(), kKeyLength);
   // A line shorter than a key is padded with NULs, which are neither dots nor blanks.
   char padded[kKeyLength] = {};
@@ -53,8 +52,16 @@ runtime::Text entryKey(std::string_view line, KeyForm form) {
     bytes = padded;
   }
   const std::size_t dot = firstDot(bytes);
-  const std::size_t length = form == KeyForm::Loading ? std::min(trimmedLength(bytes, first), dot)
-                                                      : trimmedLength(bytes, std::min(first, dot));
+  return form == KeyForm::Loading ? std::min(trimmedLength(bytes, first), dot)
+                                  : trimmedLength(bytes, std::min(first, dot));
+}
+
+// The key is made once from all 8 bytes, a fixed-size copy, and then shortened: it lives inside
+// the string object, so making it allocates nothing.
+runtime::Text entryKey(std::string_view line, KeyForm form) {
+  const std::size_t length = entryKeyLength(line, form);
+  char bytes[kKeyLength] = {};
+  std::copy_n(line.data(), std::min(line.size(), kKeyLength), bytes);
   runtime::Text key(bytes, kKeyLength);
   key.resize(length);
   return key;

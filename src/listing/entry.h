@@ -13,5 +13,7 @@ enum class KeyForm { Loading, Reading };
 
 bool isContinuationLine(std::string_view line);
 runtime::Text entryKey(std::string_view line, KeyForm form);
+// The key is always the start of its line: its length, for callers that keep the line.
+std::size_t entryKeyLength(std::string_view line, KeyForm form);
 
 }  // namespace pairlist::listing

@@ -76,6 +76,8 @@ class SigintE2e : public testing::Test {
     ASSERT_TRUE(reachesFirstPrompt(screen_));
     screen_.send("ab");
     ASSERT_TRUE(screen_.waitForText(11, kYourPrompt + "ab", 1)) << screen_.dump();
+    // SIGINT counts only while a key is awaited; the screen is drawn just before the wait.
+    ASSERT_TRUE(screen_.waitUntilBlockedOnInput());
     ASSERT_EQ(::kill(screen_.pid(), SIGINT), 0);
     ASSERT_TRUE(screen_.waitForText(12, "Hit any key to return to system")) << screen_.dump();
     EXPECT_EQ(screen_.rowText(11), kYourPrompt + "ab*Break*");
