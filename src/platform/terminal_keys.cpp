@@ -33,6 +33,9 @@ runtime::Key FdKeySource::nextKey() {
   // then the request, so one arriving in between still wakes the poll below.
   drainWakeups();
   takeInterruptRequest();
+  // A resize or a continue that came before the drain is still requested: show it now, since
+  // its wake-up is gone.
+  if (reader_.hook) reader_.hook();
   return decoder_.nextKey();
 }
 
