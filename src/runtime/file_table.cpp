@@ -93,15 +93,22 @@ void FileTable::addEntry(FileNumber number, OpenFile&& file) {
   guard.dismiss();
 }
 
+// What both opens do first: the name rules, then the number, before anything is looked up.
+OpenFile FileTable::newEntry(const ResolvedName& resolved, FileNumber number, FileMode mode,
+                             Op op) {
+  checkFreeNumber(number, op);
+  OpenFile file;
+  file.mode = mode;
+  file.fullPath = resolved.fullPath;
+  file.openedByDeviceWord = resolved.device != DeviceWord::None;
+  return file;
+}
+
 void FileTable::openForInput(std::string_view name, FileNumber number) {
   checkPendingSignal();
   constexpr Op op = Op::OpenForInput;
   ResolvedName resolved = resolveFullPath(name, fs_, op);
-  checkFreeNumber(number, op);
-  OpenFile file;
-  file.mode = FileMode::Input;
-  file.fullPath = resolved.fullPath;
-  file.openedByDeviceWord = resolved.device != DeviceWord::None;
+  OpenFile file = newEntry(resolved, number, FileMode::Input, op);
   switch (resolved.device) {
     case DeviceWord::None:
       locateHostPath(resolved, fs_, op);
@@ -147,11 +154,7 @@ void FileTable::openForOutput(std::string_view name, FileNumber number) {
   checkPendingSignal();
   constexpr Op op = Op::OpenForOutput;
   ResolvedName resolved = resolveFullPath(name, fs_, op);
-  checkFreeNumber(number, op);
-  OpenFile file;
-  file.mode = FileMode::Output;
-  file.fullPath = resolved.fullPath;
-  file.openedByDeviceWord = resolved.device != DeviceWord::None;
+  OpenFile file = newEntry(resolved, number, FileMode::Output, op);
   switch (resolved.device) {
     case DeviceWord::None:
       locateHostPath(resolved, fs_, op);

@@ -70,6 +70,7 @@ class FileTable {
     return *file;
   }
   void checkFreeNumber(FileNumber number, Op op);
+  OpenFile newEntry(const ResolvedName& resolved, FileNumber number, FileMode mode, Op op);
   // Opens `path` and takes its status into `file`; the handle is released again on failure.
   void openHandle(OpenFile& file, const std::string& path, bool create, bool byDeviceWord, Op op);
   // 55 when an open disk file is the file that `name` names.
