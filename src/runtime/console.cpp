@@ -54,7 +54,7 @@ void Console::attach(Display* display) { display_ = display; }
 // stays one counter, one signal check and one display notice however many bytes it printed.
 void Console::changed() {
   ++version_;
-  checkPendingSignal();
+  if (stopsForSignals_) checkPendingSignal();
   if (display_ != nullptr) display_->refresh(*this, false);
 }
 

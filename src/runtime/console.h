@@ -56,6 +56,9 @@ class Console {
   void bell();
   // Make the display fully current now.
   void flush();
+  // The run is ending: from now on output goes on even when a fatal signal is pending, so the
+  // end of the run is not cut short halfway.
+  void keepGoingOnSignals() { stopsForSignals_ = false; }
   // Increases on every change of cells, cursor or cursor shape; lets a display skip work.
   std::uint64_t version() const { return version_; }
 
@@ -80,6 +83,7 @@ class Console {
   CursorShape cursorShape_ = CursorShape::Hidden;
   std::uint64_t version_ = 0;
   Display* display_ = nullptr;
+  bool stopsForSignals_ = true;
 };
 
 }  // namespace pairlist::runtime

@@ -87,6 +87,7 @@ int waitForKey(Runtime& runtime, const RunTimeError& error) {
 void endProgram(Runtime& runtime) { runtime.files.closeAllFiles(); }
 
 int reportError(Runtime& runtime, const RunTimeError& error) {
+  runtime.console.keepGoingOnSignals();
   RunTimeError current = error;
   switch (current.condition) {
     case Condition::FatalSignal:

@@ -144,6 +144,18 @@ TEST_F(ReportTest, FatalSignalClosesFilesWithoutReportOrWait) {
   EXPECT_EQ(row(2), "");
 }
 
+TEST_F(ReportTest, ASignalArrivingDuringTheReportDoesNotCutItShort) {
+  rt.inputIsConsole = rt.outputIsConsole = true;
+  rt.files.openForOutput("UL.DAT", 3);
+  rt.files.writeLine(3, "ALPHA.ZIP");
+  pendingFatalSignal = SIGTERM;
+  const int status = reportError(rt, RunTimeError{Condition::Numbered, 61, Op::WriteLine});
+  pendingFatalSignal = 0;
+  EXPECT_EQ(status, 1);  // this key source does not stop for the signal
+  EXPECT_EQ(row(2).substr(0, 9), "Disk full");
+  EXPECT_EQ(dir.read("UL.DAT"), "ALPHA.ZIP\r\n");
+}
+
 TEST_F(ReportTest, StartUpConditionsAreTextAlone) {
   const int status = reportError(rt, RunTimeError{Condition::OutOfMemory});
   EXPECT_EQ(status, 1);
