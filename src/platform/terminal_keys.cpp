@@ -25,6 +25,7 @@ int millisecondsUntil(Clock::time_point deadline) {
 FdKeySource::FdKeySource(int fd, bool pipeMode)
     : decoder_(reader_, pipeMode, escDelayFromEnvironment()) {
   reader_.fd = fd;
+  reader_.pipeMode = pipeMode;
 }
 
 runtime::Key FdKeySource::nextKey() {
@@ -49,6 +50,16 @@ void TerminalKeySource::discardTypeAhead() {
   ::tcflush(fd(), TCIFLUSH);
 }
 
+void PipeKeySource::discardTypeAhead() {
+  FdKeySource::discardTypeAhead();
+  for (;;) {
+    pollfd input{fd(), POLLIN, 0};
+    if (::poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
+    char bytes[4096];
+    if (::read(fd(), bytes, sizeof bytes) <= 0) return;
+  }
+}
+
 int FdKeySource::Reader::next(int timeoutMs) {
   if (!queue.empty()) {
     const int byte = queue.front();
@@ -71,7 +82,7 @@ int FdKeySource::Reader::next(int timeoutMs) {
     if (count == 2 && (fds[1].revents & POLLIN) != 0) woken = true;
     if (!woken && fds[0].revents != 0) {
       unsigned char bytes[4096];
-      const ssize_t got = ::read(fd, bytes, sizeof bytes);
+      const ssize_t got = ::read(fd, bytes, pipeMode ? 1 : sizeof bytes);
       if (got > 0) {
         queue.insert(queue.end(), bytes, bytes + got);
         return next(0);

@@ -28,6 +28,9 @@ class FdKeySource : public runtime::KeySource {
   struct Reader : ByteSource {
     int next(int timeoutMs) override;
     int fd = -1;
+    // Standard input that is not a terminal is read a byte at a time: what follows the answers
+    // stays there for a listing read from it (KYBD:).
+    bool pipeMode = false;
     bool ended = false;
     std::deque<unsigned char> queue;
     std::function<void()> hook;
@@ -48,6 +51,8 @@ class TerminalKeySource : public FdKeySource {
 class PipeKeySource : public FdKeySource {
  public:
   explicit PipeKeySource(int fd) : FdKeySource(fd, true) {}
+  // Also drops what the input holds already, as far as it can be read without waiting.
+  void discardTypeAhead() override;
 };
 
 }  // namespace pairlist::platform

@@ -181,9 +181,21 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
   }
 
   name.fullPath = kCurrentDrive;
-  for (const PathComponent& part : parts) name.fullPath += "\\" + part.resolved;
-  if (parts.empty()) name.fullPath += "\\";
-  if (name.fullPath.size() > kMaxFullPath) raiseError(64, op);
+  // The limit counts each component as the name rules would have it: the current directory's
+  // own components at their 8.3 length too, so a deep directory here does not refuse every
+  // relative name (its components stay whole in the full path, which identifies the file).
+  std::size_t ruledLength = kCurrentDrive.size();
+  for (const PathComponent& part : parts) {
+    name.fullPath += "\\" + part.resolved;
+    const std::optional<std::string> ruled =
+        part.fromCurrentDirectory ? resolvedEntryName(part.spelled) : std::nullopt;
+    ruledLength += 1 + (ruled ? ruled->size() : part.resolved.size());
+  }
+  if (parts.empty()) {
+    name.fullPath += "\\";
+    ++ruledLength;
+  }
+  if (ruledLength > kMaxFullPath) raiseError(64, op);
   return name;
 }
 

@@ -55,6 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidRun{"BlanksAroundNames", "  OWN.LST  \n\"BBS.LST\"\nn\n"}),
     [](const testing::TestParamInfo<ValidRun>& info) { return info.param.name; });
 
+TEST(PipedRunE2e, AListingReadFromTheKeyboardDeviceGetsWhatFollowsTheAnswers) {
+  TempDir dir;
+  dir.write("BBS.LST", "B.ZIP\r\n");
+  const PipedRun result = run(dir, "KYBD:\nBBS.LST\nn\nA.ZIP\rB.ZIP\r");
+  EXPECT_EQ(result.status, 0) << result.out;
+  // Every pass reads the device afresh; the first pass got all it held.
+  EXPECT_EQ(dir.read("UL.DAT"), "A.ZIP\r\n");
+}
+
 TEST(PipedRunE2e, EndOfInputBeforeAValidAnswerIsABreakWithStatusOne) {
   for (const std::string input : {"OWN.LST\nBBS.LST\n", "OWN.LST\nBBS.LST\nmaybe\n", "", "OWN"}) {
     SCOPED_TRACE(testing::PrintToString(input));

@@ -2,6 +2,8 @@
 #include "runtime/name_resolution.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -155,6 +157,22 @@ TEST(NameResolutionPaths, FullPathHoldsAtMost129Characters) {
   EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDEF.TXT", fs); }), 64);
   // Dropped extension characters do not count.
   EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDE.TXTXXXXXX", fs); }), 76);
+}
+
+TEST(NameResolutionPaths, TheCurrentDirectoryCountsAtItsShortLength) {
+  test::TempDir top;
+  platform::PosixFileSystem fs;
+  // Four directories of 60 letters: 240 characters here, 4 x 13 in their 8.3 form.
+  const std::string level(60, 'd');
+  std::string deep = top.path();
+  for (int i = 0; i < 4; ++i) {
+    deep += "/" + level;
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+  }
+  ASSERT_EQ(::chdir(deep.c_str()), 0);
+  EXPECT_EQ(errorOf([&] { resolveName("UL.DAT", fs); }), 0);
+  // The full path keeps the directory whole: it names this file and no other.
+  EXPECT_NE(resolveName("UL.DAT", fs).fullPath.find(std::string(60, 'D')), std::string::npos);
 }
 
 }  // namespace
