@@ -53,8 +53,10 @@ int run() {
     }
   }
 
+  // Keys are decoded as a terminal's only from the terminal that is put in raw mode; any other
+  // standard input, another terminal included, delivers lines.
   std::unique_ptr<platform::FdKeySource> keys;
-  if (::isatty(STDIN_FILENO)) {
+  if (terminal && platform::isControllingTerminal(STDIN_FILENO)) {
     keys = std::make_unique<platform::TerminalKeySource>(STDIN_FILENO);
   } else {
     keys = std::make_unique<platform::PipeKeySource>(STDIN_FILENO);

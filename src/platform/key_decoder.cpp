@@ -159,6 +159,11 @@ Key KeyDecoder::singleShift() {
     if (letterKey(byte, &key)) return meaningOf(key, modifiers);
     if (rxvtArrow(byte, &key)) return meaningOf(key, kCtrl);
     if (byte == 'M') return of(KeyCode::Enter);  // keypad Enter in application mode
+    if (parameters.empty()) {
+      // No key ends ESC O so: it was Alt+O, and the byte is the next key.
+      heldBack_ = byte;
+      return of(KeyCode::Bell);
+    }
     return of(KeyCode::Ignored);
   }
 }

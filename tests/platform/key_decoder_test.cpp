@@ -170,7 +170,9 @@ TEST(KeyDecoderTest, DecodesEveryVariant) {
       {"long parameters",
        {"\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20;21;22;23;24;25~w"},
        {kIgnored, ch('w')}},
-      {"unknown ss3", {"\x1bOzq"}, {kIgnored, ch('q')}},
+      // No key ends ESC O with z: Alt+O, then z typed.
+      {"alt+O then a letter", {"\x1bOzq"}, {kBell, ch('z'), ch('q')}},
+      {"unknown ss3 with parameters", {"\x1bO5zq"}, {kIgnored, ch('q')}},
       {"sequence cut by esc", {"\x1b[1\x1b[C"}, {kIgnored, k(KeyCode::Right)}},
       {"sequence cut by control byte", {"\x1b[5\rq"}, {kIgnored, k(KeyCode::Enter), ch('q')}},
       {"sequence cut by pause", {"\x1b[12", kPause, "x"}, {kIgnored, ch('x')}},
