@@ -24,7 +24,8 @@ void loadListing(runtime::Runtime& rt, EntryList& list, ListingSide side) {
   while (!rt.files.atEnd(role.file)) {
     rt.files.readLine(role.file, line);
     if (isContinuationLine(line)) continue;  // changes nothing, not even the screen
-    list.store(entryKey(line, KeyForm::Loading));
+    // The key is the start of the line: stored from there, with no text made for it.
+    list.store(std::string_view(line).substr(0, entryKeyLength(line, KeyForm::Loading)));
     showCount(rt.console, role.row, list.count(), role.runningText);
   }
   showCount(rt.console, role.row, list.count(), kFinalText);
