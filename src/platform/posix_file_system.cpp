@@ -2,10 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -38,7 +42,62 @@ int openWith(const std::string& path, int flags, int* handle) {
   }
 }
 
+// How long a serial port may take to report that it is ready, and how often it is asked.
+constexpr auto kSerialReadyWait = std::chrono::seconds(1);
+constexpr int kSerialPollMilliseconds = 20;
+
+// 0 once the port's modem lines say Data Set Ready, or at once for a line without modem lines;
+// ETIMEDOUT when they do not within the wait, or the port does not answer at all.
+int awaitSerialReady(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + kSerialReadyWait;
+  for (;;) {
+    int lines = 0;
+    if (::ioctl(fd, TIOCMGET, &lines) != 0) {
+      if (errno == EINTR) {
+        runtime::checkPendingSignal();
+        continue;
+      }
+      return errno == ENOTTY || errno == EINVAL ? 0 : ETIMEDOUT;
+    }
+    if ((lines & TIOCM_DSR) != 0) return 0;
+    if (std::chrono::steady_clock::now() >= deadline) return ETIMEDOUT;
+    ::poll(nullptr, 0, kSerialPollMilliseconds);
+    runtime::checkPendingSignal();
+  }
+}
+
+// A listing comes over the line byte for byte: no line discipline, no echo, no carrier needed.
+int makeRawLine(int fd) {
+  termios modes{};
+  if (::tcgetattr(fd, &modes) != 0) return errno == ENOTTY ? 0 : errno;
+  ::cfmakeraw(&modes);
+  modes.c_cflag |= CLOCAL | CREAD;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return ::tcsetattr(fd, TCSANOW, &modes) == 0 ? 0 : errno;
+}
+
 }  // namespace
+
+int PosixFileSystem::openSerialPort(int port, bool forWriting, int* handle) {
+  const std::string& path = serialPorts_.at(static_cast<std::size_t>(port - 1));
+  // Without O_NONBLOCK the open itself would wait for a carrier that may never come.
+  const int flags = (forWriting ? O_WRONLY : O_RDONLY) | O_NONBLOCK;
+  int fd = -1;
+  if (const int error = openWith(path, flags, &fd); error != 0) {
+    // No such port on this machine, or a port whose hardware does not answer.
+    if (error == ENOENT || error == ENXIO || error == ENODEV || error == EIO) return ETIMEDOUT;
+    return error;
+  }
+  // Closed again unless the port turns out ready; a fatal signal during the wait closes it too.
+  std::unique_ptr<int, void (*)(int*)> guard(&fd, [](int* open) { ::close(*open); });
+  if (const int error = awaitSerialReady(fd); error != 0) return error;
+  if (const int error = makeRawLine(fd); error != 0) return error;
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return errno;
+  guard.release();
+  *handle = fd;
+  return 0;
+}
 
 int PosixFileSystem::openForReading(const std::string& path, int* handle) {
   return openWith(path, O_RDONLY, handle);

@@ -2,14 +2,26 @@
 // FileSystem interface, every refusal returned as its errno value.
 #pragma once
 
+#include <array>
+#include <string>
+#include <utility>
+
 #include "runtime/file_system.h"
 
 namespace pairlist::platform {
 
 class PosixFileSystem : public runtime::FileSystem {
  public:
+  using SerialPorts = std::array<std::string, 2>;
+  explicit PosixFileSystem(SerialPorts serialPorts = {"/dev/ttyS0", "/dev/ttyS1"})
+      : serialPorts_(std::move(serialPorts)) {}
+
   int openForReading(const std::string& path, int* handle) override;
   int openForWriting(const std::string& path, bool create, int* handle) override;
+  // A port is ready when its line reports Data Set Ready, or when it has no modem lines at all
+  // (a pseudo-terminal); it is waited for up to a second, then reads and writes block as on any
+  // device.
+  int openSerialPort(int port, bool forWriting, int* handle) override;
   // One read(2) request; a signal that interrupts it is noticed (a fatal one ends the run).
   int read(int handle, void* buffer, std::size_t size, std::size_t* got) override;
   // Writes until everything is accepted, the system accepts nothing more, or it refuses.
@@ -22,6 +34,9 @@ class PosixFileSystem : public runtime::FileSystem {
   int listDirectory(const std::string& path, std::vector<std::string>* names) override;
   // Empty when the current directory cannot be named (it was removed, or is unreachable).
   std::string currentDirectory() override;
+
+ private:
+  SerialPorts serialPorts_;
 };
 
 }  // namespace pairlist::platform

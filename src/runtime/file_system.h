@@ -24,6 +24,9 @@ class FileSystem {
   virtual int openForReading(const std::string& path, int* handle) = 0;
   // Opens an existing file for writing, or creates it when `create`; never truncates.
   virtual int openForWriting(const std::string& path, bool create, int* handle) = 0;
+  // Opens serial port 1 or 2 for reading or writing once it is ready; ETIMEDOUT when the port
+  // is absent or not ready within about a second.
+  virtual int openSerialPort(int port, bool forWriting, int* handle) = 0;
   virtual int read(int handle, void* buffer, std::size_t size, std::size_t* got) = 0;
   virtual int write(int handle, const void* buffer, std::size_t size, std::size_t* put) = 0;
   virtual int truncate(int handle) = 0;

@@ -29,15 +29,14 @@ class HandleGuard {
   int handle_;
 };
 
-// A device word's device is missing on this machine rather than the file of a name.
+// A device word's refusal: no keyboard (standard input closed) is a missing unit.
 int deviceRefusal(FileOperation operation, int error) {
-  if (error == ENOENT || error == EBADF) return 68;
+  if (error == EBADF) return 68;
   return errorNumberFor(operation, error, true);
 }
 
-const char* serialPortFor(DeviceWord device) {
-  return device == DeviceWord::Com1 ? "/dev/ttyS0" : "/dev/ttyS1";
-}
+constexpr int kNoSerialPort = 0;
+int serialPortOf(DeviceWord device) { return device == DeviceWord::Com1 ? 1 : 2; }
 
 bool sameFile(const FileStatus& a, const FileStatus& b) {
   return a.device == b.device && a.inode == b.inode;
@@ -58,17 +57,18 @@ void FileTable::checkFreeNumber(FileNumber number, Op op) {
   if (isOpen(number)) raiseError(55, op);
 }
 
-void FileTable::openHandle(OpenFile& file, const std::string& path, bool create, bool byDeviceWord,
+void FileTable::openHandle(OpenFile& file, const std::string& path, bool create, int serialPort,
                            Op op) {
   const bool forInput = file.mode == FileMode::Input;
   const FileOperation operation = forInput ? FileOperation::OpenInput
                                   : create ? FileOperation::Create
                                            : FileOperation::OpenOutput;
   int handle = -1;
-  const int error =
-      forInput ? fs_.openForReading(path, &handle) : fs_.openForWriting(path, create, &handle);
+  const int error = serialPort != 0 ? fs_.openSerialPort(serialPort, !forInput, &handle)
+                    : forInput      ? fs_.openForReading(path, &handle)
+                                    : fs_.openForWriting(path, create, &handle);
   if (error != 0) {
-    raiseError(byDeviceWord ? deviceRefusal(operation, error) : errorNumberFor(operation, error),
+    raiseError(serialPort != 0 ? deviceRefusal(operation, error) : errorNumberFor(operation, error),
                op);
   }
   HandleGuard guard(fs_, handle, true);
@@ -113,7 +113,8 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
     case DeviceWord::None:
       locateHostPath(resolved, fs_, op);
       if (!resolved.exists) raiseError(53, op);
-      openHandle(file, resolved.hostPath, false, false, op);
+      openHandle(file, resolved.hostPath, false, kNoSerialPort, op);
+      if (!file.isDevice) rememberRead(file);
       break;
     case DeviceWord::Kybd: {
       // Standard input, shared with the keyboard: read but never closed here.
@@ -129,7 +130,7 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
     }
     case DeviceWord::Com1:
     case DeviceWord::Com2:
-      openHandle(file, serialPortFor(resolved.device), false, true, op);
+      openHandle(file, {}, false, serialPortOf(resolved.device), op);
       break;
     default:  // the screen, the console and the printers cannot be read
       raiseError(54, op);
@@ -137,16 +138,28 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   addEntry(number, std::move(file));
 }
 
+void FileTable::rememberRead(const OpenFile& file) {
+  for (const ReadFile& read : filesRead_) {
+    if (read.fullPath == file.fullPath && sameFile(read.identity, file.identity)) return;
+  }
+  filesRead_.push_back({file.fullPath, file.hostPath, file.identity});
+}
+
 void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
   FileStatus target;
   const bool targetKnown = name.exists && fs_.statusOfPath(name.hostPath, &target) == 0;
+  // A link to a file is that file, under whatever name it is reached.
+  const auto isTarget = [&](const std::string& fullPath, const std::string& hostPath,
+                            const FileStatus& identity) {
+    return fullPath == name.fullPath || hostPath == name.hostPath ||
+           (targetKnown && sameFile(identity, target));
+  };
   for (const auto& [number, file] : files_) {
     if (file.isDevice || file.openedByDeviceWord) continue;
-    // A link to an open file is that file, under whatever name it is reached.
-    if (file.fullPath == name.fullPath || file.hostPath == name.hostPath ||
-        (targetKnown && sameFile(file.identity, target))) {
-      raiseError(55, op);
-    }
+    if (isTarget(file.fullPath, file.hostPath, file.identity)) raiseError(55, op);
+  }
+  for (const ReadFile& read : filesRead_) {
+    if (isTarget(read.fullPath, read.hostPath, read.identity)) raiseError(55, op);
   }
 }
 
@@ -159,14 +172,14 @@ void FileTable::openForOutput(std::string_view name, FileNumber number) {
     case DeviceWord::None:
       locateHostPath(resolved, fs_, op);
       checkNotOpenElsewhere(resolved, op);
-      openHandle(file, resolved.hostPath, !resolved.exists, false, op);
+      openHandle(file, resolved.hostPath, !resolved.exists, kNoSerialPort, op);
       file.cutPending = !file.isDevice;
       break;
     case DeviceWord::Kybd:
       raiseError(54, op);
     case DeviceWord::Com1:
     case DeviceWord::Com2:
-      openHandle(file, serialPortFor(resolved.device), false, true, op);
+      openHandle(file, {}, false, serialPortOf(resolved.device), op);
       break;
     default:
       // The screen belongs to the console, and this machine has no printers.

@@ -71,11 +71,14 @@ class FileTable {
   }
   void checkFreeNumber(FileNumber number, Op op);
   OpenFile newEntry(const ResolvedName& resolved, FileNumber number, FileMode mode, Op op);
-  // Opens `path` and takes its status into `file`; the handle is released again on failure.
-  void openHandle(OpenFile& file, const std::string& path, bool create, bool byDeviceWord, Op op);
-  // 55 when an open disk file is the file that `name` names.
+  // Opens `path`, or serial port 1 or 2 when `serialPort` is not 0, and takes its status into
+  // `file`; the handle is released again on failure.
+  void openHandle(OpenFile& file, const std::string& path, bool create, int serialPort, Op op);
+  // 55 when an open disk file, or a disk file read earlier in this run, is the file that
+  // `name` names.
   void checkNotOpenElsewhere(const ResolvedName& name, Op op);
   void addEntry(FileNumber number, OpenFile&& file);
+  void rememberRead(const OpenFile& file);
   // True when the byte at `position` is data: refills an empty buffer, ends at a disk file's
   // Ctrl-Z.
   bool nextByteReady(OpenFile& file, Op op);
@@ -91,6 +94,15 @@ class FileTable {
   std::vector<FileNumber> openOrder_;
   // The entries of files_ by number (map nodes do not move), for the per-line operations.
   std::array<OpenFile*, 256> byNumber_{};
+  // Every disk file opened for input in this run, kept after its close: the sort path closes
+  // the typed listings before the results are written, and a result file or working copy
+  // that is one of them would empty it.
+  struct ReadFile {
+    std::string fullPath;
+    std::string hostPath;
+    FileStatus identity;
+  };
+  std::vector<ReadFile> filesRead_;
 };
 
 }  // namespace pairlist::runtime

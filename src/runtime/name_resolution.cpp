@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "runtime/os_errors.h"
 
@@ -79,39 +80,7 @@ std::optional<std::string> shortenComponent(std::string_view component) {
   return result;
 }
 
-[[noreturn]] void raisePathNotFound(Op op) { raiseError(76, op); }
-
-FileOperation openOperationFor(Op op) {
-  return op == Op::OpenForOutput ? FileOperation::OpenOutput : FileOperation::OpenInput;
-}
-
-// The entry of `directory` that a resolved component names, or nothing: the one spelled as
-// typed, else the one spelled as typed after shortening, else the first in byte order.
-std::optional<std::string> findEntry(const std::string& directory, const PathComponent& part,
-                                     FileSystem& fs, Op op) {
-  std::vector<std::string> entries;
-  if (const int error = fs.listDirectory(directory, &entries); error != 0) {
-    if (error == ENOENT || error == ENOTDIR) raisePathNotFound(op);
-    raiseError(errorNumberFor(openOperationFor(op), error), op);
-  }
-  std::optional<std::string> first;
-  bool spelledMatch = false;
-  for (const std::string& entry : entries) {
-    if (entry == part.typed) return entry;
-    const std::optional<std::string> form = resolvedEntryName(entry);
-    if (!form || *form != part.resolved) continue;
-    if (entry == part.spelled) {
-      first = entry;
-      spelledMatch = true;
-    } else if (!spelledMatch && (!first || entry < *first)) {
-      first = entry;
-    }
-  }
-  return first;
-}
-
-}  // namespace
-
+// A directory name's own 8.3 form (upper case), or nothing when no typed name can resolve to it.
 std::optional<std::string> resolvedEntryName(std::string_view entry) {
   if (entry.empty() || entry.front() == '.') return std::nullopt;
   if (std::any_of(entry.begin(), entry.end(), isForbidden)) return std::nullopt;
@@ -120,6 +89,34 @@ std::optional<std::string> resolvedEntryName(std::string_view entry) {
   if (!shortened) return std::nullopt;
   return upperCase(*shortened);
 }
+
+[[noreturn]] void raisePathNotFound(Op op) { raiseError(76, op); }
+
+FileOperation openOperationFor(Op op) {
+  return op == Op::OpenForOutput ? FileOperation::OpenOutput : FileOperation::OpenInput;
+}
+
+// The entry of `directory` that a resolved component names, or nothing: an entry whose whole
+// name is the component in some letter case; the one spelled as typed wins, else the first in
+// byte order. An entry that only shortens to the component (UL.DAT_old for UL.DAT) is another
+// file: taking it would read the wrong listing or overwrite a user's file.
+std::optional<std::string> findEntry(const std::string& directory, const PathComponent& part,
+                                     FileSystem& fs, Op op) {
+  std::vector<std::string> entries;
+  if (const int error = fs.listDirectory(directory, &entries); error != 0) {
+    if (error == ENOENT || error == ENOTDIR) raisePathNotFound(op);
+    raiseError(errorNumberFor(openOperationFor(op), error), op);
+  }
+  std::optional<std::string> first;
+  for (const std::string& entry : entries) {
+    if (upperCase(entry) != part.resolved) continue;
+    if (entry == part.spelled) return entry;
+    if (!first || entry < *first) first = entry;
+  }
+  return first;
+}
+
+}  // namespace
 
 ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
   ResolvedName name;
@@ -149,7 +146,7 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
       if (end == std::string::npos) end = current.size();
       if (end > start) {
         const std::string own = current.substr(start, end - start);
-        parts.push_back({upperCase(own), own, "", true});
+        parts.push_back({upperCase(own), own, true});
       }
       start = end + 1;
     }
@@ -177,7 +174,7 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
     if (raw.front() == '.') raiseError(64, op);
     const std::optional<std::string> shortened = shortenComponent(raw);
     if (!shortened) raiseError(64, op);
-    parts.push_back({upperCase(*shortened), *shortened, std::string(raw), false});
+    parts.push_back({upperCase(*shortened), *shortened, false});
   }
 
   name.fullPath = kCurrentDrive;

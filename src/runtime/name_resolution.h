@@ -1,8 +1,8 @@
 // Turns a typed file name into the resolved upper-case 8.3 path of the system's name rules,
-// then finds the file it names on this system, each component matched case-insensitively.
+// then finds the file it names on this system: each component names the entry whose whole name
+// it is, ignoring letter case, and never an entry that merely shortens to it.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +18,6 @@ enum class DeviceWord { None, Kybd, Scrn, Cons, Com1, Com2, Lpt1, Lpt2, Lpt3, Pi
 struct PathComponent {
   std::string resolved;  // as it stands in fullPath: upper case, 8.3
   std::string spelled;   // the current directory's own spelling, or as typed after 8.3 shortening
-  std::string typed;     // as typed (empty for the current directory's components)
   bool fromCurrentDirectory = false;
 };
 
@@ -39,9 +38,5 @@ ResolvedName resolveName(std::string_view typed, FileSystem& fs, Op op = Op::Ope
 ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op);
 // Matches the components to this system's directory entries: hostPath and exists (76).
 void locateHostPath(ResolvedName& name, FileSystem& fs, Op op);
-
-// A directory entry's own resolved form (upper case, 8.3), or nothing when no typed name can
-// resolve to it.
-std::optional<std::string> resolvedEntryName(std::string_view entry);
 
 }  // namespace pairlist::runtime

@@ -1,6 +1,7 @@
 #include "listing/sort_path.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -149,14 +150,47 @@ TEST(SortPathTest, ACopyNamedByAnOpenListingIsAlreadyOpen) {
   }
 }
 
-// Your listing is closed before the second copy is written, so it may be that copy.
-TEST(SortPathTest, YourListingMayBeTheSecondCopy) {
-  test::TestRun run;
-  run.dir.write("xyz321x.bbs", "MINE.ZIP\r\nALSO.ZIP\r\n");
-  run.dir.write("BBS.LST", "THEIRS.ZIP\r\n");
-  ASSERT_EQ(runPath(run, "xyz321x.bbs", "BBS.LST").number, 0);
-  EXPECT_EQ(run.dir.read("xyz321z.bbs"), "ALSO\r\nMINE\r\n");
-  EXPECT_EQ(run.dir.read("xyz321x.bbs"), "THEIRS\r\n");
+// A typed listing stays protected after the sort path has closed it: a working copy or result
+// file that is the same file, by its name in any letter case or through a link, is "File
+// already open" before anything is emptied, and the listing keeps every byte.
+TEST(SortPathTest, AListingClosedBeforeItsNameIsWrittenStaysUntouched) {
+  const struct {
+    const char* yours;
+    const char* bbs;
+    const char* linkTo;  // the typed name is a link to this listing; nullptr: a plain file
+    bool hardLink;
+  } cases[] = {
+      {"xyz321x.bbs", "BBS.LST", nullptr, false},  // the second copy
+      {"UL.DAT", "BBS.LST", nullptr, false},
+      {"OWN.LST", "dl.dat", nullptr, false},
+      {"common.dat", "BBS.LST", nullptr, false},
+      {"COMMON.DAT", "BBS.LST", "MINE.LST", false},  // a symbolic link to the listing
+      {"UL.DAT", "BBS.LST", "MINE.LST", true},
+  };
+  const std::string listing = "MINE.ZIP\r\nALSO.ZIP\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.yours) + " " + c.bbs + (c.linkTo ? " linked" : ""));
+    test::TestRun run;
+    run.dir.write("OWN.LST", listing);
+    run.dir.write("BBS.LST", listing);
+    const std::string typed = c.bbs == std::string("BBS.LST") ? c.yours : c.bbs;
+    if (c.linkTo == nullptr) {
+      run.dir.write(typed, listing);
+    } else {
+      run.dir.write(c.linkTo, listing);
+      const std::string target = run.dir.file(c.linkTo), link = run.dir.file(typed);
+      ASSERT_EQ(c.hardLink ? ::link(target.c_str(), link.c_str())
+                           : ::symlink(target.c_str(), link.c_str()),
+                0);
+    }
+    const RunTimeError error = runPath(run, c.yours, c.bbs);
+    EXPECT_EQ(error.number, 55);
+    EXPECT_EQ(error.op, Op::OpenForOutput);
+    EXPECT_EQ(run.dir.read(typed), listing);
+    if (c.linkTo != nullptr) {
+      EXPECT_EQ(run.dir.read(c.linkTo), listing);
+    }
+  }
 }
 
 TEST(SortPathTest, ALaterComparisonLeavesTheCopiesUntouched) {

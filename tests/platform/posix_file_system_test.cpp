@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -149,6 +150,28 @@ TEST_F(PosixFileSystemTest, KeyboardIsStandardInputAndStaysOpen) {
     return ::fcntl(0, F_GETFD) == -1 ? 3 : kNoError;
   });
   EXPECT_EQ(result, kNoError);
+}
+
+// COM1: and COM2: on stand-ins for the machine's serial ports: a pseudo-terminal is a port
+// that is there and ready (it has no modem lines to wait for) and delivers what its other end
+// sends; a missing port is "Device timeout" at once instead of a read that never ends.
+TEST(SerialPortTest, AReadyPortIsReadAndAnAbsentOneTimesOut) {
+  test::TempDir dir;
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string ready = ::ptsname(master);
+  PosixFileSystem fs({ready, dir.file("ttyS-missing")});
+  FileTable files{fs};
+  files.openForInput("COM1:9600,n,8,1", 1);
+  ASSERT_EQ(::write(master, "LINE.ZIP\r", 9), 9);
+  EXPECT_EQ(files.readLine(1), "LINE.ZIP");
+  files.closeFiles({1});
+  EXPECT_EQ(errorOf([&] { files.openForInput("com2:", 2); }), 24);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("COM2:", 3); }), 24);
+  EXPECT_TRUE(files.empty());
+  ::close(master);
 }
 
 TEST_F(PosixFileSystemTest, OperationsReportErrno) {

@@ -40,8 +40,11 @@ const NameCase kNames[] = {
     {"dup.txt", 0, "DUP.TXT", "dup.txt"},  // spelled exactly as typed wins
     {"DUP.TXT", 0, "DUP.TXT", "DUP.TXT"},
     {"Dup.Txt", 0, "DUP.TXT", "DUP.TXT"},  // else the first in byte order
-    {"ABCDEFGHIJKL", 0, "ABCDEFGH.IJK", "abcdefghijkl"},
-    {"abcdefgh.ijkXYZ", 0, "ABCDEFGH.IJK", "abcdefghijkl"},
+    // An entry that only shortens to the resolved name is another file.
+    {"ABCDEFGHIJKL", 0, "ABCDEFGH.IJK", "ABCDEFGH.IJK", false},
+    {"abcdefgh.ijkXYZ", 0, "ABCDEFGH.IJK", "abcdefgh.ijk", false},
+    {"longdire\\file.txt", 76},
+    {"LongDirectoryName\\file.txt", 76},
     {"newfilename1", 0, "NEWFILEN.AME", "newfilen.ame", false},
     {"new.dat", 0, "NEW.DAT", "new.dat", false},
     {"abc.", 0, "ABC", "abc", false},
@@ -90,9 +93,10 @@ const NameCase kNames[] = {
 class NameResolution : public ::testing::TestWithParam<NameCase> {
  protected:
   void SetUp() override {
+    dir.makeDirectory("SubDir");
+    dir.makeDirectory("LongDirectoryName");
     for (const char* name : {"UPPER.TXT", "lower.txt", "dup.txt", "DUP.TXT", "abcdefghijkl",
-                             "My File.txt", "SubDir/file.txt"}) {
-      if (std::string(name) == "SubDir/file.txt") dir.makeDirectory("SubDir");
+                             "My File.txt", "SubDir/file.txt", "LongDirectoryName/file.txt"}) {
       dir.write(name, "x\r\n");
     }
   }
@@ -117,23 +121,24 @@ TEST_P(NameResolution, GivesFullPathAndHostFileOrError) {
 
 INSTANTIATE_TEST_SUITE_P(Typed, NameResolution, ::testing::ValuesIn(kNames));
 
-TEST(NameResolutionPaths, AbsoluteNamesRootAndLimits) {
-  test::TempDir dir;
+TEST(NameResolutionPaths, AbsoluteNamesAndTheRoot) {
   platform::PosixFileSystem fs;
-  dir.write("UPPER.TXT", "");
-
-  std::string typed = dir.path() + "/upper.txt";
-  for (char& c : typed) c = c == '/' ? '\\' : c;
-  ResolvedName name = resolveName(typed, fs);
-  // The typed components are shortened to 8.3, and so is the long directory name they find.
-  EXPECT_EQ(name.hostPath, dir.path() + "/UPPER.TXT");
-  if (dir.path().rfind("/tmp/pairlist-test-", 0) == 0) {
-    EXPECT_EQ(name.fullPath, "C:\\TMP\\PAIRLIST.-TE\\UPPER.TXT");
-  }
+  ResolvedName name = resolveName("\\DEV\\null", fs);
+  EXPECT_EQ(name.fullPath, "C:\\DEV\\NULL");
+  EXPECT_EQ(name.hostPath, "/dev/null");
+  EXPECT_TRUE(name.exists);
 
   name = resolveName("\\", fs);
   EXPECT_EQ(name.fullPath, "C:\\");
   EXPECT_EQ(name.hostPath, "/");
+
+  // Every typed directory is matched by its whole name: the temporary directory's long name
+  // is not reached through its 8.3 form.
+  test::TempDir dir;
+  dir.write("UPPER.TXT", "");
+  std::string typed = dir.path() + "/upper.txt";
+  for (char& c : typed) c = c == '/' ? '\\' : c;
+  EXPECT_EQ(errorOf([&] { resolveName(typed, fs); }), 76);
 }
 
 TEST(NameResolutionPaths, GoingAboveTheRootIsABadName) {

@@ -39,6 +39,13 @@ int FaultyFileSystem::openForWriting(const std::string& path, bool create, int* 
   return error;
 }
 
+int FaultyFileSystem::openSerialPort(int port, bool forWriting, int* handle) {
+  if (const int error = injected(FileCall::Open)) return error;
+  const int error = inner_.openSerialPort(port, forWriting, handle);
+  if (error == 0) paths_[*handle] = port == 1 ? "COM1:" : "COM2:";
+  return error;
+}
+
 int FaultyFileSystem::read(int handle, void* buffer, std::size_t size, std::size_t* got) {
   if (const int error = injected(FileCall::Read)) {
     *got = 0;

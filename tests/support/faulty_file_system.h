@@ -30,6 +30,7 @@ class FaultyFileSystem : public runtime::FileSystem {
 
   int openForReading(const std::string& path, int* handle) override;
   int openForWriting(const std::string& path, bool create, int* handle) override;
+  int openSerialPort(int port, bool forWriting, int* handle) override;
   int read(int handle, void* buffer, std::size_t size, std::size_t* got) override;
   int write(int handle, const void* buffer, std::size_t size, std::size_t* put) override;
   int truncate(int handle) override;
