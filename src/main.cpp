@@ -17,6 +17,7 @@
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
 #include "runtime/error_report.h"
+#include "runtime/message_table.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ constexpr int kNeededRows = 24;
 // The start-up failure of a terminal that cannot show the screen: the system's message on
 // standard output, and a hint on standard error that says what is needed.
 int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
-  out.write("\r\nError during run-time initialization\r\n");
+  out.write("\r\n");
+  out.write(runtime::kInitFailure);
+  out.write("\r\n");
   std::fprintf(stderr,
                "pairlist: %s; it needs a terminal of at least %d columns and %d rows that can "
                "position its cursor\n",

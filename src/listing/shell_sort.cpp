@@ -44,7 +44,8 @@ void sortListing(runtime::Runtime& rt, EntryList& list, ListingSide side) {
 
   // The range is slots L = 0 to N = count, the empty slot included.
   const auto n = static_cast<std::int64_t>(list.count());
-  if (n >= std::numeric_limits<std::int32_t>::max()) runtime::raiseError(6, runtime::Op::Program);
+  if (n >= std::numeric_limits<std::int32_t>::max())
+    runtime::raiseError(runtime::ErrorNumber::Overflow, runtime::Op::Program);
   for (std::int32_t gap = runtime::wholeDivide(static_cast<std::int32_t>(n + 1), 2); gap >= 1;
        gap = runtime::wholeDivide(gap, 2)) {
     const std::string progress = progressLine(gap, n);

@@ -99,6 +99,12 @@ int PosixFileSystem::openSerialPort(int port, bool forWriting, int* handle) {
   return 0;
 }
 
+int PosixFileSystem::openKeyboard(int* handle) {
+  if (::fcntl(STDIN_FILENO, F_GETFD) == -1) return errno;
+  *handle = STDIN_FILENO;
+  return 0;
+}
+
 int PosixFileSystem::openForReading(const std::string& path, int* handle) {
   return openWith(path, O_RDONLY, handle);
 }

@@ -22,6 +22,7 @@ class PosixFileSystem : public runtime::FileSystem {
   // (a pseudo-terminal); it is waited for up to a second, then reads and writes block as on any
   // device.
   int openSerialPort(int port, bool forWriting, int* handle) override;
+  int openKeyboard(int* handle) override;
   // One read(2) request; a signal that interrupts it is noticed (a fatal one ends the run).
   int read(int handle, void* buffer, std::size_t size, std::size_t* got) override;
   // Writes until everything is accepted, the system accepts nothing more, or it refuses.

@@ -27,10 +27,6 @@ class TerminalDisplay : public runtime::Display {
   // The last frame at the end of the run: everything current, the cursor visible in the
   // terminal's default shape on the console's cursor cell, where the shell goes on.
   void finish(const runtime::Console& console);
-  // The next frame clears the terminal and draws every cell (the terminal was resized, or
-  // someone else wrote on it). Requests made by SIGWINCH and SIGCONT are taken on their own.
-  void requestFullRepaint() { fullRepaint_ = true; }
-
   // Bytes sent to the terminal so far, and frames written.
   std::uint64_t bytesSent() const { return bytesSent_; }
   std::uint64_t framesSent() const { return framesSent_; }

@@ -86,7 +86,7 @@ void Console::clearScreen() {
 
 void Console::moveCursor(int row, int column) {
   if (row < 1 || row > kScreenHeight || column < 1 || column > kScreenWidth) {
-    raiseError(5, Op::MoveCursor);
+    raiseError(ErrorNumber::IllegalFunctionCall, Op::MoveCursor);
   }
   row_ = row;
   column_ = column;

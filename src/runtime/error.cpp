@@ -6,9 +6,9 @@ namespace pairlist::runtime {
 
 volatile std::sig_atomic_t pendingFatalSignal = 0;
 
-void raiseError(int number, Op op) {
+void raiseError(ErrorNumber number, Op op) {
   RunTimeError error;
-  error.number = number;
+  error.number = numberOf(number);
   error.op = op;
   throw error;
 }

@@ -6,42 +6,40 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/error_number.h"
+
 namespace pairlist::runtime {
 
 // What ends a run other than its normal end.
 enum class Condition {
-  Numbered,            // an error number 1..255 with its message
-  Break,               // Ctrl+C / Ctrl+Break at a prompt ("*Break*" is already shown)
-  StringSpaceCorrupt,  // report with location
-  OutOfStackSpace,     // report with location
-  InitFailure,         // "Error during run-time initialization", text alone
-  OutOfMemory,         // "Out of memory", text alone
-  FatalSignal,         // SIGTERM, SIGHUP, SIGQUIT: files closed, no report, 128 + signal
+  Numbered,     // an error number 1..255 with its message
+  Break,        // Ctrl+C / Ctrl+Break at a prompt ("*Break*" is already shown)
+  OutOfMemory,  // "Out of memory", text alone
+  FatalSignal,  // SIGTERM, SIGHUP, SIGQUIT: files closed, no report, 128 + signal
 };
 
-// The failing operation; the report's address is derived from it, so it is stable run to run.
+// The failing operation; the report's address is derived from its value, so each keeps its
+// value run to run and release to release.
 enum class Op : std::uint16_t {
-  Program,
-  MoveCursor,
-  TakeLeft,
-  TakeMiddle,
-  OpenForInput,
-  OpenForOutput,
-  AtEnd,
-  ReadLine,
-  WriteLine,
-  CloseFiles,
-  KeyInput,
+  Program = 0,
+  MoveCursor = 1,
+  OpenForInput = 4,
+  OpenForOutput = 5,
+  AtEnd = 6,
+  ReadLine = 7,
+  WriteLine = 8,
+  CloseFiles = 9,
+  KeyInput = 10,
 };
 
 struct RunTimeError {
   Condition condition = Condition::Numbered;
-  int number = 0;  // for Condition::Numbered
+  int number = 0;  // for Condition::Numbered: the number the report shows
   Op op = Op::Program;
   int signal = 0;  // for Condition::FatalSignal
 };
 
-[[noreturn]] void raiseError(int number, Op op);
+[[noreturn]] void raiseError(ErrorNumber number, Op op);
 [[noreturn]] void raiseCondition(Condition condition, Op op = Op::Program);
 
 // "XXXX:XXXX", four upper-case hex digits, a colon, four more.

@@ -94,7 +94,6 @@ int reportError(Runtime& runtime, const RunTimeError& error) {
       // No report: the files are closed with their buffers written, and the run ends.
       current = closeAllReporting(runtime, current);
       return exitStatusFor(error);
-    case Condition::InitFailure:
     case Condition::OutOfMemory:
       // Text alone: no file is closed and there is no key wait.
       writeReport(runtime, current);

@@ -1,7 +1,6 @@
 #include "runtime/file_table.h"
 
 #include <algorithm>
-#include <cerrno>
 
 #include "runtime/name_resolution.h"
 #include "runtime/os_errors.h"
@@ -29,15 +28,6 @@ class HandleGuard {
   int handle_;
 };
 
-// A device word's refusal: no keyboard (standard input closed) is a missing unit.
-int deviceRefusal(FileOperation operation, int error) {
-  if (error == EBADF) return 68;
-  return errorNumberFor(operation, error, true);
-}
-
-constexpr int kNoSerialPort = 0;
-int serialPortOf(DeviceWord device) { return device == DeviceWord::Com1 ? 1 : 2; }
-
 bool sameFile(const FileStatus& a, const FileStatus& b) {
   return a.device == b.device && a.inode == b.inode;
 }
@@ -53,31 +43,38 @@ FileTable::~FileTable() {
 }
 
 void FileTable::checkFreeNumber(FileNumber number, Op op) {
-  if (number < 1 || number > kLargestFileNumber) raiseError(52, op);
-  if (isOpen(number)) raiseError(55, op);
+  if (number < 1 || number > kLargestFileNumber) raiseError(ErrorNumber::BadFileNameOrNumber, op);
+  if (isOpen(number)) raiseError(ErrorNumber::FileAlreadyOpen, op);
 }
 
-void FileTable::openHandle(OpenFile& file, const std::string& path, bool create, int serialPort,
+void FileTable::openHandle(OpenFile& file, const std::string& path, bool create, DeviceWord device,
                            Op op) {
   const bool forInput = file.mode == FileMode::Input;
-  const FileOperation operation = forInput ? FileOperation::OpenInput
-                                  : create ? FileOperation::Create
-                                           : FileOperation::OpenOutput;
+  const bool byDeviceWord = device != DeviceWord::None;
   int handle = -1;
-  const int error = serialPort != 0 ? fs_.openSerialPort(serialPort, !forInput, &handle)
-                    : forInput      ? fs_.openForReading(path, &handle)
-                                    : fs_.openForWriting(path, create, &handle);
-  if (error != 0) {
-    raiseError(serialPort != 0 ? deviceRefusal(operation, error) : errorNumberFor(operation, error),
-               op);
+  int error = 0;
+  switch (device) {
+    case DeviceWord::Kybd:
+      error = fs_.openKeyboard(&handle);
+      break;
+    case DeviceWord::Com1:
+    case DeviceWord::Com2:
+      error = fs_.openSerialPort(device == DeviceWord::Com1 ? 1 : 2, !forInput, &handle);
+      break;
+    default:
+      error =
+          forInput ? fs_.openForReading(path, &handle) : fs_.openForWriting(path, create, &handle);
   }
-  HandleGuard guard(fs_, handle, true);
+  if (error != 0) raiseError(errorNumberFor(op, FileCall::Open, error, byDeviceWord), op);
+  // The keyboard's handle is standard input, shared with the key source: never closed here.
+  file.ownsHandle = device != DeviceWord::Kybd;
+  HandleGuard guard(fs_, handle, file.ownsHandle);
   FileStatus status;
   if (const int statusError = fs_.status(handle, &status); statusError != 0) {
-    raiseError(errorNumberFor(operation, statusError), op);
+    raiseError(errorNumberFor(op, FileCall::Status, statusError, byDeviceWord), op);
   }
   // Linux opens a directory for reading; the name rules refuse it like any access.
-  if (status.isDirectory) raiseError(75, op);
+  if (status.isDirectory) raiseError(ErrorNumber::PathFileAccessError, op);
   guard.dismiss();
   file.handle = handle;
   file.identity = status;
@@ -112,28 +109,17 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   switch (resolved.device) {
     case DeviceWord::None:
       locateHostPath(resolved, fs_, op);
-      if (!resolved.exists) raiseError(53, op);
-      openHandle(file, resolved.hostPath, false, kNoSerialPort, op);
+      if (!resolved.exists) raiseError(ErrorNumber::FileNotFound, op);
+      openHandle(file, resolved.hostPath, false, DeviceWord::None, op);
       if (!file.isDevice) rememberRead(file);
       break;
-    case DeviceWord::Kybd: {
-      // Standard input, shared with the keyboard: read but never closed here.
-      FileStatus status;
-      if (const int error = fs_.status(0, &status); error != 0) {
-        raiseError(deviceRefusal(FileOperation::OpenInput, error), op);
-      }
-      file.handle = 0;
-      file.ownsHandle = false;
-      file.isDevice = status.isCharDevice;
-      file.identity = status;
-      break;
-    }
+    case DeviceWord::Kybd:
     case DeviceWord::Com1:
     case DeviceWord::Com2:
-      openHandle(file, {}, false, serialPortOf(resolved.device), op);
+      openHandle(file, {}, false, resolved.device, op);
       break;
     default:  // the screen, the console and the printers cannot be read
-      raiseError(54, op);
+      raiseError(ErrorNumber::BadFileMode, op);
   }
   addEntry(number, std::move(file));
 }
@@ -156,10 +142,12 @@ void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
   };
   for (const auto& [number, file] : files_) {
     if (file.isDevice || file.openedByDeviceWord) continue;
-    if (isTarget(file.fullPath, file.hostPath, file.identity)) raiseError(55, op);
+    if (isTarget(file.fullPath, file.hostPath, file.identity))
+      raiseError(ErrorNumber::FileAlreadyOpen, op);
   }
   for (const ReadFile& read : filesRead_) {
-    if (isTarget(read.fullPath, read.hostPath, read.identity)) raiseError(55, op);
+    if (isTarget(read.fullPath, read.hostPath, read.identity))
+      raiseError(ErrorNumber::FileAlreadyOpen, op);
   }
 }
 
@@ -172,18 +160,18 @@ void FileTable::openForOutput(std::string_view name, FileNumber number) {
     case DeviceWord::None:
       locateHostPath(resolved, fs_, op);
       checkNotOpenElsewhere(resolved, op);
-      openHandle(file, resolved.hostPath, !resolved.exists, kNoSerialPort, op);
+      openHandle(file, resolved.hostPath, !resolved.exists, DeviceWord::None, op);
       file.cutPending = !file.isDevice;
       break;
     case DeviceWord::Kybd:
-      raiseError(54, op);
+      raiseError(ErrorNumber::BadFileMode, op);
     case DeviceWord::Com1:
     case DeviceWord::Com2:
-      openHandle(file, {}, false, serialPortOf(resolved.device), op);
+      openHandle(file, {}, false, resolved.device, op);
       break;
     default:
       // The screen belongs to the console, and this machine has no printers.
-      raiseError(68, op);
+      raiseError(ErrorNumber::DeviceUnavailable, op);
   }
   addEntry(number, std::move(file));
 }
@@ -199,7 +187,7 @@ void FileTable::closeFile(FileNumber number, Op op) {
   guard.dismiss();
   if (!file.ownsHandle) return;
   if (const int error = fs_.close(file.handle); error != 0) {
-    raiseError(errorNumberFor(FileOperation::Close, error, file.isDevice), op);
+    raiseError(errorNumberFor(op, FileCall::Close, error, file.isDevice), op);
   }
 }
 

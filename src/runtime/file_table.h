@@ -21,6 +21,7 @@ using FileNumber = int;
 enum class FileMode { Input, Output };
 
 struct ResolvedName;
+enum class DeviceWord;
 
 struct OpenFile {
   FileMode mode = FileMode::Input;
@@ -65,15 +66,15 @@ class FileTable {
     OpenFile* file =
         static_cast<std::size_t>(number) < byNumber_.size() ? byNumber_[number] : nullptr;
     if (file == nullptr) [[unlikely]] {
-      raiseError(52, op);
+      raiseError(ErrorNumber::BadFileNameOrNumber, op);
     }
     return *file;
   }
   void checkFreeNumber(FileNumber number, Op op);
   OpenFile newEntry(const ResolvedName& resolved, FileNumber number, FileMode mode, Op op);
-  // Opens `path`, or serial port 1 or 2 when `serialPort` is not 0, and takes its status into
-  // `file`; the handle is released again on failure.
-  void openHandle(OpenFile& file, const std::string& path, bool create, int serialPort, Op op);
+  // Opens `path`, or the device of a device word, and takes its status into `file`; the handle
+  // is released again on failure.
+  void openHandle(OpenFile& file, const std::string& path, bool create, DeviceWord device, Op op);
   // 55 when an open disk file, or a disk file read earlier in this run, is the file that
   // `name` names.
   void checkNotOpenElsewhere(const ResolvedName& name, Op op);

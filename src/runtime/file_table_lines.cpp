@@ -76,7 +76,7 @@ inline const char* findSpecial([[maybe_unused]] const char* start, const char* p
 
 inline void appendBounded(Text& line, const char* bytes, std::size_t length, Op op) {
   // Gathering stops at the limit, so memory stays bounded whatever the file holds.
-  if (length > kMaxTextLength - line.size()) raiseError(14, op);
+  if (length > kMaxTextLength - line.size()) raiseError(ErrorNumber::OutOfStringSpace, op);
   line.append(bytes, length);
 }
 
@@ -85,7 +85,7 @@ inline void appendBounded(Text& line, const char* bytes, std::size_t length, Op 
 bool FileTable::refill(OpenFile& file, Op op) {
   std::size_t got = 0;
   const int error = fs_.read(file.handle, file.buffer.data(), file.buffer.size(), &got);
-  if (error != 0) raiseError(errorNumberFor(FileOperation::Read, error, file.isDevice), op);
+  if (error != 0) raiseError(errorNumberFor(op, FileCall::Read, error, file.isDevice), op);
   file.position = 0;
   file.count = got;
   if (got == 0) file.moreData = false;
@@ -108,7 +108,7 @@ inline bool FileTable::nextByteReady(OpenFile& file, Op op) {
 bool FileTable::atEnd(FileNumber number) {
   checkPendingSignal();
   OpenFile& file = openFile(number, Op::AtEnd);
-  if (file.mode != FileMode::Input) raiseError(54, Op::AtEnd);
+  if (file.mode != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
   return !nextByteReady(file, Op::AtEnd);
 }
 
@@ -116,8 +116,8 @@ void FileTable::readLine(FileNumber number, Text& line) {
   checkPendingSignal();
   constexpr Op op = Op::ReadLine;
   OpenFile& file = openFile(number, op);
-  if (file.mode != FileMode::Input) raiseError(54, op);
-  if (!nextByteReady(file, op)) raiseError(62, op);
+  if (file.mode != FileMode::Input) raiseError(ErrorNumber::BadFileMode, op);
+  if (!nextByteReady(file, op)) raiseError(ErrorNumber::InputPastEndOfFile, op);
   // The usual line: it ends with CR LF inside the buffer, and no other byte that the rules
   // look at comes before its CR. It is taken in one copy; a buffer is far shorter than the
   // longest text. What a device word opened is never asked for the byte after a CR.
@@ -188,7 +188,7 @@ Text FileTable::readLine(FileNumber number) {
 void FileTable::writeOut(OpenFile& file, Op op) {
   if (file.cutPending) {
     if (const int error = fs_.truncate(file.handle); error != 0) {
-      raiseError(errorNumberFor(FileOperation::Write, error, file.isDevice), op);
+      raiseError(errorNumberFor(op, FileCall::Truncate, error, file.isDevice), op);
     }
     file.cutPending = false;
   }
@@ -198,9 +198,10 @@ void FileTable::writeOut(OpenFile& file, Op op) {
   file.position = 0;
   std::size_t put = 0;
   if (const int error = fs_.write(file.handle, file.buffer.data(), waiting, &put); error != 0) {
-    raiseError(errorNumberFor(FileOperation::Write, error, file.isDevice), op);
+    raiseError(errorNumberFor(op, FileCall::Write, error, file.isDevice), op);
   }
-  if (put < waiting) raiseError(file.isDevice ? 57 : 61, op);
+  if (put < waiting)
+    raiseError(file.isDevice ? ErrorNumber::DeviceIoError : ErrorNumber::DiskFull, op);
 }
 
 void FileTable::append(OpenFile& file, std::string_view bytes, Op op) {
@@ -217,7 +218,7 @@ void FileTable::writeLine(FileNumber number, std::string_view text) {
   checkPendingSignal();
   constexpr Op op = Op::WriteLine;
   OpenFile& file = openFile(number, op);
-  if (file.mode != FileMode::Output) raiseError(54, op);
+  if (file.mode != FileMode::Output) raiseError(ErrorNumber::BadFileMode, op);
   if (text.size() + 2 <= file.buffer.size() - file.position) {
     // The usual case: the line and its end fit in the buffer as it is.
     char* at = file.buffer.data() + file.position;

@@ -18,5 +18,7 @@ inline constexpr std::string_view kModuleName = "PAIRLIST";
 inline constexpr std::string_view kRedoFromStart = "Redo from start";
 inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 inline constexpr std::string_view kBreak = "*Break*";
+// Shown alone when the terminal cannot show the screen at start-up.
+inline constexpr std::string_view kInitFailure = "Error during run-time initialization";
 
 }  // namespace pairlist::runtime

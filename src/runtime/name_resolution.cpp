@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -90,11 +89,7 @@ std::optional<std::string> resolvedEntryName(std::string_view entry) {
   return upperCase(*shortened);
 }
 
-[[noreturn]] void raisePathNotFound(Op op) { raiseError(76, op); }
-
-FileOperation openOperationFor(Op op) {
-  return op == Op::OpenForOutput ? FileOperation::OpenOutput : FileOperation::OpenInput;
-}
+[[noreturn]] void raisePathNotFound(Op op) { raiseError(ErrorNumber::PathNotFound, op); }
 
 // The entry of `directory` that a resolved component names, or nothing: an entry whose whole
 // name is the component in some letter case; the one spelled as typed wins, else the first in
@@ -104,8 +99,7 @@ std::optional<std::string> findEntry(const std::string& directory, const PathCom
                                      FileSystem& fs, Op op) {
   std::vector<std::string> entries;
   if (const int error = fs.listDirectory(directory, &entries); error != 0) {
-    if (error == ENOENT || error == ENOTDIR) raisePathNotFound(op);
-    raiseError(errorNumberFor(openOperationFor(op), error), op);
+    raiseError(errorNumberFor(op, FileCall::ListDirectory, error), op);
   }
   std::optional<std::string> first;
   for (const std::string& entry : entries) {
@@ -120,20 +114,22 @@ std::optional<std::string> findEntry(const std::string& directory, const PathCom
 
 ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
   ResolvedName name;
-  if (typed.empty()) raiseError(52, op);
+  if (typed.empty()) raiseError(ErrorNumber::BadFileNameOrNumber, op);
 
   if (typed.size() >= 5 && typed[4] == ':') {
     const std::string word = upperCase(typed.substr(0, 4));
     for (const DeviceName& device : kDeviceWords) {
       if (device.word != word) continue;
-      if (device.device == DeviceWord::Pipe) raiseError(68, op);
+      if (device.device == DeviceWord::Pipe) raiseError(ErrorNumber::DeviceUnavailable, op);
       name.device = device.device;
       name.fullPath = word + ":";
       return name;
     }
   }
-  if (typed.size() >= 2 && typed[1] == ':') raiseError(68, op);  // no drive letters here
-  if (std::any_of(typed.begin(), typed.end(), isForbidden)) raiseError(64, op);
+  if (typed.size() >= 2 && typed[1] == ':')
+    raiseError(ErrorNumber::DeviceUnavailable, op);  // no drive letters here
+  if (std::any_of(typed.begin(), typed.end(), isForbidden))
+    raiseError(ErrorNumber::BadFileName, op);
 
   std::vector<PathComponent>& parts = name.components;
   if (!isSeparator(typed.front())) {
@@ -163,17 +159,17 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
     if (raw.empty()) {
       // "\" alone names the root; an empty component anywhere else is a misplaced separator.
       if (typed.empty()) break;
-      raiseError(64, op);
+      raiseError(ErrorNumber::BadFileName, op);
     }
     if (raw == ".") continue;
     if (raw == "..") {
-      if (parts.empty()) raiseError(64, op);  // above the root
+      if (parts.empty()) raiseError(ErrorNumber::BadFileName, op);  // above the root
       parts.pop_back();
       continue;
     }
-    if (raw.front() == '.') raiseError(64, op);
+    if (raw.front() == '.') raiseError(ErrorNumber::BadFileName, op);
     const std::optional<std::string> shortened = shortenComponent(raw);
-    if (!shortened) raiseError(64, op);
+    if (!shortened) raiseError(ErrorNumber::BadFileName, op);
     parts.push_back({upperCase(*shortened), *shortened, false});
   }
 
@@ -192,7 +188,7 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
     name.fullPath += "\\";
     ++ruledLength;
   }
-  if (ruledLength > kMaxFullPath) raiseError(64, op);
+  if (ruledLength > kMaxFullPath) raiseError(ErrorNumber::BadFileName, op);
   return name;
 }
 

@@ -1,80 +1,91 @@
 #include "runtime/os_errors.h"
 
 #include <cerrno>
+#include <initializer_list>
 
 namespace pairlist::runtime {
 
 namespace {
 
-// Failures of the device or the medium, whatever the operation; 0 when `error` is none of them.
-int deviceFailureFor(FileOperation operation, int error) {
-  switch (error) {
-    case EAGAIN:  // a lock held by another program (EWOULDBLOCK is the same value on Linux)
-    case ETXTBSY:
-    case EBUSY:
-    case EROFS:  // the disk is write-protected
-      return 70;
-    case ENXIO:
-    case ENODEV:
-      return 68;  // the unit does not exist
-    case ETIMEDOUT:
-      return 24;  // a character device is not ready
-    case ENOMEDIUM:
-      return 71;  // no disk in the drive
-    case EMEDIUMTYPE:
-      return 72;
-    case EIO:
-      // A failing transfer of the buffer to the medium is a write fault; a failing read, or a
-      // failure while opening, is the general device error.
-      return operation == FileOperation::Write || operation == FileOperation::Close ? 25 : 57;
-    default:
-      return 0;
-  }
+using E = ErrorNumber;
+
+// A set of calls or of operations, as bits; `kAny` holds them all.
+using Set = unsigned;
+constexpr Set kAny = ~0u;
+constexpr Set setOf(std::initializer_list<FileCall> calls) {
+  Set set = 0;
+  for (const FileCall call : calls) set |= 1u << static_cast<unsigned>(call);
+  return set;
 }
+constexpr Set setOf(std::initializer_list<Op> ops) {
+  Set set = 0;
+  for (const Op op : ops) set |= 1u << static_cast<unsigned>(op);
+  return set;
+}
+constexpr Set kOpens = setOf({Op::OpenForInput, Op::OpenForOutput});
+// The calls that carry a buffer's bytes to the medium, or fail for them.
+constexpr Set kTransfers = setOf({FileCall::Write, FileCall::Truncate, FileCall::Close});
+
+struct Row {
+  int error;
+  Set calls;
+  Set ops;
+  ErrorNumber onDisk;
+  ErrorNumber onDevice;
+};
+
+// The first row that matches decides.
+constexpr Row kRows[] = {
+    // The device or the medium failed, whatever was asked of it.
+    {EAGAIN, kAny, kAny, E::PermissionDenied, E::PermissionDenied},  // a lock of another program
+    {ETXTBSY, kAny, kAny, E::PermissionDenied, E::PermissionDenied},
+    {EBUSY, kAny, kAny, E::PermissionDenied, E::PermissionDenied},
+    {EROFS, kAny, kAny, E::PermissionDenied, E::PermissionDenied},    // the disk is write-protected
+    {ENXIO, kAny, kAny, E::DeviceUnavailable, E::DeviceUnavailable},  // the unit does not exist
+    {ENODEV, kAny, kAny, E::DeviceUnavailable, E::DeviceUnavailable},
+    {ETIMEDOUT, kAny, kAny, E::DeviceTimeout, E::DeviceTimeout},  // a device is not ready
+    {ENOMEDIUM, kAny, kAny, E::DiskNotReady, E::DiskNotReady},    // no disk in the drive
+    {EMEDIUMTYPE, kAny, kAny, E::DiskMediaError, E::DiskMediaError},
+    // Bytes on their way to the medium: a write fault; a failing read or open: a device error.
+    {EIO, kTransfers, kAny, E::DeviceFault, E::DeviceFault},
+    {EIO, kAny, kAny, E::DeviceIoError, E::DeviceIoError},
+    // A directory of the path is missing (for an output open, also a dangling link into one).
+    {ENOENT, setOf({FileCall::ListDirectory}), kAny, E::PathNotFound, E::PathNotFound},
+    {ENOTDIR, kAny, kOpens, E::PathNotFound, E::PathNotFound},
+    {ENOENT, kAny, setOf({Op::OpenForOutput}), E::PathNotFound, E::PathNotFound},
+    // Access refused, a directory opened as a file included.
+    {EACCES, kAny, kOpens, E::PathFileAccessError, E::PathFileAccessError},
+    {EPERM, kAny, kOpens, E::PathFileAccessError, E::PathFileAccessError},
+    {EISDIR, kAny, kOpens, E::PathFileAccessError, E::PathFileAccessError},
+    // The keyboard is standard input, and it is closed.
+    {EBADF, setOf({FileCall::Open}), kOpens, E::DeviceUnavailable, E::DeviceUnavailable},
+    // No room for the bytes: the disk is full; a device simply failed.
+    {ENOSPC, kTransfers, kAny, E::DiskFull, E::DeviceIoError},
+    {EDQUOT, kTransfers, kAny, E::DiskFull, E::DeviceIoError},
+    {EFBIG, kTransfers, kAny, E::DiskFull, E::DeviceIoError},
+};
+
+constexpr bool holds(Set set, unsigned member) { return (set & (1u << member)) != 0; }
 
 }  // namespace
 
-int errorNumberFor(FileOperation operation, int error, bool isDevice) {
-  if (const int number = deviceFailureFor(operation, error); number != 0) return number;
-  switch (operation) {
-    case FileOperation::OpenInput:
-      switch (error) {
-        case ENOTDIR:
-          return 76;
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-          return 75;
-        default:
-          return 53;  // the missing file, no free handle, and every other refusal
-      }
-    case FileOperation::OpenOutput:
-    case FileOperation::Create:
-      switch (error) {
-        case ENOENT:  // the directory went away, or a dangling link into a missing one
-        case ENOTDIR:
-          return 76;
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-          return 75;
-        default:
-          return 67;  // no free directory entry, no free handle, and every other refusal
-      }
-    case FileOperation::Write:
-    case FileOperation::Close:  // a close can report a write that the system had deferred
-      switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-          return isDevice ? 57 : 61;
-        default:
-          return 57;
-      }
-    case FileOperation::Read:
-      return 57;
+ErrorNumber errorNumberFor(Op op, FileCall call, int error, bool isDevice) {
+  for (const Row& row : kRows) {
+    if (row.error == error && holds(row.calls, static_cast<unsigned>(call)) &&
+        holds(row.ops, static_cast<unsigned>(op))) {
+      return isDevice ? row.onDevice : row.onDisk;
+    }
   }
-  return 57;
+  // Every other refusal: of an input open the missing file (no free handle included), of an
+  // output open no free directory entry or handle, of anything else the general device error.
+  switch (op) {
+    case Op::OpenForInput:
+      return E::FileNotFound;
+    case Op::OpenForOutput:
+      return E::TooManyFiles;
+    default:
+      return E::DeviceIoError;
+  }
 }
 
 }  // namespace pairlist::runtime

@@ -1,11 +1,13 @@
 // The one table from operating-system errno values to the program's error numbers.
 #pragma once
 
+#include "runtime/error.h"
+#include "runtime/file_system.h"
+
 namespace pairlist::runtime {
 
-enum class FileOperation { OpenInput, OpenOutput, Create, Read, Write, Close };
-
-// The error number for errno `error` during `operation` on a disk file or character device.
-int errorNumberFor(FileOperation operation, int error, bool isDevice = false);
+// The error number for errno `error` from the file system's `call`, made while the run's
+// operation `op` was going on, on a disk file or (`isDevice`) a character device.
+ErrorNumber errorNumberFor(Op op, FileCall call, int error, bool isDevice = false);
 
 }  // namespace pairlist::runtime

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace pairlist::listing {
 namespace {
@@ -46,6 +47,42 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SEVEN  .", "SEVEN  ", "SEVEN"}, KeyCase{"TAB\t.ZIP", "TAB\t", "TAB\t"},
         KeyCase{"\xE4\xF6\xFC.TXT", "\xE4\xF6\xFC", "\xE4\xF6\xFC"},
         KeyCase{"1234.56", "1234", "1234"}));
+
+// The key rule as it is stated, step by step over whole texts: the reference that the fast
+// entryKey, which works on one 8-byte word, is checked against.
+std::string takeLeft(std::string_view text, std::size_t n) {
+  return std::string(text.substr(0, n));
+}
+std::string cutBeforeDot(std::string text) {
+  while (text.find('.') != std::string::npos) text = text.substr(0, text.find('.'));
+  return text;
+}
+std::string trimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+std::string referenceKey(std::string_view line, KeyForm form) {
+  const std::string first = takeLeft(line, 8);
+  return form == KeyForm::Loading ? cutBeforeDot(trimRight(first)) : trimRight(cutBeforeDot(first));
+}
+
+// Every line of up to 9 bytes over the bytes the rule looks at, and a tab, which it does not.
+TEST(EntryKeyTest, AgreesWithTheRuleAsStatedOnEveryShortLine) {
+  constexpr std::string_view kBytes = "A. \t";
+  std::string line;
+  const auto visit = [&](auto& self, std::size_t length) -> void {
+    for (const KeyForm form : {KeyForm::Loading, KeyForm::Reading}) {
+      ASSERT_EQ(entryKey(line, form), referenceKey(line, form)) << testing::PrintToString(line);
+    }
+    if (length == 9) return;
+    for (const char c : kBytes) {
+      line.push_back(c);
+      self(self, length + 1);
+      line.pop_back();
+    }
+  };
+  visit(visit, 0);
+}
 
 TEST(ContinuationLineTest, OnlyALeadingBlankContinues) {
   EXPECT_TRUE(isContinuationLine(" "));

@@ -66,7 +66,7 @@ TEST_F(ReportTest, MessagesAndAddresses) {
   EXPECT_EQ(messageFor(61), "Disk full");
   EXPECT_EQ(messageFor(1), "Unprintable error");
   EXPECT_EQ(messageFor(8), "Unprintable error");
-  EXPECT_EQ(messageFor(RunTimeError{Condition::StringSpaceCorrupt}), "String space corrupt");
+  EXPECT_EQ(messageFor(RunTimeError{Condition::OutOfMemory}), "Out of memory");
   // The address names the failing operation, the same in every run.
   EXPECT_EQ(addressOf(Op::ReadLine), addressOf(Op::ReadLine));
   EXPECT_NE(addressOf(Op::ReadLine), addressOf(Op::WriteLine));

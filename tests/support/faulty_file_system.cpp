@@ -46,6 +46,11 @@ int FaultyFileSystem::openSerialPort(int port, bool forWriting, int* handle) {
   return error;
 }
 
+int FaultyFileSystem::openKeyboard(int* handle) {
+  if (const int error = injected(FileCall::Open)) return error;
+  return inner_.openKeyboard(handle);
+}
+
 int FaultyFileSystem::read(int handle, void* buffer, std::size_t size, std::size_t* got) {
   if (const int error = injected(FileCall::Read)) {
     *got = 0;
@@ -88,6 +93,7 @@ int FaultyFileSystem::statusOfPath(const std::string& path, runtime::FileStatus*
 }
 
 int FaultyFileSystem::listDirectory(const std::string& path, std::vector<std::string>* names) {
+  if (const int error = injected(FileCall::ListDirectory)) return error;
   return inner_.listDirectory(path, names);
 }
 

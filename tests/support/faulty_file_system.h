@@ -11,7 +11,7 @@
 
 namespace pairlist::test {
 
-enum class FileCall { Open, Read, Write, Truncate, Close, Status };
+using runtime::FileCall;
 
 class FaultyFileSystem : public runtime::FileSystem {
  public:
@@ -31,6 +31,7 @@ class FaultyFileSystem : public runtime::FileSystem {
   int openForReading(const std::string& path, int* handle) override;
   int openForWriting(const std::string& path, bool create, int* handle) override;
   int openSerialPort(int port, bool forWriting, int* handle) override;
+  int openKeyboard(int* handle) override;
   int read(int handle, void* buffer, std::size_t size, std::size_t* got) override;
   int write(int handle, const void* buffer, std::size_t size, std::size_t* put) override;
   int truncate(int handle) override;
