@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "compare/listing_reader.h"
-#include "runtime/error_report.h"
+#include "runtime/file_roles.h"
 
 namespace pairlist::compare {
 
@@ -18,17 +18,19 @@ enum class PassMode { Upload, Download, Common };
 
 struct Pass {
   PassMode mode;
-  FileNumber resultNumber;
-  std::string_view resultName;
-  int messageColumn;  // of the completion message on row 23
+  const runtime::FileRole& result;
+  int messageColumn;  // of the completion message on the messages row
   std::string_view completedMessage;
 };
 
 constexpr Pass kPasses[] = {
-    {PassMode::Upload, 3, "UL.DAT", 1, "Upload completed..."},
-    {PassMode::Download, 4, "DL.DAT", 26, "Download completed..."},
-    {PassMode::Common, 5, "COMMON.DAT", 52, "Common completed..."},
+    {PassMode::Upload, runtime::kUploads, 1, "Upload completed..."},
+    {PassMode::Download, runtime::kDownloads, 26, "Download completed..."},
+    {PassMode::Common, runtime::kCommonFiles, 52, "Common completed..."},
 };
+
+// The row that collects the three completion messages.
+constexpr int kMessagesRow = 23;
 
 // What follows when a listing ends, by the listing that ended and the running pass.
 enum class EndPath { CompletePass, DrainYours, DrainBbs };
@@ -68,7 +70,7 @@ class Comparison {
   void openFiles(const Pass& pass) {
     rt_.files.openForInput(yourName_, yours_.fileNumber);
     rt_.files.openForInput(bbsName_, bbs_.fileNumber);
-    rt_.files.openForOutput(pass.resultName, pass.resultNumber);
+    rt_.files.openForOutput(pass.result.name, pass.result.number);
   }
 
   void run(const Pass& pass) {
@@ -79,17 +81,17 @@ class Comparison {
       case EndPath::DrainYours:
         // The current entry of your listing is never matched when the BBS listing ends: after
         // an equal pair your listing is read first.
-        drain(yours_, pass.resultNumber, true);
+        drain(yours_, pass.result.number, true);
         break;
       case EndPath::DrainBbs:
-        drain(bbs_, pass.resultNumber, end.bbsEntryUnmatched);
+        drain(bbs_, pass.result.number, end.bbsEntryUnmatched);
         break;
     }
   }
 
   void complete(const Pass& pass) {
-    rt_.files.closeFiles({yours_.fileNumber, bbs_.fileNumber, pass.resultNumber});
-    rt_.console.moveCursor(23, pass.messageColumn);
+    rt_.files.closeFiles({yours_.fileNumber, bbs_.fileNumber, pass.result.number});
+    rt_.console.moveCursor(kMessagesRow, pass.messageColumn);
     rt_.console.printText(pass.completedMessage, ItemEnd::LineEnd);
   }
 
@@ -113,7 +115,7 @@ class Comparison {
         case Order::Equal:
           if (pass.mode == PassMode::Common) {
             showBbsKey();
-            rt_.files.writeLine(pass.resultNumber, bbs_.fullLine);
+            rt_.files.writeLine(pass.result.number, bbs_.fullLine);
           }
           if (!yours_.readNextEntry()) return {Side::Yours, false};
           if (!bbs_.readNextEntry()) return {Side::Bbs, false};
@@ -121,14 +123,14 @@ class Comparison {
         case Order::Less:
           if (pass.mode == PassMode::Upload) {
             showPair();
-            rt_.files.writeLine(pass.resultNumber, yours_.fullLine);
+            rt_.files.writeLine(pass.result.number, yours_.fullLine);
           }
           if (!yours_.readNextEntry()) return {Side::Yours, true};
           break;
         case Order::Greater:
           if (pass.mode == PassMode::Download) {
             showPair();
-            rt_.files.writeLine(pass.resultNumber, bbs_.fullLine);
+            rt_.files.writeLine(pass.result.number, bbs_.fullLine);
           }
           if (!bbs_.readNextEntry()) return {Side::Bbs, false};
           break;
@@ -176,19 +178,18 @@ void printNotices(runtime::Console& console) {
 
 }  // namespace
 
-void runComparison(runtime::Runtime& runtime, const runtime::Text& yourName,
+void runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
                    const runtime::Text& bbsName) {
-  Comparison comparison(runtime, yourName, bbsName);
+  Comparison comparison(rt, yourName, bbsName);
   for (const Pass& pass : kPasses) {
     comparison.openFiles(pass);
-    if (pass.mode == PassMode::Upload) printNotices(runtime.console);
+    if (pass.mode == PassMode::Upload) printNotices(rt.console);
     comparison.run(pass);
     comparison.complete(pass);
   }
   // Both line ends fall on the last row of the text area, so each scrolls it up by one.
-  runtime.console.printText("", ItemEnd::LineEnd);
-  runtime.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
-  runtime::endProgram(runtime);
+  rt.console.printText("", ItemEnd::LineEnd);
+  rt.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
 }
 
 }  // namespace pairlist::compare

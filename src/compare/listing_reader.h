@@ -4,19 +4,17 @@
 
 #include <string_view>
 
+#include "runtime/file_roles.h"
 #include "runtime/file_table.h"
 #include "runtime/text.h"
 
 namespace pairlist::compare {
 
-enum class Side { Yours, Bbs };
-
-// Your listing is read as file 1, the BBS listing as file 2.
-constexpr runtime::FileNumber fileNumberOf(Side side) { return side == Side::Yours ? 1 : 2; }
+using runtime::Side;
 
 struct ListingReader {
   ListingReader(Side readerSide, runtime::FileTable& fileTable)
-      : side(readerSide), fileNumber(fileNumberOf(readerSide)), files(fileTable) {}
+      : side(readerSide), fileNumber(runtime::listingOf(readerSide).number), files(fileTable) {}
 
   // True: the next entry is current. False: the listing holds no further entry; the pass then
   // takes its end path and does not use this reader again until its next pass.
@@ -25,7 +23,7 @@ struct ListingReader {
   Side side;
   runtime::FileNumber fileNumber;
   // The entry line exactly as read. Every line is read into it, so its capacity serves the
-  // next lines; a continuation line stands here only until the next read replaces it.
+  // next lines.
   runtime::Text fullLine;
   // Its key, in the reading form: the start of fullLine, valid until the next read.
   std::string_view key;

@@ -6,6 +6,7 @@
 #include "compare/comparison.h"
 #include "flow/start_screen.h"
 #include "listing/sort_path.h"
+#include "listing/sorted_copy.h"
 #include "runtime/error_report.h"
 #include "runtime/line_editor.h"
 
@@ -13,6 +14,32 @@ namespace pairlist::flow {
 
 using runtime::ItemEnd;
 using runtime::Text;
+
+namespace {
+
+// The sort question stands here every time it is asked, over the answer before.
+constexpr int kSortQuestionRow = 14;
+constexpr int kSortQuestionColumn = 5;
+
+}  // namespace
+
+bool askSortFirst(runtime::Runtime& rt) {
+  for (;;) {
+    rt.console.moveCursor(kSortQuestionRow, kSortQuestionColumn);
+    const Text answer = runtime::promptLine(rt.console, rt.keys, kSortQuestion, false);
+    if (answer == "N" || answer == "n") return false;
+    if (answer == "Y" || answer == "y") return true;
+  }
+}
+
+void runAfterAnswers(runtime::Runtime& rt, Text yourName, Text bbsName, bool sortFirst) {
+  if (sortFirst) {
+    listing::runSortPath(rt, yourName, bbsName);
+    listing::useSortedCopies(yourName, bbsName);
+  }
+  compare::runComparison(rt, yourName, bbsName);
+  runtime::endProgram(rt);
+}
 
 void runSession(runtime::Runtime& rt) {
   runtime::Console& console = rt.console;
@@ -23,18 +50,7 @@ void runSession(runtime::Runtime& rt) {
   console.printText("", ItemEnd::LineEnd);
   console.printText("", ItemEnd::LineEnd);
 
-  for (;;) {
-    console.moveCursor(14, 5);
-    const Text answer = runtime::promptLine(console, rt.keys, kSortQuestion, false);
-    if (answer == "N" || answer == "n") {
-      compare::runComparison(rt, yourName, bbsName);
-      return;
-    }
-    if (answer == "Y" || answer == "y") {
-      listing::runSortPath(rt, yourName, bbsName);
-      return;
-    }
-  }
+  runAfterAnswers(rt, yourName, bbsName, askSortFirst(rt));
 }
 
 int runProgram(runtime::Runtime& rt) {

@@ -1,5 +1,6 @@
 // The course of the run: the start screen, the two name prompts and the sort question, then the
-// hand-over to the comparison or the sort path; every failure ends in the error report.
+// sort path when it is asked for, the comparison, and the end of the run; every failure ends in
+// the error report.
 #pragma once
 
 #include "runtime/runtime.h"
@@ -7,9 +8,17 @@
 namespace pairlist::flow {
 
 // The whole run; returns the process's exit status.
-int runProgram(runtime::Runtime& runtime);
+int runProgram(runtime::Runtime& rt);
 
-// From the first screen to the end of the comparison (raises RunTimeError on any failure).
-void runSession(runtime::Runtime& runtime);
+// From the first screen to the normal end (raises RunTimeError on any failure).
+void runSession(runtime::Runtime& rt);
+
+// Asks the sort question until it is answered with Y or N, in either case: true for Y.
+bool askSortFirst(runtime::Runtime& rt);
+
+// What follows the answers: the sorted working copies when `sortFirst`, the comparison on the
+// copies or on the listings as typed, then the normal end with every file closed.
+void runAfterAnswers(runtime::Runtime& rt, runtime::Text yourName, runtime::Text bbsName,
+                     bool sortFirst);
 
 }  // namespace pairlist::flow

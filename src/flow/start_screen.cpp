@@ -13,13 +13,17 @@ using runtime::ItemEnd;
 constexpr char kTopLeft = '\xD5', kHorizontal = '\xCD', kTopRight = '\xB8';
 constexpr char kVertical = '\xB3', kBottomLeft = '\xD4', kBottomRight = '\xBE';
 constexpr int kInsideWidth = 55;
+// The box stands from column 11: ten blanks before its frame.
+constexpr int kIndent = 10;
+constexpr int kBoxRow = 3;
+constexpr int kWarningRow = 9;
 
 std::string frameLine(char left, char right) {
-  return std::string(10, ' ') + left + std::string(kInsideWidth, kHorizontal) + right;
+  return std::string(kIndent, ' ') + left + std::string(kInsideWidth, kHorizontal) + right;
 }
 
 std::string textLine(std::string_view inside) {
-  return std::string(10, ' ') + kVertical + std::string(inside) + kVertical;
+  return std::string(kIndent, ' ') + kVertical + std::string(inside) + kVertical;
 }
 
 }  // namespace
@@ -33,9 +37,9 @@ void showStartScreen(runtime::Console& console) {
       frameLine(kBottomLeft, kBottomRight),
   };
   console.clearScreen();
-  console.moveCursor(3, 1);
+  console.moveCursor(kBoxRow, 1);
   for (const std::string& line : box) console.printText(line, ItemEnd::LineEnd);
-  console.moveCursor(9, 1);
+  console.moveCursor(kWarningRow, 1);
   console.printText(kWarning, ItemEnd::LineEnd);
   console.printText("", ItemEnd::LineEnd);
 }

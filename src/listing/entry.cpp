@@ -67,4 +67,12 @@ runtime::Text entryKey(std::string_view line, KeyForm form) {
   return key;
 }
 
+bool readEntryLine(runtime::FileTable& files, runtime::FileNumber file, runtime::Text& line) {
+  while (!files.atEnd(file)) {
+    files.readLine(file, line);
+    if (!isContinuationLine(line)) return true;
+  }
+  return false;
+}
+
 }  // namespace pairlist::listing

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "runtime/file_table.h"
 #include "runtime/text.h"
 
 namespace pairlist::listing {
@@ -15,5 +16,10 @@ bool isContinuationLine(std::string_view line);
 runtime::Text entryKey(std::string_view line, KeyForm form);
 // The key is always the start of its line: its length, for callers that keep the line.
 std::size_t entryKeyLength(std::string_view line, KeyForm form);
+
+// Reads the lines of `file` into `line` up to the next entry line; false when the file ends
+// first. The end is asked before every read, so the last line counts whether or not it has a
+// line end, and nothing is ever read past the end.
+bool readEntryLine(runtime::FileTable& files, runtime::FileNumber file, runtime::Text& line);
 
 }  // namespace pairlist::listing

@@ -17,18 +17,17 @@ void showCount(runtime::Console& console, int row, std::size_t count, std::strin
 
 }  // namespace
 
-void loadListing(runtime::Runtime& rt, EntryList& list, ListingSide side) {
-  const SideRole& role = roleOf(side);
+void loadListing(runtime::Runtime& rt, EntryList& list, Side side) {
+  const runtime::FileRole& listing = runtime::listingOf(side);
+  const std::string_view runningText = textsOf(side).runningText;
   runtime::Text line;
-  // The end is tested before every read, so the last line is examined however the file ends.
-  while (!rt.files.atEnd(role.file)) {
-    rt.files.readLine(role.file, line);
-    if (isContinuationLine(line)) continue;  // changes nothing, not even the screen
+  // A continuation line changes nothing, not even the screen.
+  while (readEntryLine(rt.files, listing.number, line)) {
     // The key is the start of the line: stored from there, with no text made for it.
     list.store(std::string_view(line).substr(0, entryKeyLength(line, KeyForm::Loading)));
-    showCount(rt.console, role.row, list.count(), role.runningText);
+    showCount(rt.console, listing.row, list.count(), runningText);
   }
-  showCount(rt.console, role.row, list.count(), kFinalText);
+  showCount(rt.console, listing.row, list.count(), kFinalText);
 }
 
 }  // namespace pairlist::listing

@@ -10,6 +10,6 @@ namespace pairlist::listing {
 
 // Expects the listing's file open for reading at its first line and `list` empty; leaves
 // the file open (it is closed with the sorted copy).
-void loadListing(runtime::Runtime& rt, EntryList& list, ListingSide side);
+void loadListing(runtime::Runtime& rt, EntryList& list, Side side);
 
 }  // namespace pairlist::listing

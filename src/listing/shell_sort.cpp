@@ -14,6 +14,7 @@ namespace {
 using runtime::ItemEnd;
 using runtime::Real;
 
+// The progress and completion lines begin after the final count on the listing's row.
 constexpr int kColumn = 23;
 constexpr long double kSecondsPerDay = 86400.0L;
 
@@ -37,8 +38,8 @@ Real elapsedSeconds(Real start, Real end) {
   return static_cast<Real>(seconds);
 }
 
-void sortListing(runtime::Runtime& rt, EntryList& list, ListingSide side) {
-  const SideRole& role = roleOf(side);
+void sortListing(runtime::Runtime& rt, EntryList& list, Side side) {
+  const int row = runtime::listingOf(side).row;
   runtime::Console& console = rt.console;
   const Real start = runtime::secondsSinceMidnight(rt.clock);
 
@@ -51,7 +52,7 @@ void sortListing(runtime::Runtime& rt, EntryList& list, ListingSide side) {
     const std::string progress = progressLine(gap, n);
     // One step per k from 0 while k + gap <= N: (count + 1) - gap steps in the pass.
     for (std::int64_t k = 0; k + gap <= n; ++k) {
-      console.moveCursor(role.row, kColumn);
+      console.moveCursor(row, kColumn);
       console.printText(progress, ItemEnd::SameLine);
       std::int64_t i = k;
       std::int64_t j = k + gap;
@@ -66,8 +67,8 @@ void sortListing(runtime::Runtime& rt, EntryList& list, ListingSide side) {
   }
 
   const Real end = runtime::secondsSinceMidnight(rt.clock);
-  console.moveCursor(role.row, kColumn);
-  console.printText(role.completedText, ItemEnd::SameLine);
+  console.moveCursor(row, kColumn);
+  console.printText(textsOf(side).completedText, ItemEnd::SameLine);
   console.printPicture("####.#", elapsedSeconds(start, end));
   console.printText(" seconds.", ItemEnd::LineEnd);
 }

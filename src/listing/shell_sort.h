@@ -13,7 +13,7 @@ namespace pairlist::listing {
 // Sorts slots 0..count() in place (the empty slot included), so that slot 0 ends empty and
 // slots 1..count() hold the stored keys in ascending order. Returns when the completion
 // line is on the listing's row.
-void sortListing(runtime::Runtime& rt, EntryList& list, ListingSide side);
+void sortListing(runtime::Runtime& rt, EntryList& list, Side side);
 
 // The percentage the progress line shows for a pass: 100 - gap * 100 / count, computed with
 // a 64-bit significand and rounded to a Real once.

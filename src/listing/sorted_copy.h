@@ -10,7 +10,7 @@ namespace pairlist::listing {
 
 // Writes slots 1..count() as lines of the listing's copy, then closes the listing's file and
 // the copy with one closeFiles. Expects the list as sortListing leaves it.
-void writeSortedCopy(runtime::Runtime& rt, const EntryList& list, ListingSide side);
+void writeSortedCopy(runtime::Runtime& rt, const EntryList& list, Side side);
 
 // The comparison reads the copies instead of the listings that were typed.
 void useSortedCopies(runtime::Text& yourName, runtime::Text& bbsName);

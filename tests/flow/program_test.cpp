@@ -3,6 +3,7 @@
 #include "flow/program.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -17,7 +18,8 @@ namespace {
 using test::CollectedOutput;
 using test::FixedClock;
 
-struct ProgramTest : ::testing::Test {
+// One run of the program over a fresh current directory.
+struct ProgramRun {
   test::TempDir dir;
   test::ScriptedKeys keys;
   platform::PosixFileSystem fs;
@@ -26,7 +28,19 @@ struct ProgramTest : ::testing::Test {
   runtime::Runtime rt{keys, fs, clock, out};
 
   std::string row(int r) { return test::shown(rt.console, r); }
+
+  // What follows the answers; the error that ended it, or number 0 after the normal end.
+  runtime::RunTimeError runAfter(bool sortFirst, const std::string& yours, const std::string& bbs) {
+    try {
+      runAfterAnswers(rt, yours, bbs, sortFirst);
+    } catch (const runtime::RunTimeError& error) {
+      return error;
+    }
+    return runtime::RunTimeError{};
+  }
 };
+
+struct ProgramTest : ::testing::Test, ProgramRun {};
 
 TEST_F(ProgramTest, StartScreenPromptsAndTheRepeatedSortQuestion) {
   keys.type("OWN.LST\r").type("BBS.LST\r").type("yes\r").type("q\r").type("\r").type("n\r");
@@ -66,6 +80,61 @@ TEST_F(ProgramTest, ARejectedNameMovesTheLaterPromptsDown) {
   EXPECT_EQ(row(15), "    Enter the BBS directory file:? BBS");
   // The sort question still stands at row 14, column 5, over the repeated prompt.
   EXPECT_EQ(row(14).substr(0, 31), "    Sort files first? (Y or N)N");
+}
+
+// The comparison reads the copies: its result files hold keys, not the listings' lines.
+TEST_F(ProgramTest, AfterTheSortPathTheComparisonReadsTheCopies) {
+  dir.write("OWN.LST", "GAMMA.ZIP  1200  Game\r\n  more\r\nALPHA.ZIP  300  Tool\r\n");
+  dir.write("BBS.LST", "GAMMA.ZIP  1200  Game\r\nBETA.ZIP  77  Other\r\n");
+  ASSERT_EQ(runAfter(true, "OWN.LST", "BBS.LST").number, 0);
+  EXPECT_EQ(dir.read("UL.DAT"), "ALPHA\r\n");
+  EXPECT_EQ(dir.read("DL.DAT"), "BETA\r\n");
+  EXPECT_EQ(dir.read("COMMON.DAT"), "GAMMA\r\n");
+  // The listings themselves are untouched.
+  EXPECT_EQ(dir.read("OWN.LST"), "GAMMA.ZIP  1200  Game\r\n  more\r\nALPHA.ZIP  300  Tool\r\n");
+}
+
+// A typed listing stays protected after the sort path has closed it: a working copy or result
+// file that is the same file, by its name in any letter case or through a link, is "File
+// already open" before anything is emptied, and the listing keeps every byte.
+TEST(ProgramSortPathTest, AListingClosedBeforeItsNameIsWrittenStaysUntouched) {
+  const struct {
+    const char* yours;
+    const char* bbs;
+    const char* linkTo;  // the typed name is a link to this listing; nullptr: a plain file
+    bool hardLink;
+  } cases[] = {
+      {"xyz321x.bbs", "BBS.LST", nullptr, false},  // the second copy
+      {"UL.DAT", "BBS.LST", nullptr, false},
+      {"OWN.LST", "dl.dat", nullptr, false},
+      {"common.dat", "BBS.LST", nullptr, false},
+      {"COMMON.DAT", "BBS.LST", "MINE.LST", false},  // a symbolic link to the listing
+      {"UL.DAT", "BBS.LST", "MINE.LST", true},
+  };
+  const std::string listing = "MINE.ZIP\r\nALSO.ZIP\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.yours) + " " + c.bbs + (c.linkTo ? " linked" : ""));
+    ProgramRun run;
+    run.dir.write("OWN.LST", listing);
+    run.dir.write("BBS.LST", listing);
+    const std::string typed = c.bbs == std::string("BBS.LST") ? c.yours : c.bbs;
+    if (c.linkTo == nullptr) {
+      run.dir.write(typed, listing);
+    } else {
+      run.dir.write(c.linkTo, listing);
+      const std::string target = run.dir.file(c.linkTo), link = run.dir.file(typed);
+      ASSERT_EQ(c.hardLink ? ::link(target.c_str(), link.c_str())
+                           : ::symlink(target.c_str(), link.c_str()),
+                0);
+    }
+    const runtime::RunTimeError error = run.runAfter(true, c.yours, c.bbs);
+    EXPECT_EQ(error.number, 55);
+    EXPECT_EQ(error.op, runtime::Op::OpenForOutput);
+    EXPECT_EQ(run.dir.read(typed), listing);
+    if (c.linkTo != nullptr) {
+      EXPECT_EQ(run.dir.read(c.linkTo), listing);
+    }
+  }
 }
 
 }  // namespace

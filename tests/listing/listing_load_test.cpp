@@ -42,7 +42,7 @@ TEST_P(LoadListingTest, StoresTheKeysAndShowsTheCounts) {
   run.rt.console.attach(&recorder);
 
   EntryList list;
-  loadListing(run.rt, list, ListingSide::Your);
+  loadListing(run.rt, list, Side::Yours);
 
   EXPECT_EQ(keysOf(list), c.keys);
   EXPECT_EQ(list.key(list.count()), "");
@@ -89,7 +89,7 @@ TEST(LoadListingTest, TheBbsListingUsesFileTwoAndRowFifteen) {
   run.rt.console.attach(&recorder);
 
   EntryList list;
-  loadListing(run.rt, list, ListingSide::Bbs);
+  loadListing(run.rt, list, Side::Bbs);
 
   EXPECT_EQ(keysOf(list), (std::vector<std::string>{"X", "Y"}));
   EXPECT_EQ(recorder.lines, (std::vector<std::string>{row(" 1 records read from BBS file."),
@@ -108,7 +108,7 @@ TEST(LoadListingTest, TheFinalCountCoversTheSortQuestion) {
   run.rt.console.printText("Sort files first? (Y or N)y", runtime::ItemEnd::LineEnd);
 
   EntryList list;
-  loadListing(run.rt, list, ListingSide::Your);
+  loadListing(run.rt, list, Side::Yours);
   EXPECT_EQ(run.rt.console.rowText(14), row(" 1 records read."));
   EXPECT_EQ(run.rt.console.row(), 15);
   EXPECT_EQ(run.rt.console.column(), 1);
@@ -128,7 +128,7 @@ TEST(LoadListingTest, LoadsLargeListingsWholly) {
     run.rt.files.openForInput("OWN.LST", 1);
 
     EntryList list;
-    loadListing(run.rt, list, ListingSide::Your);
+    loadListing(run.rt, list, Side::Yours);
     ASSERT_EQ(list.count(), static_cast<std::size_t>(entries));
     EXPECT_EQ(list.key(0), "F1000000");
     EXPECT_EQ(list.key(entries - 1), "F" + std::to_string(1000000 + entries - 1));

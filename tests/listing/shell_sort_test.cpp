@@ -47,7 +47,7 @@ struct SortRun {
     run.clock.readings = {{10, 0, 0, 0}, {10, 0, 1, 50}};
     run.rt.console.attach(&progressLines);
   }
-  void sort(EntryList& list) { sortListing(run.rt, list, ListingSide::Your); }
+  void sort(EntryList& list) { sortListing(run.rt, list, Side::Yours); }
 };
 
 TEST(ShellSortTest, ProgressLinesPerPass) {
@@ -144,7 +144,7 @@ TEST(ShellSortTest, SortsShuffledListsCompletely) {
     }
     EntryList list = listOf(keys);
     test::TestRun run;
-    sortListing(run.rt, list, ListingSide::Bbs);
+    sortListing(run.rt, list, Side::Bbs);
 
     std::vector<std::string> expected = keys;
     expected.push_back("");
@@ -181,7 +181,7 @@ TEST(ShellSortTest, CompletionLineOfTheBbsListing) {
     test::TestRun run;
     run.clock.readings = {c.start, c.end};
     EntryList list = listOf({"B", "A"});
-    sortListing(run.rt, list, ListingSide::Bbs);
+    sortListing(run.rt, list, Side::Bbs);
     EXPECT_EQ(run.rt.console.rowText(15), std::string(22, ' ') + "Sort of BBS  file completed in" +
                                               c.seconds + " seconds." + std::string(13, ' '));
     EXPECT_EQ(run.rt.console.rowText(14), std::string(80, ' '));

@@ -1,7 +1,6 @@
 #include "listing/sort_path.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -98,19 +97,6 @@ TEST(SortPathTest, ShowsBothListingsCountsAndSortTimes) {
             " 0 records read.      Sort of BBS  file completed in   2.5 seconds.             ");
 }
 
-// The comparison reads the copies: its result files hold keys, not the listings' lines.
-TEST(SortPathTest, TheComparisonReadsTheCopies) {
-  test::TestRun run;
-  run.dir.write("OWN.LST", "GAMMA.ZIP  1200  Game\r\n  more\r\nALPHA.ZIP  300  Tool\r\n");
-  run.dir.write("BBS.LST", "GAMMA.ZIP  1200  Game\r\nBETA.ZIP  77  Other\r\n");
-  ASSERT_EQ(runPath(run, "OWN.LST", "BBS.LST").number, 0);
-  EXPECT_EQ(run.dir.read("UL.DAT"), "ALPHA\r\n");
-  EXPECT_EQ(run.dir.read("DL.DAT"), "BETA\r\n");
-  EXPECT_EQ(run.dir.read("COMMON.DAT"), "GAMMA\r\n");
-  // The listings themselves are untouched.
-  EXPECT_EQ(run.dir.read("OWN.LST"), "GAMMA.ZIP  1200  Game\r\n  more\r\nALPHA.ZIP  300  Tool\r\n");
-}
-
 TEST(SortPathTest, AMissingListingEndsTheRunBeforeAnyCount) {
   for (const bool bbsMissing : {true, false}) {
     SCOPED_TRACE(bbsMissing ? "BBS listing missing" : "your listing missing");
@@ -150,49 +136,6 @@ TEST(SortPathTest, ACopyNamedByAnOpenListingIsAlreadyOpen) {
   }
 }
 
-// A typed listing stays protected after the sort path has closed it: a working copy or result
-// file that is the same file, by its name in any letter case or through a link, is "File
-// already open" before anything is emptied, and the listing keeps every byte.
-TEST(SortPathTest, AListingClosedBeforeItsNameIsWrittenStaysUntouched) {
-  const struct {
-    const char* yours;
-    const char* bbs;
-    const char* linkTo;  // the typed name is a link to this listing; nullptr: a plain file
-    bool hardLink;
-  } cases[] = {
-      {"xyz321x.bbs", "BBS.LST", nullptr, false},  // the second copy
-      {"UL.DAT", "BBS.LST", nullptr, false},
-      {"OWN.LST", "dl.dat", nullptr, false},
-      {"common.dat", "BBS.LST", nullptr, false},
-      {"COMMON.DAT", "BBS.LST", "MINE.LST", false},  // a symbolic link to the listing
-      {"UL.DAT", "BBS.LST", "MINE.LST", true},
-  };
-  const std::string listing = "MINE.ZIP\r\nALSO.ZIP\r\n";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.yours) + " " + c.bbs + (c.linkTo ? " linked" : ""));
-    test::TestRun run;
-    run.dir.write("OWN.LST", listing);
-    run.dir.write("BBS.LST", listing);
-    const std::string typed = c.bbs == std::string("BBS.LST") ? c.yours : c.bbs;
-    if (c.linkTo == nullptr) {
-      run.dir.write(typed, listing);
-    } else {
-      run.dir.write(c.linkTo, listing);
-      const std::string target = run.dir.file(c.linkTo), link = run.dir.file(typed);
-      ASSERT_EQ(c.hardLink ? ::link(target.c_str(), link.c_str())
-                           : ::symlink(target.c_str(), link.c_str()),
-                0);
-    }
-    const RunTimeError error = runPath(run, c.yours, c.bbs);
-    EXPECT_EQ(error.number, 55);
-    EXPECT_EQ(error.op, Op::OpenForOutput);
-    EXPECT_EQ(run.dir.read(typed), listing);
-    if (c.linkTo != nullptr) {
-      EXPECT_EQ(run.dir.read(c.linkTo), listing);
-    }
-  }
-}
-
 TEST(SortPathTest, ALaterComparisonLeavesTheCopiesUntouched) {
   test::TestRun run;
   run.dir.write("OWN.LST", "B.ZIP\r\nA.ZIP\r\n");
@@ -216,9 +159,9 @@ TEST(WriteSortedCopyTest, ClosesTheListingAndTheCopyOnly) {
   run.rt.files.openForInput("OWN.LST", 1);
   run.rt.files.openForInput("BBS.LST", 2);
   EntryList list;
-  loadListing(run.rt, list, ListingSide::Your);
-  sortListing(run.rt, list, ListingSide::Your);
-  writeSortedCopy(run.rt, list, ListingSide::Your);
+  loadListing(run.rt, list, Side::Yours);
+  sortListing(run.rt, list, Side::Yours);
+  writeSortedCopy(run.rt, list, Side::Yours);
   EXPECT_FALSE(run.rt.files.isOpen(1));
   EXPECT_FALSE(run.rt.files.isOpen(5));
   EXPECT_TRUE(run.rt.files.isOpen(2));
@@ -232,11 +175,11 @@ TEST(WriteSortedCopyTest, ADiskFullEndsTheRun) {
   run.dir.write("OWN.LST", "B\r\nA\r\n");
   rt.files.openForInput("OWN.LST", 1);
   EntryList list;
-  loadListing(rt, list, ListingSide::Your);
-  sortListing(rt, list, ListingSide::Your);
+  loadListing(rt, list, Side::Yours);
+  sortListing(rt, list, Side::Yours);
   faulty.failNth(test::FileCall::Write, 1, ENOSPC);
   try {
-    writeSortedCopy(rt, list, ListingSide::Your);
+    writeSortedCopy(rt, list, Side::Yours);
     ADD_FAILURE() << "no error raised";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.number, 61);
