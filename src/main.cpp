@@ -16,6 +16,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
+#include "runtime/console.h"
 #include "runtime/error_report.h"
 #include "runtime/message_table.h"
 
@@ -23,10 +24,11 @@ namespace {
 
 using namespace pairlist;
 
-constexpr int kNeededColumns = 80;
-constexpr int kNeededRows = 24;
+// Row 25 is only ever blanked, so a terminal of 24 rows shows the whole run.
+constexpr int kNeededColumns = runtime::kScreenWidth;
+constexpr int kNeededRows = runtime::kScreenHeight - 1;
 
-// The start-up failure of a terminal that cannot show the screen: the system's message on
+// The start-up failure of a terminal that cannot show the screen: the program's message on
 // standard output, and a hint on standard error that says what is needed.
 int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
   out.write("\r\n");

@@ -9,9 +9,6 @@ namespace pairlist::listing {
 
 namespace {
 
-// The most bytes of a line that can reach its key.
-constexpr std::size_t kKeyLength = 8;
-
 // The length without trailing blanks (20h only; a tab stays).
 std::size_t trimmedLength(const char* bytes, std::size_t length) {
   while (length > 0 && bytes[length - 1] == ' ') --length;

@@ -9,6 +9,9 @@
 
 namespace pairlist::listing {
 
+// A key is made from at most the first 8 bytes of its line.
+inline constexpr std::size_t kKeyLength = 8;
+
 // The loader trims before it cuts at the dot, the comparison readers cut before they trim.
 enum class KeyForm { Loading, Reading };
 

@@ -17,10 +17,10 @@ std::uint64_t fromMemoryOrder(std::uint64_t word) {
 }
 
 std::uint64_t pack(std::string_view key) {
-  assert(key.size() <= EntryList::kMaxKeyLength);
+  assert(key.size() <= kKeyLength);
   assert(key.find('\0') == std::string_view::npos);
-  char bytes[EntryList::kMaxKeyLength] = {};
-  std::copy_n(key.data(), std::min(key.size(), EntryList::kMaxKeyLength), bytes);
+  char bytes[kKeyLength] = {};
+  std::copy_n(key.data(), std::min(key.size(), kKeyLength), bytes);
   std::uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
   return fromMemoryOrder(word);
@@ -37,11 +37,11 @@ void EntryList::store(std::string_view key) {
 // run of zero bytes at the word's low end.
 runtime::Text EntryList::key(std::size_t slot) const {
   const std::uint64_t word = slots_[slot];
-  const std::size_t length = kMaxKeyLength - static_cast<std::size_t>(std::countr_zero(word)) / 8;
+  const std::size_t length = kKeyLength - static_cast<std::size_t>(std::countr_zero(word)) / 8;
   const std::uint64_t inMemoryOrder = fromMemoryOrder(word);
-  char bytes[kMaxKeyLength];
+  char bytes[kKeyLength];
   std::memcpy(bytes, &inMemoryOrder, sizeof bytes);
-  runtime::Text text(bytes, kMaxKeyLength);
+  runtime::Text text(bytes, kKeyLength);
   text.resize(length);
   return text;
 }

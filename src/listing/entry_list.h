@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "listing/entry.h"
 #include "runtime/text.h"
 
 namespace pairlist::listing {
@@ -18,8 +19,6 @@ namespace pairlist::listing {
 // keys (bytes as unsigned values, a proper prefix first), and an exchange moves one word.
 class EntryList {
  public:
-  static constexpr std::size_t kMaxKeyLength = 8;
-
   // Number of entries stored; slots 0..count() exist, slot count() holds the empty key.
   std::size_t count() const { return slots_.size() - 1; }
   // Into slot count(), which then grows by one. The key must be at most 8 bytes without NUL.

@@ -35,16 +35,24 @@ std::vector<int> parametersOf(const std::string& text) {
   return numbers;
 }
 
+// How long a lone Esc waits for a following byte unless ESCDELAY says otherwise, and the most
+// ESCDELAY may ask for.
+constexpr int kDefaultEscDelayMs = 50;
+constexpr int kLongestEscDelayMs = 10000;
+// Once a sequence has begun, its further bytes are waited for at least this long, however short
+// ESCDELAY is: a terminal sends a key's bytes together.
+constexpr int kSequenceWaitMs = 50;
+
 bool isLetter(int byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
 
 }  // namespace
 
 int escDelayFromEnvironment() {
   const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr || *text == '\0') return 50;
+  if (text == nullptr || *text == '\0') return kDefaultEscDelayMs;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || value < 0 || value > 10000) return 50;
+  if (*end != '\0' || value < 0 || value > kLongestEscDelayMs) return kDefaultEscDelayMs;
   return static_cast<int>(value);
 }
 
@@ -98,7 +106,7 @@ Key KeyDecoder::afterEscape() {
 // After ESC [: parameters and intermediates up to a final byte. A byte that cannot belong to
 // a sequence ends it unrecognised and starts the next key.
 Key KeyDecoder::controlSequence() {
-  const int timeout = std::max(escDelayMs_, 50);
+  const int timeout = std::max(escDelayMs_, kSequenceWaitMs);
   std::string parameters;
   bool intermediates = false;
   for (bool first = true;; first = false) {
@@ -140,7 +148,7 @@ Key KeyDecoder::controlSequence() {
 // After ESC O: the application-mode keys, rxvt's Ctrl+arrows, and an optional modifier
 // parameter (ESC O 5 C). With nothing after it in time, ESC O is Alt+O.
 Key KeyDecoder::singleShift() {
-  const int timeout = std::max(escDelayMs_, 50);
+  const int timeout = std::max(escDelayMs_, kSequenceWaitMs);
   std::string parameters;
   for (;;) {
     const int byte = read(timeout);
@@ -170,7 +178,7 @@ Key KeyDecoder::singleShift() {
 
 // After ESC [ [: the Linux console's F1-F5 (A-E), one byte more.
 Key KeyDecoder::linuxConsoleKey() {
-  const int byte = read(std::max(escDelayMs_, 50));
+  const int byte = read(std::max(escDelayMs_, kSequenceWaitMs));
   if (byte == ByteSource::kInterrupted) return of(KeyCode::Interrupt);
   if (byte >= 0 && (byte < 0x20 || byte == 0x7F || byte >= 0x80)) heldBack_ = byte;
   return of(KeyCode::Ignored);

@@ -155,13 +155,18 @@ void Console::carriageReturn() {
 }
 
 void Console::lineFeed() {
+  downOneRow();
+  changed();
+}
+
+// Below the text area's last row there is none: the area scrolls up instead.
+void Console::downOneRow() {
   if (row_ >= kTextAreaBottom) {
     scrollTextArea();
     row_ = kTextAreaBottom;
   } else {
     ++row_;
   }
-  changed();
 }
 
 void Console::scrollTextArea() {
@@ -172,12 +177,7 @@ void Console::scrollTextArea() {
 // A row filled to its last column leaves the wrap pending on that row, so the line end that
 // follows moves one row only and no empty row appears.
 void Console::lineEnd() {
-  if (row_ >= kTextAreaBottom) {
-    scrollTextArea();
-    row_ = kTextAreaBottom;
-  } else {
-    ++row_;
-  }
+  downOneRow();
   column_ = 1;
 }
 

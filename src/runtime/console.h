@@ -65,6 +65,7 @@ class Console {
  private:
   void changed();
   void scrollTextArea();
+  void downOneRow();
   void writeGlyph(std::uint8_t byte);
   void advanceToNextZone();
   // The work of putChar, newLine and printText without telling the display; the public

@@ -12,7 +12,7 @@ class Display {
   // The console changed. When `urgent` (a key wait, before the report, at the end) the display
   // must be fully current when this returns; otherwise it may wait for its next repaint slot.
   virtual void refresh(const Console& console, bool urgent) = 0;
-  // The system bell, sounded at the next refresh.
+  // The terminal's bell, sounded at the next refresh.
   virtual void bell() = 0;
 };
 

@@ -10,15 +10,17 @@ namespace pairlist::runtime {
 
 namespace {
 
+constexpr auto kKeyWaitPause = std::chrono::milliseconds(50);
+
 // Bytes for standard output. When standard output is the terminal the console is drawn on, they
 // go through the console model (CR and LF as the raw moves they are), so the screen stays the
 // one truth; otherwise they go to standard output as they are.
-void writeStandardOutput(Runtime& runtime, std::string_view bytes) {
-  if (!runtime.outputIsConsole) {
-    runtime.standardOutput.write(bytes);
+void writeStandardOutput(Runtime& rt, std::string_view bytes) {
+  if (!rt.outputIsConsole) {
+    rt.standardOutput.write(bytes);
     return;
   }
-  Console& console = runtime.console;
+  Console& console = rt.console;
   for (const char c : bytes) {
     if (c == '\r') {
       console.carriageReturn();
@@ -31,7 +33,7 @@ void writeStandardOutput(Runtime& runtime, std::string_view bytes) {
   console.flush();
 }
 
-void writeReport(Runtime& runtime, const RunTimeError& error) {
+void writeReport(Runtime& rt, const RunTimeError& error) {
   std::string line = "\r\n";
   line += messageFor(error);
   if (!isTextAlone(error.condition)) {
@@ -41,20 +43,20 @@ void writeReport(Runtime& runtime, const RunTimeError& error) {
     line += addressOf(error.op);
   }
   line += "\r\n";
-  writeStandardOutput(runtime, line);
+  writeStandardOutput(rt, line);
 }
 
 // Closes every open file; a close that fails is reported below the previous report and the
 // remaining files are closed after it. Returns the condition that now ends the run.
-RunTimeError closeAllReporting(Runtime& runtime, RunTimeError current) {
+RunTimeError closeAllReporting(Runtime& rt, RunTimeError current) {
   for (;;) {
     try {
-      runtime.files.closeAllFiles();
+      rt.files.closeAllFiles();
       return current;
     } catch (const RunTimeError& closeFailure) {
       if (closeFailure.condition == Condition::FatalSignal) return closeFailure;
       current = closeFailure;
-      writeReport(runtime, current);
+      writeReport(rt, current);
     }
   }
 }
@@ -65,49 +67,49 @@ int exitStatusFor(const RunTimeError& error) {
 }
 
 // The key wait of an interactive console. A fatal signal during it ends the run at once.
-int waitForKey(Runtime& runtime, const RunTimeError& error) {
-  writeStandardOutput(runtime, "\r\n");
-  writeStandardOutput(runtime, kHitAnyKey);
+int waitForKey(Runtime& rt, const RunTimeError& error) {
+  writeStandardOutput(rt, "\r\n");
+  writeStandardOutput(rt, kHitAnyKey);
   // A short pause, so that a key held down when the error happened does not end the wait.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(kKeyWaitPause);
   try {
-    runtime.keys.discardTypeAhead();
+    rt.keys.discardTypeAhead();
     // SIGINT counts only at the line editor; here it is ignored like Ctrl+C at other times.
-    while (runtime.keys.nextKey().code == KeyCode::Interrupt) {
+    while (rt.keys.nextKey().code == KeyCode::Interrupt) {
     }
   } catch (const RunTimeError& signal) {
     return exitStatusFor(signal);
   }
-  writeStandardOutput(runtime, "\r\n");
+  writeStandardOutput(rt, "\r\n");
   return exitStatusFor(error);
 }
 
 }  // namespace
 
-void endProgram(Runtime& runtime) { runtime.files.closeAllFiles(); }
+void endProgram(Runtime& rt) { rt.files.closeAllFiles(); }
 
-int reportError(Runtime& runtime, const RunTimeError& error) {
-  runtime.console.keepGoingOnSignals();
+int reportError(Runtime& rt, const RunTimeError& error) {
+  rt.console.keepGoingOnSignals();
   RunTimeError current = error;
   switch (current.condition) {
     case Condition::FatalSignal:
       // No report: the files are closed with their buffers written, and the run ends.
-      current = closeAllReporting(runtime, current);
+      current = closeAllReporting(rt, current);
       return exitStatusFor(error);
     case Condition::OutOfMemory:
       // Text alone: no file is closed and there is no key wait.
-      writeReport(runtime, current);
+      writeReport(rt, current);
       return exitStatusFor(current);
     case Condition::Break:
       // "*Break*" already stands after the typed text.
       break;
     default:
-      writeReport(runtime, current);
+      writeReport(rt, current);
       break;
   }
-  current = closeAllReporting(runtime, current);
+  current = closeAllReporting(rt, current);
   if (current.condition == Condition::FatalSignal) return exitStatusFor(current);
-  if (runtime.inputIsConsole && runtime.outputIsConsole) return waitForKey(runtime, current);
+  if (rt.inputIsConsole && rt.outputIsConsole) return waitForKey(rt, current);
   return exitStatusFor(current);
 }
 

@@ -9,11 +9,11 @@ namespace pairlist::runtime {
 
 // The normal end: every file closed. A close that fails raises its error (and so the report).
 // After it the caller only returns to the top level, which ends the process with status 0.
-void endProgram(Runtime& runtime);
+void endProgram(Runtime& rt);
 
 // Shows the report for `error` (nothing for a break or a fatal signal), closes all files,
 // waits for a key when both standard input and output are the console, and returns the
 // process's exit status.
-int reportError(Runtime& runtime, const RunTimeError& error);
+int reportError(Runtime& rt, const RunTimeError& error);
 
 }  // namespace pairlist::runtime

@@ -1,4 +1,4 @@
-// The system's texts: the message of every error number and the fixed words of the report.
+// The program's own texts: the message of every error number and the fixed words of the report.
 #pragma once
 
 #include <string_view>

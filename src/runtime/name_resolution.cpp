@@ -11,6 +11,9 @@ namespace pairlist::runtime {
 
 namespace {
 
+// An 8.3 name: a name part of at most eight characters and an extension of at most three.
+constexpr std::size_t kNamePartLength = 8;
+constexpr std::size_t kExtensionLength = 3;
 // The longest full path the name rules accept, drive and directories included.
 constexpr std::size_t kMaxFullPath = 129;
 // Linux has no drives; every path is shown on this one.
@@ -63,14 +66,14 @@ std::optional<std::string> shortenComponent(std::string_view component) {
       result += '.';
       continue;
     }
-    if (!inExtension && nameLength == 8) {
+    if (!inExtension && nameLength == kNamePartLength) {
       inExtension = true;
       result += '.';
     }
     if (!inExtension) {
       result += c;
       ++nameLength;
-    } else if (extensionLength < 3) {
+    } else if (extensionLength < kExtensionLength) {
       result += c;
       ++extensionLength;
     }

@@ -1,5 +1,5 @@
-// Turns a typed file name into the resolved upper-case 8.3 path of the system's name rules,
-// then finds the file it names on this system: each component names the entry whose whole name
+// Turns a typed file name into the resolved upper-case 8.3 path of the program's name rules,
+// then finds the file it names on Linux: each component names the entry whose whole name
 // it is, ignoring letter case, and never an entry that merely shortens to it.
 #pragma once
 
@@ -36,7 +36,7 @@ ResolvedName resolveName(std::string_view typed, FileSystem& fs, Op op = Op::Ope
 // The two halves of resolveName, for the open operations, which test the file number between
 // them. The name rules alone: a device word, or fullPath and components (52, 64, 68).
 ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op);
-// Matches the components to this system's directory entries: hostPath and exists (76).
+// Matches the components to the directory entries on Linux: hostPath and exists (76).
 void locateHostPath(ResolvedName& name, FileSystem& fs, Op op);
 
 }  // namespace pairlist::runtime
