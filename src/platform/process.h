@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "runtime/runtime.h"
+#include "runtime/standard_output.h"
 
 namespace pairlist::platform {
 

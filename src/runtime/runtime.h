@@ -2,21 +2,13 @@
 // the table of open files, the clock, standard output and the run state.
 #pragma once
 
-#include <string_view>
-
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/file_table.h"
 #include "runtime/keys.h"
+#include "runtime/standard_output.h"
 
 namespace pairlist::runtime {
-
-// The process's standard output, written byte for byte (the error report goes there).
-class StandardOutput {
- public:
-  virtual ~StandardOutput() = default;
-  virtual void write(std::string_view bytes) = 0;
-};
 
 struct Runtime {
   Runtime(KeySource& keySource, FileSystem& fileSystem, Clock& systemClock,
