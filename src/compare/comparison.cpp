@@ -98,11 +98,19 @@ class Comparison {
  private:
   // The three passes walk the listings alike; they differ in which case writes a line.
   // Entries with the empty key (an empty line, a line that begins with a dot) are passed
-  // over on both sides, so they are never reported as missing or common.
+  // over on both sides, so they are never reported as missing or common. The side a pass
+  // drains is skipped last: the upload pass passes over your empty keys first, the download
+  // pass the BBS listing's, so a drain never begins on an entry with the empty key that the
+  // other listing also ends with.
   MergeEnd merge(const Pass& pass) {
     if (!yours_.readNextEntry()) return {Side::Yours, false};
     if (!bbs_.readNextEntry()) return {Side::Bbs, false};
+    const bool bbsFirst = pass.mode == PassMode::Download;
     for (;;) {
+      if (bbsFirst && bbs_.key.empty()) {
+        if (!bbs_.readNextEntry()) return {Side::Bbs, false};
+        continue;
+      }
       if (yours_.key.empty()) {
         if (!yours_.readNextEntry()) return {Side::Yours, true};
         continue;

@@ -103,6 +103,11 @@ const PassCase kCases[] = {
      ""},
     {"EmptyKeysInTheDownloadDrain", crlf({"A"}), crlf({"B", "", ".Q"}), crlf({"A"}),
      crlf({"B", "", ".Q"}), "", kAbPair},
+    // An empty key that both listings end with is nothing to upload or download.
+    {"BothEndWithAnEmptyLine", crlf({"A.ZIP", ""}), crlf({"A.ZIP", ""}), "", "", crlf({"A.ZIP"}),
+     placed({{2, "A"}})},
+    {"OneFileForBothEndingWithADotLine", crlf({"A.ZIP 1", ".xxx"}), kNoFile, "", "",
+     crlf({"A.ZIP 1"}), placed({{2, "A"}}), "BOTH.LST", "BOTH.LST"},
     // The BBS entry B is unmatched when your listing ends behind an empty key.
     {"YourListingEndsOnAnEmptyKey", crlf({"A", ""}), crlf({"B"}), crlf({"A"}), crlf({"B"}), "",
      kAbPair},
