@@ -19,8 +19,7 @@ class StandardOutput {
 };
 
 struct Runtime {
-  Runtime(KeySource& keySource, FileSystem& fileSystem, Clock& systemClock,
-          StandardOutput& output)
+  Runtime(KeySource& keySource, FileSystem& fileSystem, Clock& systemClock, StandardOutput& output)
       : keys(keySource), files(fileSystem), clock(systemClock), standardOutput(output) {}
 
   Console console;
