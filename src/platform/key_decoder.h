@@ -29,8 +29,8 @@ class KeyDecoder {
   // Enter, and LF is Ctrl+J).
   KeyDecoder(ByteSource& source, bool pipeMode, int escDelayMs);
 
-  // The next key. Interruption gives KeyCode::Interrupt, the end of the input KeyCode::Break; unknown
-  // sequences are consumed whole and give KeyCode::Ignored.
+  // The next key. Interruption gives KeyCode::Interrupt, the end of the input KeyCode::Break;
+  // unknown sequences are consumed whole and give KeyCode::Ignored.
   runtime::Key nextKey();
   // Forgets a byte held back for the next key (type-ahead being discarded).
   void reset();

@@ -11,8 +11,7 @@
 namespace pairlist::runtime {
 
 struct Runtime {
-  Runtime(KeySource& keySource, FileSystem& fileSystem, Clock& systemClock,
-          StandardOutput& output)
+  Runtime(KeySource& keySource, FileSystem& fileSystem, Clock& systemClock, StandardOutput& output)
       : keys(keySource), files(fileSystem), clock(systemClock), standardOutput(output) {}
 
   Console console;
