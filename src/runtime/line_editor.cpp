@@ -65,6 +65,18 @@ class LineView {
     if (cell.row >= 1) console_.moveCursor(cell.row, cell.column);
   }
 
+  // The end of the line as putChar leaves it: a line that fills its last row to the last
+  // column leaves the wrap pending there (its last byte is shown again to get there), so the
+  // line end that follows moves down one row only; any other end is the cell after the line.
+  void visitEnd(const Text& line) {
+    const std::size_t size = line.size();
+    if (size != 0 && (static_cast<std::size_t>(firstColumn_) + size) % kScreenWidth == 0) {
+      show(size - 1, static_cast<std::uint8_t>(line.back()));
+    } else {
+      place(size);
+    }
+  }
+
  private:
   struct Cell {
     int row;
@@ -105,10 +117,9 @@ class LineEditor {
       apply(key);
       view_.place(index_);
     }
-    // The cursor visits the end of the line (which scrolls a line ending on the last cell of
-    // the text area) and the line end is made from where it stood.
-    view_.place(line_.size());
-    view_.place(index_);
+    // The cursor visits the end of the line and the line end is made from where it stood.
+    view_.visitEnd(line_);
+    if (index_ != line_.size()) view_.place(index_);
     console_.newLine();
     return line_;
   }

@@ -107,6 +107,21 @@ TEST_P(StartScreenE2e, EditsWithTheTerminalsKeySequences) {
   })) << screen.dump();
 }
 
+// A name that ends exactly on column 80 takes one line end: the BBS prompt is on row 12.
+TEST_P(StartScreenE2e, ANameEndingOnColumnEightyLeavesNoEmptyRow) {
+  TempDir dir;
+  VtermScreen screen(height(), 80);
+  startProgram(screen, dir);
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  const std::string name(45, 'N');
+  screen.send(name + "\r");
+  ASSERT_TRUE(screen.waitFor([&] {
+    return screen.rowText(12) + " " == kBbsPrompt && screen.cursorRow() == 12 &&
+           screen.cursorCol() == 36;
+  })) << screen.dump();
+  EXPECT_EQ(screen.rowText(11), kYourPrompt + name);
+}
+
 TEST_P(StartScreenE2e, AsksTheSortQuestionAgainOverTheWrongAnswer) {
   TempDir dir;
   VtermScreen screen(height(), 80);

@@ -245,6 +245,26 @@ TEST_F(LineEditorTest, ALineRunsPastColumnEightyOntoTheNextRow) {
   EXPECT_EQ(console.column(), 1);
 }
 
+// A line that ends exactly on column 80 (of its first, second or third row) takes one line
+// end, as a row filled to its last column does: the cursor lands on column 1 of the row below
+// the line's last row. A line one shorter or longer shows the two other cases.
+TEST_F(LineEditorTest, TheLineEndAfterALineEndingOnColumnEightyMovesOneRow) {
+  const struct {
+    std::size_t length;
+    int rowAfter;
+  } cases[] = {{44, 12}, {45, 12}, {46, 13}, {124, 13}, {125, 13}, {205, 14}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    console.clearScreen();
+    console.moveCursor(11, 1);
+    const std::string typed(c.length, 'n');
+    EXPECT_EQ(ask({typed, kEnter}, kYourPrompt, true), typed);
+    EXPECT_EQ(console.row(), c.rowAfter);
+    EXPECT_EQ(console.column(), 1);
+    EXPECT_EQ(shown(console, c.rowAfter), "");
+  }
+}
+
 class BottomOfScreenTest : public LineEditorTest {
  protected:
   BottomOfScreenTest() {
@@ -268,14 +288,20 @@ TEST_F(BottomOfScreenTest, ALineRunningPastTheLastTextRowScrollsAndStaysEditable
   EXPECT_EQ(console.column(), 1);
 }
 
-TEST_F(BottomOfScreenTest, ALineEndingOnTheLastCellMovesTheCursorBelowIt) {
+// The cursor shown past the last cell while editing scrolls the text area once; the line end
+// after Enter then goes no further, so the line stands on row 23 and nothing is left empty.
+TEST_F(BottomOfScreenTest, ALineEndingOnTheLastCellScrollsOnce) {
   console.moveCursor(24, 70);
   EXPECT_EQ(ask({"ABCDEFGHIJK", kEnter}), "ABCDEFGHIJK");
   EXPECT_EQ(display.urgentRefreshes.back().row, 24);
   EXPECT_EQ(display.urgentRefreshes.back().column, 1);
-  EXPECT_EQ(console.rowText(22).substr(69), "ABCDEFGHIJK");
-  EXPECT_EQ(shown(console, 23), "");
+  EXPECT_EQ(console.rowText(23).substr(0, 5), "row24");
+  EXPECT_EQ(console.rowText(23).substr(69), "ABCDEFGHIJK");
+  EXPECT_EQ(shown(console, 22), "row23");
+  EXPECT_EQ(shown(console, 24), "");
   EXPECT_EQ(shown(console, 25), "status");
+  EXPECT_EQ(console.row(), 24);
+  EXPECT_EQ(console.column(), 1);
 }
 
 TEST_F(BottomOfScreenTest, APromptEndingOnTheLastCellStartsTheLineBelow) {
