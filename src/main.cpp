@@ -61,8 +61,11 @@ int run() {
   // Keys are decoded as a terminal's only from the terminal that is put in raw mode; any other
   // standard input, another terminal included, delivers lines.
   std::unique_ptr<platform::FdKeySource> keys;
+  platform::TerminalKeySource* terminalKeys = nullptr;
   if (terminal && platform::isControllingTerminal(STDIN_FILENO)) {
-    keys = std::make_unique<platform::TerminalKeySource>(STDIN_FILENO);
+    auto fromTerminal = std::make_unique<platform::TerminalKeySource>(STDIN_FILENO);
+    terminalKeys = fromTerminal.get();
+    keys = std::move(fromTerminal);
   } else {
     keys = std::make_unique<platform::PipeKeySource>(STDIN_FILENO);
   }
@@ -81,6 +84,7 @@ int run() {
   }
   platform::installSignalHandlers(terminal.get());
   if (terminal) terminal->enterRawMode();
+  if (terminalKeys) terminalKeys->takeCookedTypeAhead();
 
   const int status = flow::runProgram(rt);
 

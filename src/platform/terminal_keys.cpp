@@ -1,9 +1,11 @@
 #include "platform/terminal_keys.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -48,6 +50,22 @@ void FdKeySource::discardTypeAhead() {
 void TerminalKeySource::discardTypeAhead() {
   FdKeySource::discardTypeAhead();
   ::tcflush(fd(), TCIFLUSH);
+}
+
+void TerminalKeySource::takeCookedTypeAhead() {
+  int waiting = 0;
+  if (::ioctl(fd(), FIONREAD, &waiting) != 0) return;
+  unsigned char bytes[4096];
+  while (waiting > 0) {
+    const ssize_t got =
+        ::read(fd(), bytes, std::min(sizeof bytes, static_cast<std::size_t>(waiting)));
+    if (got <= 0) return;
+    for (ssize_t i = 0; i < got; ++i) {
+      if (bytes[i] == '\n') bytes[i] = '\r';
+    }
+    queueBytes(bytes, static_cast<std::size_t>(got));
+    waiting -= static_cast<int>(got);
+  }
 }
 
 void PipeKeySource::discardTypeAhead() {

@@ -22,6 +22,10 @@ class FdKeySource : public runtime::KeySource {
  protected:
   FdKeySource(int fd, bool pipeMode);
   int fd() const { return reader_.fd; }
+  // Bytes read ahead of the decoder, handed out before anything the descriptor delivers later.
+  void queueBytes(const unsigned char* bytes, std::size_t count) {
+    reader_.queue.insert(reader_.queue.end(), bytes, bytes + count);
+  }
 
  private:
   // Reads whatever is there into a queue, and hands it out a byte at a time.
@@ -45,6 +49,9 @@ class TerminalKeySource : public FdKeySource {
   explicit TerminalKeySource(int fd) : FdKeySource(fd, false) {}
   // Also drops what the terminal holds that was not read yet.
   void discardTypeAhead() override;
+  // Right after raw mode is entered: the bytes already waiting were typed under the terminal's
+  // cooked rules, which turned Enter into LF; they are taken now, each LF as the Enter key.
+  void takeCookedTypeAhead();
 };
 
 // CR, LF and CR LF each count as one Enter; the end of the input is Ctrl+Break.

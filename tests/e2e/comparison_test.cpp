@@ -64,6 +64,22 @@ INSTANTIATE_TEST_SUITE_P(Heights, ComparisonE2e, testing::Values(25, 24),
                            return "Rows" + std::to_string(info.param);
                          });
 
+// Answers typed while the program is still starting were typed under the terminal's cooked
+// rules, which deliver each Enter as LF: they still end their lines, and the run goes through.
+TEST(ComparisonE2eTypedAhead, AnswersTypedBeforeTheStartKeepTheirEnterKeys) {
+  TempDir dir;
+  dir.write("OWN.LST", kSortedListings.yours);
+  dir.write("BBS.LST", kSortedListings.bbs);
+  VtermScreen screen(25, 80);
+  screen.send("OWN.LST\rBBS.LST\rn\r");
+  startProgram(screen, dir);
+  EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
+  EXPECT_EQ(screen.rowText(9), kYourPrompt + "OWN.LST");
+  EXPECT_EQ(screen.rowText(10), kBbsPrompt + "BBS.LST");
+  EXPECT_EQ(dir.read("UL.DAT"), kSortedListings.ul);
+  EXPECT_EQ(dir.read("COMMON.DAT"), kSortedListings.common);
+}
+
 // Names are matched to files case-insensitively and may be typed in any case; the result files
 // are created under the names the program spells.
 TEST(ComparisonE2eNames, LowerCaseNamesFindTheListingsAndResultFilesAreUpperCase) {
