@@ -46,15 +46,20 @@ int run() {
   std::unique_ptr<platform::Terminal> terminal = platform::Terminal::openControlling();
   int rows = 0, columns = 0;
   if (terminal) {
+    std::string unusable;
     if (!platform::terminalTypeCanPosition()) {
-      return refuseTerminal(out, "TERM is unset or dumb");
+      unusable = "TERM is unset or dumb";
+    } else if (!terminal->size(&rows, &columns)) {
+      unusable = "the terminal does not tell its size";
+    } else if (rows < kNeededRows || columns < kNeededColumns) {
+      unusable = "the terminal has " + std::to_string(columns) + " columns and " +
+                 std::to_string(rows) + " rows";
     }
-    if (!terminal->size(&rows, &columns)) {
-      return refuseTerminal(out, "the terminal does not tell its size");
-    }
-    if (rows < kNeededRows || columns < kNeededColumns) {
-      return refuseTerminal(out, "the terminal has " + std::to_string(columns) + " columns and " +
-                                     std::to_string(rows) + " rows");
+    if (!unusable.empty()) {
+      // Keys from a pipe need no screen: the run goes on with it kept in memory only, as
+      // without any terminal. Keys from this terminal would be typed blind.
+      if (platform::isControllingTerminal(STDIN_FILENO)) return refuseTerminal(out, unusable);
+      terminal.reset();
     }
   }
 

@@ -2,6 +2,7 @@
 // window that changes size, and SIGINT as the terminal's Break.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -34,6 +35,24 @@ TEST_P(UnusableTerminalE2e, StartUpFailsWithTheSystemsMessageAndAHint) {
   EXPECT_NE(screen.transcript().find("80 columns and 24 rows"), std::string::npos)
       << screen.transcript();
   EXPECT_TRUE(sameModes(before, screen.modes()));
+}
+
+// The same terminals with the keys from a pipe: the run needs no screen and goes on to its end.
+TEST_P(UnusableTerminalE2e, ARunWithPipedKeysGoesOnWithoutTheScreen) {
+  const Unusable& param = GetParam();
+  TempDir dir;
+  dir.write("OWN.LST", kSortedListings.yours);
+  dir.write("BBS.LST", kSortedListings.bbs);
+  dir.write("piped", std::string("#!/bin/sh\nprintf 'OWN.LST\\nBBS.LST\\nn\\n' | exec ") +
+                         PAIRLIST_BINARY + "\n");
+  ASSERT_EQ(::chmod(dir.file("piped").c_str(), 0755), 0);
+  VtermScreen screen(param.rows, param.cols);
+  screen.start(dir.file("piped"), dir.path(), childEnvironment({"TERM=" + param.term}));
+  EXPECT_EQ(screen.waitExit(), 0) << screen.transcript();
+  EXPECT_EQ(screen.transcript(), "");
+  EXPECT_EQ(dir.read("UL.DAT"), kSortedListings.ul);
+  EXPECT_EQ(dir.read("DL.DAT"), kSortedListings.dl);
+  EXPECT_EQ(dir.read("COMMON.DAT"), kSortedListings.common);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, UnusableTerminalE2e,
