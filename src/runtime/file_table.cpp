@@ -9,9 +9,6 @@ namespace pairlist::runtime {
 
 namespace {
 
-constexpr std::size_t kDiskBufferSize = 512;
-constexpr FileNumber kLargestFileNumber = 255;
-
 // Releases a handle on the way out of a failing open or close.
 class HandleGuard {
  public:
@@ -37,19 +34,23 @@ bool sameFile(const FileStatus& a, const FileStatus& b) {
 FileTable::FileTable(FileSystem& fileSystem) : fs_(fileSystem) {}
 
 FileTable::~FileTable() {
-  for (auto& [number, file] : files_) {
-    if (file.ownsHandle) fs_.close(file.handle);
+  for (auto& [number, entry] : files_) {
+    if (entry.ownsHandle) fs_.close(entry.text.handle());
   }
 }
 
-void FileTable::checkFreeNumber(FileNumber number, Op op) {
+// What both opens do first: the name rules, then the number, before anything is looked up.
+ResolvedName FileTable::resolveForOpen(std::string_view name, FileNumber number, Op op) {
+  checkPendingSignal();
+  ResolvedName resolved = resolveFullPath(name, fs_, op);
   if (number < 1 || number > kLargestFileNumber) raiseError(ErrorNumber::BadFileNameOrNumber, op);
   if (isOpen(number)) raiseError(ErrorNumber::FileAlreadyOpen, op);
+  return resolved;
 }
 
-void FileTable::openHandle(OpenFile& file, const std::string& path, bool create, DeviceWord device,
-                           Op op) {
-  const bool forInput = file.mode == FileMode::Input;
+FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mode, Op op) {
+  const bool forInput = mode == FileMode::Input;
+  const DeviceWord device = resolved.device;
   const bool byDeviceWord = device != DeviceWord::None;
   int handle = -1;
   int error = 0;
@@ -62,73 +63,59 @@ void FileTable::openHandle(OpenFile& file, const std::string& path, bool create,
       error = fs_.openSerialPort(device == DeviceWord::Com1 ? 1 : 2, !forInput, &handle);
       break;
     default:
-      error =
-          forInput ? fs_.openForReading(path, &handle) : fs_.openForWriting(path, create, &handle);
+      error = forInput ? fs_.openForReading(resolved.hostPath, &handle)
+                       : fs_.openForWriting(resolved.hostPath, !resolved.exists, &handle);
   }
   if (error != 0) raiseError(errorNumberFor(op, FileCall::Open, error, byDeviceWord), op);
   // The keyboard's handle is standard input, shared with the key source: never closed here.
-  file.ownsHandle = device != DeviceWord::Kybd;
-  HandleGuard guard(fs_, handle, file.ownsHandle);
+  const bool ownsHandle = device != DeviceWord::Kybd;
+  HandleGuard guard(fs_, handle, ownsHandle);
   FileStatus status;
   if (const int statusError = fs_.status(handle, &status); statusError != 0) {
     raiseError(errorNumberFor(op, FileCall::Status, statusError, byDeviceWord), op);
   }
   // Linux opens a directory for reading; the name rules refuse it like any access.
   if (status.isDirectory) raiseError(ErrorNumber::PathFileAccessError, op);
+  Entry entry{TextFile(fs_, handle, mode,
+                       {.isDevice = status.isCharDevice, .openedByDeviceWord = byDeviceWord}),
+              ownsHandle, resolved.fullPath, byDeviceWord ? std::string() : resolved.hostPath,
+              status};
   guard.dismiss();
-  file.handle = handle;
-  file.identity = status;
-  file.isDevice = status.isCharDevice;
-  file.hostPath = path;
+  return entry;
 }
 
-void FileTable::addEntry(FileNumber number, OpenFile&& file) {
-  HandleGuard guard(fs_, file.handle, file.ownsHandle);
-  file.buffer.assign(file.isDevice ? 1 : kDiskBufferSize, '\0');
-  byNumber_[number] = &files_.emplace(number, std::move(file)).first->second;
+void FileTable::addEntry(FileNumber number, Entry&& entry) {
+  HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
+  byNumber_[number] = &files_.emplace(number, std::move(entry)).first->second.text;
   openOrder_.push_back(number);
   guard.dismiss();
 }
 
-// What both opens do first: the name rules, then the number, before anything is looked up.
-OpenFile FileTable::newEntry(const ResolvedName& resolved, FileNumber number, FileMode mode,
-                             Op op) {
-  checkFreeNumber(number, op);
-  OpenFile file;
-  file.mode = mode;
-  file.fullPath = resolved.fullPath;
-  file.openedByDeviceWord = resolved.device != DeviceWord::None;
-  return file;
-}
-
 void FileTable::openForInput(std::string_view name, FileNumber number) {
-  checkPendingSignal();
   constexpr Op op = Op::OpenForInput;
-  ResolvedName resolved = resolveFullPath(name, fs_, op);
-  OpenFile file = newEntry(resolved, number, FileMode::Input, op);
+  ResolvedName resolved = resolveForOpen(name, number, op);
   switch (resolved.device) {
     case DeviceWord::None:
       locateHostPath(resolved, fs_, op);
       if (!resolved.exists) raiseError(ErrorNumber::FileNotFound, op);
-      openHandle(file, resolved.hostPath, false, DeviceWord::None, op);
-      if (!file.isDevice) rememberRead(file);
       break;
     case DeviceWord::Kybd:
     case DeviceWord::Com1:
     case DeviceWord::Com2:
-      openHandle(file, {}, false, resolved.device, op);
       break;
     default:  // the screen, the console and the printers cannot be read
       raiseError(ErrorNumber::BadFileMode, op);
   }
-  addEntry(number, std::move(file));
+  Entry entry = openEntry(resolved, FileMode::Input, op);
+  if (resolved.device == DeviceWord::None && !entry.text.isDevice()) rememberRead(entry);
+  addEntry(number, std::move(entry));
 }
 
-void FileTable::rememberRead(const OpenFile& file) {
+void FileTable::rememberRead(const Entry& entry) {
   for (const ReadFile& read : filesRead_) {
-    if (read.fullPath == file.fullPath && sameFile(read.identity, file.identity)) return;
+    if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity)) return;
   }
-  filesRead_.push_back({file.fullPath, file.hostPath, file.identity});
+  filesRead_.push_back({entry.fullPath, entry.hostPath, entry.identity});
 }
 
 void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
@@ -140,9 +127,9 @@ void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
     return fullPath == name.fullPath || hostPath == name.hostPath ||
            (targetKnown && sameFile(identity, target));
   };
-  for (const auto& [number, file] : files_) {
-    if (file.isDevice || file.openedByDeviceWord) continue;
-    if (isTarget(file.fullPath, file.hostPath, file.identity))
+  for (const auto& [number, entry] : files_) {
+    if (entry.text.isDevice() || entry.text.openedByDeviceWord()) continue;
+    if (isTarget(entry.fullPath, entry.hostPath, entry.identity))
       raiseError(ErrorNumber::FileAlreadyOpen, op);
   }
   for (const ReadFile& read : filesRead_) {
@@ -152,42 +139,37 @@ void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
 }
 
 void FileTable::openForOutput(std::string_view name, FileNumber number) {
-  checkPendingSignal();
   constexpr Op op = Op::OpenForOutput;
-  ResolvedName resolved = resolveFullPath(name, fs_, op);
-  OpenFile file = newEntry(resolved, number, FileMode::Output, op);
+  ResolvedName resolved = resolveForOpen(name, number, op);
   switch (resolved.device) {
     case DeviceWord::None:
       locateHostPath(resolved, fs_, op);
       checkNotOpenElsewhere(resolved, op);
-      openHandle(file, resolved.hostPath, !resolved.exists, DeviceWord::None, op);
-      file.cutPending = !file.isDevice;
       break;
     case DeviceWord::Kybd:
       raiseError(ErrorNumber::BadFileMode, op);
     case DeviceWord::Com1:
     case DeviceWord::Com2:
-      openHandle(file, {}, false, resolved.device, op);
       break;
     default:
       // The screen belongs to the console, and this machine has no printers.
       raiseError(ErrorNumber::DeviceUnavailable, op);
   }
-  addEntry(number, std::move(file));
+  addEntry(number, openEntry(resolved, FileMode::Output, op));
 }
 
 void FileTable::closeFile(FileNumber number, Op op) {
   // The entry leaves the table before anything can fail, so a failing close is not retried.
-  OpenFile file = std::move(files_.at(number));
-  files_.erase(number);
+  auto node = files_.extract(number);
   byNumber_[number] = nullptr;
   openOrder_.erase(std::find(openOrder_.begin(), openOrder_.end(), number));
-  HandleGuard guard(fs_, file.handle, file.ownsHandle);
-  if (file.mode == FileMode::Output) writeOut(file, op);
+  Entry& entry = node.mapped();
+  HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
+  entry.text.flush(op);
   guard.dismiss();
-  if (!file.ownsHandle) return;
-  if (const int error = fs_.close(file.handle); error != 0) {
-    raiseError(errorNumberFor(op, FileCall::Close, error, file.isDevice), op);
+  if (!entry.ownsHandle) return;
+  if (const int error = fs_.close(entry.text.handle()); error != 0) {
+    raiseError(errorNumberFor(op, FileCall::Close, error, entry.text.isDevice()), op);
   }
 }
 

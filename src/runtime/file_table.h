@@ -13,31 +13,15 @@
 #include "runtime/error.h"
 #include "runtime/file_system.h"
 #include "runtime/text.h"
+#include "runtime/text_file.h"
 
 namespace pairlist::runtime {
 
 using FileNumber = int;
 
-enum class FileMode { Input, Output };
+inline constexpr FileNumber kLargestFileNumber = 255;
 
 struct ResolvedName;
-enum class DeviceWord;
-
-struct OpenFile {
-  FileMode mode = FileMode::Input;
-  int handle = -1;
-  bool isDevice = false;
-  bool openedByDeviceWord = false;
-  bool ownsHandle = true;    // false for standard input opened as KYBD:
-  std::vector<char> buffer;  // 512 bytes, 1 for a character device
-  std::size_t count = 0;     // input: valid bytes in buffer
-  std::size_t position = 0;  // input: next byte; output: bytes waiting
-  bool moreData = true;
-  bool cutPending = false;
-  std::string fullPath;  // the resolved, upper-case name
-  std::string hostPath;  // the file it was matched to on this system
-  FileStatus identity;   // device and inode, for the already-open test
-};
 
 class FileTable {
  public:
@@ -48,11 +32,27 @@ class FileTable {
 
   void openForInput(std::string_view name, FileNumber number);
   void openForOutput(std::string_view name, FileNumber number);
-  bool atEnd(FileNumber number);
+
+  // Inline, as is the look-up: every line read or written comes this way.
+  bool atEnd(FileNumber number) {
+    checkPendingSignal();
+    return textFile(number, Op::AtEnd).atEnd();
+  }
   // Into `line` (its capacity is reused): the next line, without its line end.
-  void readLine(FileNumber number, Text& line);
-  Text readLine(FileNumber number);
-  void writeLine(FileNumber number, std::string_view text);
+  void readLine(FileNumber number, Text& line) {
+    checkPendingSignal();
+    textFile(number, Op::ReadLine).readLine(line);
+  }
+  Text readLine(FileNumber number) {
+    Text line;
+    readLine(number, line);
+    return line;
+  }
+  void writeLine(FileNumber number, std::string_view text) {
+    checkPendingSignal();
+    textFile(number, Op::WriteLine).writeLine(text);
+  }
+
   // In reverse order of the list; numbers not open are passed over. Empty: all.
   void closeFiles(std::initializer_list<FileNumber> numbers);
   void closeAllFiles();
@@ -61,40 +61,39 @@ class FileTable {
   bool empty() const { return files_.empty(); }
 
  private:
-  // 52 when not open. Inline: every line read or written asks it.
-  OpenFile& openFile(FileNumber number, Op op) {
-    OpenFile* file =
+  struct Entry {
+    TextFile text;
+    bool ownsHandle = true;  // false for standard input opened as KYBD:
+    std::string fullPath;    // the resolved, upper-case name
+    std::string hostPath;    // the file it was matched to on this system
+    FileStatus identity;     // device and inode, for the already-open test
+  };
+
+  // 52 when not open.
+  TextFile& textFile(FileNumber number, Op op) {
+    TextFile* file =
         static_cast<std::size_t>(number) < byNumber_.size() ? byNumber_[number] : nullptr;
     if (file == nullptr) [[unlikely]] {
       raiseError(ErrorNumber::BadFileNameOrNumber, op);
     }
     return *file;
   }
-  void checkFreeNumber(FileNumber number, Op op);
-  OpenFile newEntry(const ResolvedName& resolved, FileNumber number, FileMode mode, Op op);
-  // Opens `path`, or the device of a device word, and takes its status into `file`; the handle
+  ResolvedName resolveForOpen(std::string_view name, FileNumber number, Op op);
+  // Opens the disk file or the device that `resolved` names and takes its status; the handle
   // is released again on failure.
-  void openHandle(OpenFile& file, const std::string& path, bool create, DeviceWord device, Op op);
+  Entry openEntry(const ResolvedName& resolved, FileMode mode, Op op);
   // 55 when an open disk file, or a disk file read earlier in this run, is the file that
   // `name` names.
   void checkNotOpenElsewhere(const ResolvedName& name, Op op);
-  void addEntry(FileNumber number, OpenFile&& file);
-  void rememberRead(const OpenFile& file);
-  // True when the byte at `position` is data: refills an empty buffer, ends at a disk file's
-  // Ctrl-Z.
-  bool nextByteReady(OpenFile& file, Op op);
-  bool refill(OpenFile& file, Op op);  // false at the end of the file
-  // The read rules byte by byte, for the lines that readLine does not take in one copy.
-  void gatherLine(OpenFile& file, Text& line, Op op);
-  void append(OpenFile& file, std::string_view bytes, Op op);
-  void writeOut(OpenFile& file, Op op);
+  void addEntry(FileNumber number, Entry&& entry);
+  void rememberRead(const Entry& entry);
   void closeFile(FileNumber number, Op op);
 
   FileSystem& fs_;
-  std::map<FileNumber, OpenFile> files_;
+  std::map<FileNumber, Entry> files_;
   std::vector<FileNumber> openOrder_;
-  // The entries of files_ by number (map nodes do not move), for the per-line operations.
-  std::array<OpenFile*, 256> byNumber_{};
+  // The text files of files_ by number (map nodes do not move), for the per-line operations.
+  std::array<TextFile*, kLargestFileNumber + 1> byNumber_{};
   // Every disk file opened for input in this run, kept after its close: the sort path closes
   // the typed listings before the results are written, and a result file or working copy
   // that is one of them would empty it.

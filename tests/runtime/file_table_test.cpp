@@ -1,7 +1,8 @@
-// The text files: the read rules byte by byte, buffered writing with the cut at the first
-// write-out, closing, and the numbered errors of the table of open files.
+// The table of open files: the numbers, the opens and what they make of device words, closing
+// in reverse order, the already-open test, and the numbered errors of each.
 #include "runtime/file_table.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,114 +29,7 @@ struct FileTableTest : ::testing::Test {
   FileTable files{fs};
 };
 
-struct ReadCase {
-  const char* name;
-  std::string bytes;
-  std::vector<std::string> lines;
-};
-
 std::string repeated(char c, std::size_t n) { return std::string(n, c); }
-
-const ReadCase kReadCases[] = {
-    {"EmptyFile", "", {}},
-    {"LoneCtrlZ", "\x1A", {}},
-    {"CrLf", "abc\r\n", {"abc"}},
-    {"CrLfThenCtrlZ", "abc\r\n\x1A", {"abc"}},
-    {"EmptyLineAfterLine", "abc\r\n\r\n", {"abc", ""}},
-    {"LoneCrLf", "\r\n", {""}},
-    {"NoLineEnd", "abc", {"abc"}},
-    {"CrOnly", "abc\rdef\r", {"abc", "def"}},
-    {"CrAtTheEnd", "abc\r", {"abc"}},
-    {"CrCrLf", "abc\r\r\ndef", {"abc", "", "def"}},
-    {"LfOnlyIsData", "abc\ndef\n", {"abc\ndef\n"}},
-    {"LoneLf", "\n", {"\n"}},
-    {"CrAfterDataLfIsData", "abc\n\r\ndef\r\n", {"abc\n\r\ndef"}},
-    {"NulVanishesBetweenLfAndCr", std::string("a\n\0\rb\r\n", 7), {"a\n\rb"}},
-    {"NulDropped", std::string("a\0b\0\r\n\0", 7), {"ab", ""}},
-    {"HighBytesPassUnchanged", "\x80\xB0\xFF\x1B\t\r\n", {"\x80\xB0\xFF\x1B\t"}},
-    {"Line300", repeated('x', 300) + "\r\n", {repeated('x', 300)}},
-    {"CrLfSplitByBufferEnd", repeated('x', 511) + "\r\nnext\r\n", {repeated('x', 511), "next"}},
-    {"CrLastInBuffer", repeated('x', 511) + "\rnext", {repeated('x', 511), "next"}},
-    {"LineAcrossBuffers", repeated('y', 700) + "\r\nz", {repeated('y', 700), "z"}},
-    {"CtrlZEndsData",
-     "abc\x1A"
-     "def\r\n",
-     {"abc"}},
-    {"CtrlZAfterCr", "abc\r\x1A\ndef", {"abc"}},
-    {"CtrlZAtBufferStart",
-     repeated('x', 510) + "\r\n\x1A"
-                          "after",
-     {repeated('x', 510)}},
-};
-
-class ReadRules : public FileTableTest, public ::testing::WithParamInterface<ReadCase> {};
-
-TEST_P(ReadRules, LinesAndEndTests) {
-  const ReadCase& c = GetParam();
-  dir.write("LIST.TXT", c.bytes);
-  files.openForInput("LIST.TXT", 1);
-  Text line = "left over";
-  for (const std::string& expected : c.lines) {
-    ASSERT_FALSE(files.atEnd(1));
-    files.readLine(1, line);
-    EXPECT_EQ(line, expected);
-  }
-  EXPECT_TRUE(files.atEnd(1));
-  EXPECT_TRUE(files.atEnd(1));
-  EXPECT_EQ(errorOf([&] { files.readLine(1, line); }), 62);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, ReadRules, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(FileTableTest, LineLimitIsTheSpaceForOneText) {
-  dir.write("FITS.TXT", repeated('a', kMaxTextLength) + "\r\n");
-  files.openForInput("FITS.TXT", 1);
-  EXPECT_EQ(files.readLine(1).size(), kMaxTextLength);
-
-  dir.write("LONG.TXT", repeated('a', 40000) + "\r\n");
-  files.openForInput("LONG.TXT", 2);
-  EXPECT_EQ(errorOf([&] { files.readLine(2); }), 14);
-
-  // One byte over the limit, the extra byte being a LF taken as data.
-  dir.write("LF.TXT", repeated('a', kMaxTextLength) + "\n\r\n");
-  files.openForInput("LF.TXT", 3);
-  EXPECT_EQ(errorOf([&] { files.readLine(3); }), 14);
-}
-
-TEST_F(FileTableTest, ReadsOncePer512BytesAndNeverPastCtrlZ) {
-  dir.write("FULL.TXT", repeated('a', 2046) + "\r\n");
-  files.openForInput("FULL.TXT", 1);
-  EXPECT_EQ(files.readLine(1).size(), 2046u);
-  EXPECT_TRUE(files.atEnd(1));
-  EXPECT_EQ(fs.calls(FileCall::Read), 5);  // four blocks, then the end
-
-  dir.write("STOP.TXT", "abc\x1A" + repeated('z', 3000));
-  files.openForInput("STOP.TXT", 2);
-  EXPECT_EQ(files.readLine(2), "abc");
-  EXPECT_TRUE(files.atEnd(2));
-  EXPECT_EQ(fs.calls(FileCall::Read), 6);
-}
-
-TEST_F(FileTableTest, WrittenLinesReadBackUnchanged) {
-  const std::vector<std::string> lines = {"ALPHA.ZIP  12 a file", "", repeated('q', 600),
-                                          "\x80\xE1\xFE bytes of code page 437", " continued"};
-  files.openForOutput("OUT.DAT", 3);
-  for (const std::string& line : lines) files.writeLine(3, line);
-  files.closeFiles({3});
-
-  std::string expected;
-  for (const std::string& line : lines) expected += line + "\r\n";
-  EXPECT_EQ(dir.read("OUT.DAT"), expected);
-  EXPECT_EQ(fs.calls(FileCall::Write), static_cast<int>((expected.size() + 511) / 512));
-
-  files.openForInput("OUT.DAT", 1);
-  for (const std::string& line : lines) {
-    ASSERT_FALSE(files.atEnd(1));
-    EXPECT_EQ(files.readLine(1), line);
-  }
-  EXPECT_TRUE(files.atEnd(1));
-}
 
 TEST_F(FileTableTest, EarlierContentsGoAtTheFirstWriteOutNotAtTheOpen) {
   const std::string earlier = repeated('o', 5000);
@@ -168,6 +62,24 @@ TEST_F(FileTableTest, CloseFilesInReverseOrderPassingOverNumbersNotOpen) {
   files.openForOutput("C.DAT", 5);
   files.closeFiles({});
   EXPECT_TRUE(files.empty());
+}
+
+// Standard input opened by the keyboard's device word is never asked for the byte after a
+// CR, even when it is a disk file: the LF of a CR LF then begins the next line as data.
+TEST_F(FileTableTest, KeyboardDeviceWordLeavesTheByteAfterACr) {
+  dir.write("KEYS.TXT", "abc\r\n" + repeated('x', 40) + "\r\nend");
+  const int saved = ::dup(STDIN_FILENO);
+  const int file = ::open(dir.file("KEYS.TXT").c_str(), O_RDONLY);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(::dup2(file, STDIN_FILENO), STDIN_FILENO);
+  ::close(file);
+  std::vector<std::string> lines;
+  files.openForInput("KYBD:", 1);
+  while (!files.atEnd(1)) lines.push_back(files.readLine(1));
+  files.closeFiles({1});
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  EXPECT_EQ(lines, (std::vector<std::string>{"abc", "\n" + repeated('x', 40), "\nend"}));
 }
 
 struct ErrorCase {
@@ -257,16 +169,6 @@ TEST_P(WriteFaults, EndTheWriteAndAreReportedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults, ::testing::ValuesIn(kWriteFaults),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(FileTableTest, ShortWriteIsDiskFullAndKeepsEarlierLines) {
-  files.openForOutput("UL.DAT", 3);
-  files.writeLine(3, repeated('a', 510));
-  files.writeLine(3, repeated('b', 510));
-  fs.shortenNthWrite(1, 100);
-  EXPECT_EQ(errorOf([&] { files.writeLine(3, "c"); }), 61);
-  files.closeAllFiles();
-  EXPECT_EQ(dir.read("UL.DAT"), repeated('a', 510) + "\r\n" + repeated('b', 100));
-}
 
 TEST_F(FileTableTest, FailingCloseLeavesTheTableFirst) {
   dir.write("A.LST", "a\r\n");

@@ -1,0 +1,245 @@
+// The read rules byte by byte over the buffer, with the usual line taken in one copy, and
+// buffered writing with the cut to zero length at the first write-out.
+#include "runtime/text_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "runtime/os_errors.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pairlist::runtime {
+
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+constexpr std::size_t kByteValues = std::numeric_limits<unsigned char>::max() + 1;
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The bytes that the read rules look at; a disk file's data also ends at a Ctrl-Z.
+struct SpecialBytes {
+  std::array<bool, kByteValues> disk{};
+  std::array<bool, kByteValues> device{};
+  constexpr SpecialBytes() {
+    for (const unsigned char c : {'\r', '\n', '\0'}) disk[c] = device[c] = true;
+    disk[static_cast<unsigned char>(kCtrlZ)] = true;
+  }
+};
+constexpr SpecialBytes kSpecial;
+
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kBlock = sizeof(__m128i);
+#endif
+
+// The first byte in [p, end) that the read rules look at, or end; `start` is the start of the
+// buffer. Listings are read several times over, so where the machine allows it sixteen bytes
+// are looked at a time, and a line's usual length two such blocks at a time: one unsigned
+// comparison finds every byte up to 1Ah, which covers all four, and the table then passes over
+// the other control bytes (a tab, a device's Ctrl-Z), which are rare in a listing.
+inline const char* findSpecial([[maybe_unused]] const char* start, const char* p, const char* end,
+                               bool isDevice) {
+  const std::array<bool, kByteValues>& special = isDevice ? kSpecial.device : kSpecial.disk;
+#if defined(__SSE2__)
+  const __m128i highest = _mm_set1_epi8(kCtrlZ);
+  // The bytes of a block that are at most 1Ah: those the unsigned minimum with 1Ah leaves as
+  // they are.
+  const auto lowBytes = [highest](const char* block) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)));
+  };
+  while (end - p >= kBlock) {
+    std::uint32_t mask = lowBytes(p);
+    std::ptrdiff_t blockLength = kBlock;
+    if (end - p >= 2 * kBlock) {
+      mask |= lowBytes(p + kBlock) << kBlock;
+      blockLength = 2 * kBlock;
+    }
+    for (; mask != 0; mask &= mask - 1) {
+      const char* candidate = p + __builtin_ctz(mask);
+      if (special[static_cast<unsigned char>(*candidate)]) return candidate;
+    }
+    p += blockLength;
+  }
+  // Less than a block left: the block that ends with the buffer's data, without the bytes
+  // before p.
+  if (p != end && end - start >= kBlock) {
+    std::uint32_t mask = lowBytes(end - kBlock) >> (kBlock - (end - p));
+    for (; mask != 0; mask &= mask - 1) {
+      const char* candidate = p + __builtin_ctz(mask);
+      if (special[static_cast<unsigned char>(*candidate)]) return candidate;
+    }
+    return end;
+  }
+#endif
+  while (p != end && !special[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
+
+inline void appendBounded(Text& line, const char* bytes, std::size_t length, Op op) {
+  // Gathering stops at the limit, so memory stays bounded whatever the file holds.
+  if (length > kMaxTextLength - line.size()) raiseError(ErrorNumber::OutOfStringSpace, op);
+  line.append(bytes, length);
+}
+
+}  // namespace
+
+TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind)
+    : fs_(fs),
+      handle_(handle),
+      mode_(mode),
+      kind_(kind),
+      buffer_(kind.isDevice ? kDeviceBufferSize : kDiskBufferSize, '\0'),
+      // A device has nothing to cut, and a port named by its device word is not a file.
+      cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord) {}
+
+bool TextFile::refill(Op op) {
+  std::size_t got = 0;
+  const int error = fs_.read(handle_, buffer_.data(), buffer_.size(), &got);
+  if (error != 0) raiseError(errorNumberFor(op, FileCall::Read, error, kind_.isDevice), op);
+  position_ = 0;
+  count_ = got;
+  if (got == 0) moreData_ = false;
+  return got != 0;
+}
+
+// Every line asks this several times; only an empty buffer costs a call.
+inline bool TextFile::nextByteReady(Op op) {
+  if (!moreData_) return false;
+  if (position_ == count_ && !refill(op)) [[unlikely]] {
+    return false;
+  }
+  if (!kind_.isDevice && buffer_[position_] == kCtrlZ) {
+    moreData_ = false;  // the Ctrl-Z stays unread, and so does everything after it
+    return false;
+  }
+  return true;
+}
+
+bool TextFile::atEnd() {
+  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
+  return !nextByteReady(Op::AtEnd);
+}
+
+void TextFile::readLine(Text& line) {
+  constexpr Op op = Op::ReadLine;
+  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, op);
+  if (!nextByteReady(op)) raiseError(ErrorNumber::InputPastEndOfFile, op);
+  // The usual line: it ends with CR LF inside the buffer, and no other byte that the rules
+  // look at comes before its CR. It is taken in one copy; a buffer is far shorter than the
+  // longest text. What a device word opened is never asked for the byte after a CR.
+  if (!kind_.openedByDeviceWord) {
+    const char* buffer = buffer_.data();
+    const char* begin = buffer + position_;
+    const char* end = buffer + count_;
+    const char* stop = findSpecial(buffer, begin, end, kind_.isDevice);
+    if (end - stop >= static_cast<std::ptrdiff_t>(kLineEnd.size()) && stop[0] == kLineEnd[0] &&
+        stop[1] == kLineEnd[1]) {
+      line.assign(begin, stop);
+      position_ = static_cast<std::size_t>(stop - buffer) + kLineEnd.size();
+      return;
+    }
+  }
+  gatherLine(line, op);
+}
+
+void TextFile::gatherLine(Text& line, Op op) {
+  line.clear();
+  // The previous byte kept was a LF taken as data: a CR right after it is data too.
+  bool afterDataLf = false;
+  for (;;) {
+    if (position_ == count_ && !nextByteReady(op)) return;  // end of the data
+    const char* buffer = buffer_.data();
+    const char* begin = buffer + position_;
+    const char* end = buffer + count_;
+    const char* stop = findSpecial(buffer, begin, end, kind_.isDevice);
+    if (stop != begin) {
+      appendBounded(line, begin, static_cast<std::size_t>(stop - begin), op);
+      afterDataLf = false;
+      position_ = static_cast<std::size_t>(stop - buffer);
+      if (stop == end) continue;
+    }
+    switch (*stop) {
+      case '\0':
+        break;  // NUL vanishes, as if it were not there
+      case '\n':
+        appendBounded(line, stop, 1, op);
+        afterDataLf = true;
+        break;
+      case '\r':
+        if (afterDataLf) {
+          appendBounded(line, stop, 1, op);
+          afterDataLf = false;
+          break;
+        }
+        ++position_;
+        // A device word's device is not asked for a byte after the line end.
+        if (!kind_.openedByDeviceWord && nextByteReady(op) && buffer_[position_] == '\n') {
+          ++position_;
+        }
+        return;
+      default:  // a disk file's Ctrl-Z: the end of the data, left unread
+        moreData_ = false;
+        return;
+    }
+    ++position_;
+  }
+}
+
+void TextFile::writeOut(Op op) {
+  if (cutPending_) {
+    if (const int error = fs_.truncate(handle_); error != 0) {
+      raiseError(errorNumberFor(op, FileCall::Truncate, error, kind_.isDevice), op);
+    }
+    cutPending_ = false;
+  }
+  if (position_ == 0) return;
+  // Bytes that the system refuses are not offered again: each failure is reported once.
+  const std::size_t waiting = position_;
+  position_ = 0;
+  std::size_t put = 0;
+  if (const int error = fs_.write(handle_, buffer_.data(), waiting, &put); error != 0) {
+    raiseError(errorNumberFor(op, FileCall::Write, error, kind_.isDevice), op);
+  }
+  if (put < waiting)
+    raiseError(kind_.isDevice ? ErrorNumber::DeviceIoError : ErrorNumber::DiskFull, op);
+}
+
+void TextFile::append(std::string_view bytes, Op op) {
+  while (!bytes.empty()) {
+    if (position_ == buffer_.size()) writeOut(op);
+    const std::size_t room = std::min(bytes.size(), buffer_.size() - position_);
+    std::memcpy(buffer_.data() + position_, bytes.data(), room);
+    position_ += room;
+    bytes.remove_prefix(room);
+  }
+}
+
+void TextFile::writeLine(std::string_view text) {
+  constexpr Op op = Op::WriteLine;
+  if (mode_ != FileMode::Output) raiseError(ErrorNumber::BadFileMode, op);
+  if (text.size() + kLineEnd.size() <= buffer_.size() - position_) {
+    // The usual case: the line and its end fit in the buffer as it is.
+    char* at = buffer_.data() + position_;
+    std::memcpy(at, text.data(), text.size());
+    std::memcpy(at + text.size(), kLineEnd.data(), kLineEnd.size());
+    position_ += text.size() + kLineEnd.size();
+  } else {
+    append(text, op);
+    append(kLineEnd, op);
+  }
+  // A device receives each line when it is written.
+  if (kind_.isDevice) writeOut(op);
+}
+
+void TextFile::flush(Op op) {
+  if (mode_ == FileMode::Output) writeOut(op);
+}
+
+}  // namespace pairlist::runtime

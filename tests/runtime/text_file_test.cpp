@@ -1,0 +1,358 @@
+// The read rules and the writer of one text file, tried on bytes held in memory: every byte
+// that the rules look at, at every place of a line and around a buffer's end; the line limit;
+// the reads and write-outs the buffers make; the cut; short writes.
+#include "runtime/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/test_runtime.h"
+
+namespace pairlist::runtime {
+namespace {
+
+using test::errorOf;
+
+// Files as strings, by handle: a read takes what is asked for while bytes are left, a write
+// appends, a truncate empties. Nothing is opened by name.
+class MemoryFileSystem : public FileSystem {
+ public:
+  int add(std::string bytes) {
+    const int handle = static_cast<int>(files_.size());
+    files_[handle].bytes = std::move(bytes);
+    return handle;
+  }
+  const std::string& bytes(int handle) { return files_.at(handle).bytes; }
+  // The next write puts only `bytes` of what it is given.
+  void shortenNextWrite(std::size_t bytes) { shortWrite_ = bytes; }
+
+  int reads = 0;
+  int writes = 0;
+  int truncates = 0;
+
+  int read(int handle, void* buffer, std::size_t size, std::size_t* got) override {
+    ++reads;
+    File& file = files_.at(handle);
+    *got = std::min(size, file.bytes.size() - file.readAt);
+    std::memcpy(buffer, file.bytes.data() + file.readAt, *got);
+    file.readAt += *got;
+    return 0;
+  }
+  int write(int handle, const void* buffer, std::size_t size, std::size_t* put) override {
+    ++writes;
+    *put = std::min(size, shortWrite_);
+    shortWrite_ = std::string::npos;
+    files_.at(handle).bytes.append(static_cast<const char*>(buffer), *put);
+    return 0;
+  }
+  int truncate(int handle) override {
+    ++truncates;
+    files_.at(handle).bytes.clear();
+    return 0;
+  }
+  int openForReading(const std::string&, int*) override { return ENOSYS; }
+  int openForWriting(const std::string&, bool, int*) override { return ENOSYS; }
+  int openSerialPort(int, bool, int*) override { return ENOSYS; }
+  int openKeyboard(int*) override { return ENOSYS; }
+  int close(int) override { return ENOSYS; }
+  int status(int, FileStatus*) override { return ENOSYS; }
+  int statusOfPath(const std::string&, FileStatus*) override { return ENOSYS; }
+  int listDirectory(const std::string&, std::vector<std::string>*) override { return ENOSYS; }
+  std::string currentDirectory() override { return {}; }
+
+ private:
+  struct File {
+    std::string bytes;
+    std::size_t readAt = 0;
+  };
+  std::map<int, File> files_;
+  std::size_t shortWrite_ = std::string::npos;
+};
+
+constexpr TextFileKind kDisk{};
+constexpr TextFileKind kDevice{.isDevice = true};
+constexpr TextFileKind kByDeviceWord{.openedByDeviceWord = true};
+
+struct TextFileTest : ::testing::Test {
+  TextFile input(std::string bytes, TextFileKind kind = kDisk) {
+    return TextFile(fs, fs.add(std::move(bytes)), FileMode::Input, kind);
+  }
+  std::vector<std::string> readAll(std::string bytes, TextFileKind kind = kDisk) {
+    TextFile file = input(std::move(bytes), kind);
+    std::vector<std::string> lines;
+    Text line;
+    while (!file.atEnd()) {
+      file.readLine(line);
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  MemoryFileSystem fs;
+};
+
+std::string repeated(char c, std::size_t n) { return std::string(n, c); }
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+  TextFileKind kind = kDisk;
+};
+
+const ReadCase kReadCases[] = {
+    {"EmptyFile", "", {}},
+    {"LoneCtrlZ", "\x1A", {}},
+    {"CrLf", "abc\r\n", {"abc"}},
+    {"CrLfThenCtrlZ", "abc\r\n\x1A", {"abc"}},
+    {"EmptyLineAfterLine", "abc\r\n\r\n", {"abc", ""}},
+    {"LoneCrLf", "\r\n", {""}},
+    {"NoLineEnd", "abc", {"abc"}},
+    {"CrOnly", "abc\rdef\r", {"abc", "def"}},
+    {"CrAtTheEnd", "abc\r", {"abc"}},
+    {"CrCrLf", "abc\r\r\ndef", {"abc", "", "def"}},
+    {"LfOnlyIsData", "abc\ndef\n", {"abc\ndef\n"}},
+    {"LoneLf", "\n", {"\n"}},
+    {"CrAfterDataLfIsData", "abc\n\r\ndef\r\n", {"abc\n\r\ndef"}},
+    {"NulVanishesBetweenLfAndCr", std::string("a\n\0\rb\r\n", 7), {"a\n\rb"}},
+    {"NulDropped", std::string("a\0b\0\r\n\0", 7), {"ab", ""}},
+    {"HighBytesPassUnchanged", "\x80\xB0\xFF\x1B\t\r\n", {"\x80\xB0\xFF\x1B\t"}},
+    {"Line300", repeated('x', 300) + "\r\n", {repeated('x', 300)}},
+    {"CrLfSplitByBufferEnd", repeated('x', 511) + "\r\nnext\r\n", {repeated('x', 511), "next"}},
+    {"CrLastInBuffer", repeated('x', 511) + "\rnext", {repeated('x', 511), "next"}},
+    {"LineAcrossBuffers", repeated('y', 700) + "\r\nz", {repeated('y', 700), "z"}},
+    {"CtrlZEndsData",
+     "abc\x1A"
+     "def\r\n",
+     {"abc"}},
+    {"CtrlZAfterCr", "abc\r\x1A\ndef", {"abc"}},
+    {"CtrlZAtBufferStart",
+     repeated('x', 510) + "\r\n\x1A"
+                          "after",
+     {repeated('x', 510)}},
+    // A device is read a byte at a time and has no end of data but its own.
+    {"DeviceCrLfAndCr", "abc\r\ndef\rg", {"abc", "def", "g"}, kDevice},
+    {"DeviceCtrlZIsData",
+     "ab\x1A"
+     "c\r\n",
+     {"ab\x1A"
+      "c"},
+     kDevice},
+    {"DeviceLfIsData", "a\nb\r\n", {"a\nb"}, kDevice},
+    // What a device word opened is not asked for the byte after a CR: the LF is data.
+    {"DeviceWordLeavesTheLfAfterACr",
+     "abc\r\n" + repeated('x', 40) + "\r\nend",
+     {"abc", "\n" + repeated('x', 40), "\nend"},
+     kByDeviceWord},
+    {"DeviceWordDeviceLeavesTheLfAfterACr",
+     "abc\r\ndef\r",
+     {"abc", "\ndef"},
+     {.isDevice = true, .openedByDeviceWord = true}},
+};
+
+class ReadRules : public TextFileTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadRules, LinesAndEndTests) {
+  const ReadCase& c = GetParam();
+  TextFile file = input(c.bytes, c.kind);
+  Text line = "left over";
+  for (const std::string& expected : c.lines) {
+    ASSERT_FALSE(file.atEnd());
+    file.readLine(line);
+    EXPECT_EQ(line, expected);
+  }
+  EXPECT_TRUE(file.atEnd());
+  EXPECT_TRUE(file.atEnd());
+  EXPECT_EQ(errorOf([&] { file.readLine(line); }), 62);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReadRules, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string xs(std::size_t n) { return std::string(n, 'x'); }
+
+// What the line `head` + byte + `tail` + CR LF, followed by "next" CR LF, reads as, for each
+// byte that the rules look at and for bytes they pass (a tab, Esc, other control and high
+// bytes). Lines before it are `before`.
+std::vector<std::string> expectedLines(std::vector<std::string> before, const std::string& head,
+                                       char byte, const std::string& tail) {
+  std::vector<std::string> lines = std::move(before);
+  switch (byte) {
+    case '\0':  // vanishes
+      lines.push_back(head + tail);
+      break;
+    case '\x1A':  // the end of the data, even of the line it stands in
+      if (!head.empty()) lines.push_back(head);
+      return lines;
+    case '\r':  // a line end; the byte after it is not a LF, so it starts the next line
+      lines.push_back(head);
+      lines.push_back(tail);
+      break;
+    case '\n':  // data; a CR right after it is data too
+      if (tail.empty()) {
+        lines.push_back(head + "\n\r\nnext");
+        return lines;
+      }
+      lines.push_back(head + byte + tail);
+      break;
+    default:  // data
+      lines.push_back(head + byte + tail);
+      break;
+  }
+  lines.push_back("next");
+  return lines;
+}
+
+const char kBytes[] = {'\0', '\n', '\r', '\x1A', '\t', '\x1B', '\x01', '\x19', '\x80', '\xFF'};
+
+// Where lines are taken in one copy: every byte at every place in a line longer than the
+// sixteen-byte blocks of the scan.
+TEST_F(TextFileTest, EveryByteAtEveryPlaceOfALongLine) {
+  constexpr std::size_t kLength = 70;
+  for (const char byte : kBytes) {
+    for (std::size_t at = 0; at < kLength; ++at) {
+      SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(byte)) + " at " +
+                   std::to_string(at));
+      const std::string head = xs(at);
+      const std::string tail(kLength - 1 - at, 'y');
+      EXPECT_EQ(readAll(head + byte + tail + "\r\nnext\r\n"), expectedLines({}, head, byte, tail));
+    }
+  }
+}
+
+// A first line of `lead` bytes puts the second line's start in the last bytes of the first
+// buffer, so that the byte looked at stands before, on or after the buffer's end.
+TEST_F(TextFileTest, EveryByteAroundTheEndOfABuffer) {
+  for (const std::size_t lead : {480u, 494u, 497u, 500u, 505u, 509u, 510u}) {
+    const std::string first(lead, 'p');
+    for (const char byte : kBytes) {
+      for (std::size_t at = 0; at < 24; ++at) {
+        SCOPED_TRACE("lead " + std::to_string(lead) + ", byte " +
+                     std::to_string(static_cast<unsigned char>(byte)) + " at " +
+                     std::to_string(at));
+        const std::string head = xs(at);
+        EXPECT_EQ(readAll(first + "\r\n" + head + byte + "yy\r\nnext\r\n"),
+                  expectedLines({first}, head, byte, "yy"));
+      }
+    }
+  }
+}
+
+TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
+  Text line;
+  TextFile fits = input(repeated('a', kMaxTextLength) + "\r\n");
+  fits.readLine(line);
+  EXPECT_EQ(line.size(), kMaxTextLength);
+
+  TextFile longer = input(repeated('a', 40000) + "\r\n");
+  EXPECT_EQ(errorOf([&] { longer.readLine(line); }), 14);
+
+  // One byte over the limit, the extra byte being a LF taken as data.
+  TextFile lf = input(repeated('a', kMaxTextLength) + "\n\r\n");
+  EXPECT_EQ(errorOf([&] { lf.readLine(line); }), 14);
+}
+
+TEST_F(TextFileTest, ReadsOncePerBufferAndNeverPastCtrlZ) {
+  Text line;
+  TextFile full = input(repeated('a', 4 * kDiskBufferSize - 2) + "\r\n");
+  full.readLine(line);
+  EXPECT_EQ(line.size(), 4 * kDiskBufferSize - 2);
+  EXPECT_TRUE(full.atEnd());
+  EXPECT_EQ(fs.reads, 5);  // four blocks, then the end
+
+  TextFile stop = input("abc\x1A" + repeated('z', 3000));
+  stop.readLine(line);
+  EXPECT_EQ(line, "abc");
+  EXPECT_TRUE(stop.atEnd());
+  EXPECT_EQ(fs.reads, 6);
+
+  // A device is asked for one byte at a time, so it gives up nothing past the line.
+  TextFile device = input("ab\r\n", kDevice);
+  device.readLine(line);
+  EXPECT_EQ(line, "ab");
+  EXPECT_TRUE(device.atEnd());
+  EXPECT_EQ(fs.reads, 6 + 5);  // four bytes, then the end
+}
+
+TEST_F(TextFileTest, WrittenLinesReadBackUnchanged) {
+  const std::vector<std::string> lines = {"ALPHA.ZIP  12 a file", "", repeated('q', 600),
+                                          "\x80\xE1\xFE bytes of code page 437", " continued"};
+  const int handle = fs.add("");
+  TextFile out(fs, handle, FileMode::Output);
+  for (const std::string& line : lines) out.writeLine(line);
+  out.flush(Op::CloseFiles);
+
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\r\n";
+  EXPECT_EQ(fs.bytes(handle), expected);
+  EXPECT_EQ(fs.writes, static_cast<int>((expected.size() + kDiskBufferSize - 1) / kDiskBufferSize));
+
+  EXPECT_EQ(readAll(fs.bytes(handle)), lines);
+}
+
+// A disk file's earlier contents go at its first write-out, even when that is the close's;
+// a device, or a port named by its device word, is never cut.
+TEST_F(TextFileTest, OnlyADiskFileIsCutAndAtItsFirstWriteOut) {
+  const std::string earlier = repeated('o', 5000);
+  const int disk = fs.add(earlier);
+  TextFile file(fs, disk, FileMode::Output);
+  file.writeLine("short");
+  EXPECT_EQ(fs.bytes(disk), earlier);
+  file.writeLine(repeated('n', kDiskBufferSize));
+  EXPECT_EQ(fs.truncates, 1);
+  EXPECT_EQ(fs.bytes(disk), "short\r\n" + repeated('n', kDiskBufferSize - 7));
+  file.flush(Op::CloseFiles);
+  EXPECT_EQ(fs.truncates, 1);
+  EXPECT_EQ(fs.bytes(disk), "short\r\n" + repeated('n', kDiskBufferSize) + "\r\n");
+
+  const int unwrittenHandle = fs.add(earlier);
+  TextFile unwritten(fs, unwrittenHandle, FileMode::Output);
+  unwritten.flush(Op::CloseFiles);
+  EXPECT_EQ(fs.truncates, 2);
+  EXPECT_EQ(fs.bytes(unwrittenHandle), "");
+
+  for (const TextFileKind kind : {kDevice, kByDeviceWord}) {
+    const int handle = fs.add("earlier ");
+    TextFile port(fs, handle, FileMode::Output, kind);
+    port.writeLine(repeated('p', kDiskBufferSize));
+    port.flush(Op::CloseFiles);
+    EXPECT_EQ(fs.bytes(handle), "earlier " + repeated('p', kDiskBufferSize) + "\r\n");
+  }
+  EXPECT_EQ(fs.truncates, 2);
+}
+
+TEST_F(TextFileTest, DeviceGetsEachLineAtOnceAByteAtATime) {
+  const int handle = fs.add("");
+  TextFile device(fs, handle, FileMode::Output, kDevice);
+  device.writeLine("abc");
+  EXPECT_EQ(fs.bytes(handle), "abc\r\n");
+  EXPECT_EQ(fs.writes, 5);
+  device.writeLine("");
+  EXPECT_EQ(fs.bytes(handle), "abc\r\n\r\n");
+  device.flush(Op::CloseFiles);
+  EXPECT_EQ(fs.writes, 7);
+}
+
+TEST_F(TextFileTest, ShortWriteIsDiskFullAndKeepsEarlierLines) {
+  const int handle = fs.add("");
+  TextFile file(fs, handle, FileMode::Output);
+  file.writeLine(repeated('a', 510));
+  file.writeLine(repeated('b', 510));
+  fs.shortenNextWrite(100);
+  EXPECT_EQ(errorOf([&] { file.writeLine("c"); }), 61);
+  file.flush(Op::CloseFiles);  // the refused bytes are not offered again
+  EXPECT_EQ(fs.bytes(handle), repeated('a', 510) + "\r\n" + repeated('b', 100));
+
+  const int port = fs.add("");
+  TextFile device(fs, port, FileMode::Output, kDevice);
+  fs.shortenNextWrite(0);
+  EXPECT_EQ(errorOf([&] { device.writeLine("x"); }), 57);
+}
+
+}  // namespace
+}  // namespace pairlist::runtime
