@@ -25,7 +25,7 @@ class PosixFileSystem : public runtime::FileSystem {
   int openKeyboard(int* handle) override;
   // One read(2) request; a signal that interrupts it is noticed (a fatal one ends the run).
   int read(int handle, void* buffer, std::size_t size, std::size_t* got) override;
-  // Writes until everything is accepted, the system accepts nothing more, or it refuses.
+  // Writes until everything is accepted, the kernel accepts nothing more, or it refuses.
   int write(int handle, const void* buffer, std::size_t size, std::size_t* put) override;
   // Cuts a regular file to zero length; any other kind of file has nothing to cut.
   int truncate(int handle) override;

@@ -65,7 +65,7 @@ class FileTable {
     TextFile text;
     bool ownsHandle = true;  // false for standard input opened as KYBD:
     std::string fullPath;    // the resolved, upper-case name
-    std::string hostPath;    // the file it was matched to on this system
+    std::string hostPath;    // the file it was matched to on Linux
     FileStatus identity;     // device and inode, for the already-open test
   };
 

@@ -200,7 +200,7 @@ void TextFile::writeOut(Op op) {
     cutPending_ = false;
   }
   if (position_ == 0) return;
-  // Bytes that the system refuses are not offered again: each failure is reported once.
+  // Bytes that the operating system refuses are not offered again: each failure is reported once.
   const std::size_t waiting = position_;
   position_ = 0;
   std::size_t put = 0;
