@@ -1,6 +1,6 @@
 // One open text file's bytes: the read rules that turn them into lines, and the buffered
-// writer of CR LF lines. It reaches the operating system only through a FileSystem and the handle it is
-// given, so the rules can be tried on bytes alone.
+// writer of CR LF lines. It reaches the operating system only through a FileSystem and the
+// handle it is given, so the rules can be tried on bytes alone.
 #pragma once
 
 #include <cstddef>
