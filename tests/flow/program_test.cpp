@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/posix_file_system.h"
-#include "runtime/line_editor_scripted_keys.h"
+#include "support/scripted_keys.h"
 #include "support/temp_dir.h"
 #include "support/test_runtime.h"
 

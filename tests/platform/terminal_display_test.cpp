@@ -8,8 +8,8 @@
 #include "platform/cp437.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
-#include "pty_screen.h"
 #include "runtime/console.h"
+#include "support/pty_screen.h"
 
 namespace pairlist::platform {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 using runtime::Console;
 using runtime::CursorShape;
 using runtime::ItemEnd;
-using testing::PtyScreen;
+using test::PtyScreen;
 
 // A frame budget no paint of a few cells comes near, and far below a full screen.
 constexpr std::uint64_t kSmallFrame = 64;

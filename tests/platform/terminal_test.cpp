@@ -9,15 +9,15 @@
 #include <clocale>
 #include <string>
 
-#include "pty_screen.h"
+#include "support/pty_screen.h"
 #include "support/terminal_modes.h"
 
 namespace pairlist::platform {
 namespace {
 
 using test::modesOf;
+using test::PtyScreen;
 using test::sameModes;
-using testing::PtyScreen;
 
 TEST(TerminalTest, RawModeAndBackToExactlyTheSavedModes) {
   PtyScreen pty(25, 80);

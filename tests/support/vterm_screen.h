@@ -107,18 +107,16 @@ class VtermScreen {
 };
 
 // Keys as an xterm sends them in its normal (not application) cursor mode.
-namespace keys {
-inline constexpr std::string_view kUp = "\x1b[A";
-inline constexpr std::string_view kDown = "\x1b[B";
-inline constexpr std::string_view kRight = "\x1b[C";
-inline constexpr std::string_view kLeft = "\x1b[D";
-inline constexpr std::string_view kHome = "\x1b[H";
-inline constexpr std::string_view kEnd = "\x1b[F";
-inline constexpr std::string_view kInsert = "\x1b[2~";
-inline constexpr std::string_view kDelete = "\x1b[3~";
-inline constexpr std::string_view kEscape = "\x1b";
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kCtrlC = "\x03";
-}  // namespace keys
+inline constexpr std::string_view kKeyUp = "\x1b[A";
+inline constexpr std::string_view kKeyDown = "\x1b[B";
+inline constexpr std::string_view kKeyRight = "\x1b[C";
+inline constexpr std::string_view kKeyLeft = "\x1b[D";
+inline constexpr std::string_view kKeyHome = "\x1b[H";
+inline constexpr std::string_view kKeyEnd = "\x1b[F";
+inline constexpr std::string_view kKeyInsert = "\x1b[2~";
+inline constexpr std::string_view kKeyDelete = "\x1b[3~";
+inline constexpr std::string_view kKeyEscape = "\x1b";
+inline constexpr std::string_view kKeyEnter = "\r";
+inline constexpr std::string_view kKeyCtrlC = "\x03";
 
 }  // namespace pairlist::test
