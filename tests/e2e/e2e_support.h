@@ -80,8 +80,9 @@ struct SortFixture {
   std::string ul;
   std::string dl;
   std::string common;
-  int yourCount;
-  int bbsCount;
+  // Rows 14 and 15 once both are sorted, the seconds shown as "ss.s".
+  std::string yourSortRow;
+  std::string bbsSortRow;
 };
 extern const SortFixture kUnsortedListings;
 

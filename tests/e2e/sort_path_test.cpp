@@ -24,12 +24,6 @@ std::string maskSeconds(int, std::string text) {
   return std::regex_replace(text, seconds, "$1 ss.s$2");
 }
 
-std::string countAndSortRow(int count, const std::string& completion) {
-  std::string row = " " + std::to_string(count) + " records read.";
-  row.resize(22, ' ');
-  return row + completion + " ss.s seconds.";
-}
-
 TEST_P(SortPathE2e, LoadsSortsCopiesAndComparesTheCopies) {
   const SortRun& param = GetParam();
   const SortFixture& f = kUnsortedListings;
@@ -53,8 +47,8 @@ TEST_P(SortPathE2e, LoadsSortsCopiesAndComparesTheCopies) {
           kYourPrompt + "OWN.LST",
           kBbsPrompt + "BBS.LST",
           "",
-          countAndSortRow(f.yourCount, "Sort of YOUR file completed in"),
-          countAndSortRow(f.bbsCount, "Sort of BBS  file completed in"),
+          f.yourSortRow,
+          f.bbsSortRow,
           "",
           kNotices[0],
           kNotices[1],
