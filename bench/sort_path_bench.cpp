@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "listing/entry.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -30,35 +31,28 @@ struct ChildRun {
 };
 
 // Starts `argv` in `dir` as the leader of a new session (so it has no terminal), with
-// `input` on its standard input and standard output and error thrown away.
+// `input` on its standard input and standard output and error thrown away; LC_ALL=C for the
+// program and sort alike.
 ChildRun runChild(const std::vector<std::string>& argv, const fs::path& dir,
                   const std::string& input) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) std::abort();
+  const pairlist::test::ChildExec exec(argv, dir,
+                                       pairlist::test::inheritedEnvironment({"LC_ALL=C"}));
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  pairlist::test::ChildProcess child(exec, [&] {
     ::setsid();
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    ::dup2(pipeFds[0], 0);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
+    ::dup2(pipeFds[0], STDIN_FILENO);
     const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::setenv("LC_ALL", "C", 1);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+  });
   ::close(pipeFds[0]);
   if (!input.empty() && ::write(pipeFds[1], input.data(), input.size()) < 0) std::abort();
   ::close(pipeFds[1]);
   ChildRun run;
   rusage usage{};
-  ::wait4(pid, &run.status, 0, &usage);
+  run.status = child.wait(&usage);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakKiB = usage.ru_maxrss;
   return run;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace pairlist::test {
 
 using namespace std::chrono_literals;
@@ -34,7 +36,7 @@ class VtermScreen {
   // Starts `program` in `directory` as the session leader of the pseudo-terminal, which becomes
   // its controlling terminal and its standard input, output and error; with `standardOutput`,
   // standard output goes to that file instead (created or emptied). `environment` as from
-  // childEnvironment() (program_run.h). Bytes sent before the start wait in the terminal's
+  // childEnvironment() (child_process.h). Bytes sent before the start wait in the terminal's
   // input queue, as keys typed ahead do.
   void start(const std::string& program, const std::string& directory,
              const std::vector<std::string>& environment, const std::string& standardOutput = "");
@@ -58,8 +60,8 @@ class VtermScreen {
   // Waits for the program's end and drains its last output; the status as exitStatusOf()
   // gives it, or -1 when it is still running at the deadline.
   int waitExit(std::chrono::milliseconds deadline = kScreenDeadline);
-  bool exited() const { return exited_; }
-  pid_t pid() const { return pid_; }
+  bool exited() const { return child_ != nullptr && child_->ended(); }
+  pid_t pid() const { return child_ != nullptr ? child_->pid() : -1; }
 
   // One cell as UTF-8 (a blank for an empty cell); rows and columns from 1.
   std::string cell(int row, int col) const;
@@ -100,9 +102,7 @@ class VtermScreen {
   int master_ = -1;
   int slave_ = -1;    // until the program is started
   bool eof_ = false;  // every descriptor of the slave side is closed and all output is read
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int waitStatus_ = 0;
+  std::unique_ptr<ChildProcess> child_;
   std::string transcript_;
 };
 
