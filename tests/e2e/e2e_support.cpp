@@ -79,6 +79,12 @@ std::vector<std::string> finishedRows(const std::vector<std::string>& tail,
   return rows;
 }
 
+PipedRun runPipedProgram(const TempDir& dir, std::string_view input) {
+  PipedRun result = runPiped(PAIRLIST_BINARY, dir.path(), input, e2eEnvironment());
+  EXPECT_FALSE(result.timedOut) << "the program did not end";
+  return result;
+}
+
 testing::AssertionResult screenIs(const VtermScreen& screen, int height,
                                   const std::vector<std::string>& rows, const RowMask& mask) {
   std::string mismatches;

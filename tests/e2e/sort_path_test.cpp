@@ -82,15 +82,13 @@ TEST(SortPathE2ePiped, CopiesStayForALaterRunThatDoesNotSort) {
   TempDir dir;
   dir.write("OWN.LST", f.yours);
   dir.write("BBS.LST", f.bbs);
-  const PipedRun sorted =
-      runPiped(PAIRLIST_BINARY, dir.path(), "OWN.LST\nBBS.LST\ny\n", e2eEnvironment());
+  const PipedRun sorted = runPipedProgram(dir, "OWN.LST\nBBS.LST\ny\n");
   EXPECT_EQ(sorted.status, 0) << sorted.out;
   EXPECT_EQ(dir.read("xyz321z.bbs"), f.yourCopy);
   EXPECT_EQ(dir.read("xyz321x.bbs"), f.bbsCopy);
   EXPECT_EQ(dir.read("DL.DAT"), f.dl);
 
-  const PipedRun unsorted =
-      runPiped(PAIRLIST_BINARY, dir.path(), "OWN.LST\nBBS.LST\nn\n", e2eEnvironment());
+  const PipedRun unsorted = runPipedProgram(dir, "OWN.LST\nBBS.LST\nn\n");
   EXPECT_EQ(unsorted.status, 0) << unsorted.out;
   EXPECT_EQ(dir.read("xyz321z.bbs"), f.yourCopy);
   EXPECT_EQ(dir.read("xyz321x.bbs"), f.bbsCopy);
