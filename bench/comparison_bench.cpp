@@ -68,22 +68,10 @@ double secondsOf(const timeval& time) {
 // `input` on its standard input and its output discarded; rusage comes from wait4.
 ChildRun runChild(const std::vector<std::string>& argv, const std::string& input,
                   const std::string& dir) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) std::abort();
   const pairlist::test::ChildExec exec(argv, dir, pairlist::test::inheritedEnvironment());
   const Clock::time_point start = Clock::now();
-  pairlist::test::ChildProcess child(exec, [&] {
-    ::setsid();
-    ::dup2(pipeFds[0], STDIN_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-  });
-  ::close(pipeFds[0]);
-  if (!input.empty() && ::write(pipeFds[1], input.data(), input.size()) < 0) std::abort();
-  ::close(pipeFds[1]);
   rusage usage{};
-  const int status = child.wait(&usage);
+  const int status = pairlist::test::runDetached(exec, input, &usage);
   ChildRun run;
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;

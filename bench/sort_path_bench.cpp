@@ -1,10 +1,8 @@
 // The whole "Y" path of the real program, headless, on generated unsorted listings, side by
 // side with LC_ALL=C sort of the same keys: wall time and peak memory of each run.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,24 +33,12 @@ struct ChildRun {
 // program and sort alike.
 ChildRun runChild(const std::vector<std::string>& argv, const fs::path& dir,
                   const std::string& input) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) std::abort();
   const pairlist::test::ChildExec exec(argv, dir,
                                        pairlist::test::inheritedEnvironment({"LC_ALL=C"}));
   const auto start = std::chrono::steady_clock::now();
-  pairlist::test::ChildProcess child(exec, [&] {
-    ::setsid();
-    ::dup2(pipeFds[0], STDIN_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-  });
-  ::close(pipeFds[0]);
-  if (!input.empty() && ::write(pipeFds[1], input.data(), input.size()) < 0) std::abort();
-  ::close(pipeFds[1]);
   ChildRun run;
   rusage usage{};
-  run.status = child.wait(&usage);
+  run.status = pairlist::test::runDetached(exec, input, &usage);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakKiB = usage.ru_maxrss;
   return run;

@@ -1,5 +1,6 @@
 #include "support/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+
+#include "platform/fd_io.h"
 
 extern char** environ;
 
@@ -134,6 +137,29 @@ bool ChildProcess::poll() {
     waitStatus_ = status;
   }
   return ended_;
+}
+
+int runDetached(const ChildExec& exec, std::string_view input, rusage* usage) {
+  int in[2];
+  if (::pipe2(in, O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("pipe2: ") + std::strerror(errno));
+  }
+  ChildProcess child(exec, [&] {
+    ::setsid();
+    ::dup2(in[0], STDIN_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+  });
+  ::close(in[0]);
+  std::size_t written = 0;
+  const int error =
+      platform::writeAll(in[1], input.data(), input.size(), &written, platform::OnInterrupt::Retry);
+  ::close(in[1]);
+  if (written < input.size()) {
+    throw std::runtime_error(std::string("input to the child: ") + std::strerror(error));
+  }
+  return child.wait(usage);
 }
 
 }  // namespace pairlist::test

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pairlist::test {
@@ -70,5 +71,11 @@ class ChildProcess {
   bool ended_ = false;
   int waitStatus_ = 0;
 };
+
+// Runs `exec` in a session of its own (no controlling terminal) with `input` as its whole
+// standard input and its standard output and error discarded, and waits for its end: the wait
+// status, with the child's resource use in `usage` when given. Throws std::runtime_error when
+// the child cannot be started or given its input.
+int runDetached(const ChildExec& exec, std::string_view input, rusage* usage = nullptr);
 
 }  // namespace pairlist::test
