@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -67,31 +68,10 @@ double secondsOf(const timeval& time) {
 // `input` on its standard input and its output discarded; rusage comes from wait4.
 ChildRun runChild(const std::vector<std::string>& argv, const std::string& input,
                   const std::string& dir) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) std::abort();
+  const pairlist::test::ChildExec exec(argv, dir, pairlist::test::inheritedEnvironment());
   const Clock::time_point start = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    ::dup2(pipeFds[0], STDIN_FILENO);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-  }
-  ::close(pipeFds[0]);
-  if (!input.empty() && ::write(pipeFds[1], input.data(), input.size()) < 0) std::abort();
-  ::close(pipeFds[1]);
-  int status = 0;
   rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
+  const int status = pairlist::test::runDetached(exec, input, &usage);
   ChildRun run;
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;

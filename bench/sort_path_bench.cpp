@@ -1,10 +1,8 @@
 // The whole "Y" path of the real program, headless, on generated unsorted listings, side by
 // side with LC_ALL=C sort of the same keys: wall time and peak memory of each run.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "listing/entry.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -30,35 +29,16 @@ struct ChildRun {
 };
 
 // Starts `argv` in `dir` as the leader of a new session (so it has no terminal), with
-// `input` on its standard input and standard output and error thrown away.
+// `input` on its standard input and standard output and error thrown away; LC_ALL=C for the
+// program and sort alike.
 ChildRun runChild(const std::vector<std::string>& argv, const fs::path& dir,
                   const std::string& input) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) std::abort();
+  const pairlist::test::ChildExec exec(argv, dir,
+                                       pairlist::test::inheritedEnvironment({"LC_ALL=C"}));
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setsid();
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    ::dup2(pipeFds[0], 0);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::setenv("LC_ALL", "C", 1);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
-  ::close(pipeFds[0]);
-  if (!input.empty() && ::write(pipeFds[1], input.data(), input.size()) < 0) std::abort();
-  ::close(pipeFds[1]);
   ChildRun run;
   rusage usage{};
-  ::wait4(pid, &run.status, 0, &usage);
+  run.status = pairlist::test::runDetached(exec, input, &usage);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakKiB = usage.ru_maxrss;
   return run;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/fd_io.h"
 #include "runtime/error.h"
 
 namespace pairlist::platform {
@@ -127,21 +128,7 @@ int PosixFileSystem::read(int handle, void* buffer, std::size_t size, std::size_
 }
 
 int PosixFileSystem::write(int handle, const void* buffer, std::size_t size, std::size_t* put) {
-  const char* bytes = static_cast<const char*>(buffer);
-  *put = 0;
-  while (*put < size) {
-    const ssize_t n = ::write(handle, bytes + *put, size - *put);
-    if (n > 0) {
-      *put += static_cast<std::size_t>(n);
-    } else if (n == 0) {
-      return 0;  // nothing accepted: the caller sees the short count
-    } else if (errno == EINTR) {
-      runtime::checkPendingSignal();
-    } else {
-      return errno;
-    }
-  }
-  return 0;
+  return writeAll(handle, buffer, size, put, OnInterrupt::RaisePendingSignal);
 }
 
 int PosixFileSystem::truncate(int handle) {

@@ -3,19 +3,14 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/fd_io.h"
 
 namespace pairlist::platform {
 
 void FdOutput::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  std::size_t written = 0;
+  // A fatal signal must not cut the error report short: it is the last thing the run writes.
+  writeAll(fd_, bytes.data(), bytes.size(), &written, OnInterrupt::Retry);
 }
 
 bool isControllingTerminal(int fd) {

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/fd_io.h"
+
 namespace pairlist::platform {
 namespace {
 
@@ -27,14 +29,10 @@ struct termios rawModes {};
 volatile std::sig_atomic_t terminalFd = -1;
 volatile std::sig_atomic_t rawWanted = 0;
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a terminal that is gone keeps nothing we could still show
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
+// Also called from signal handlers; a terminal that is gone keeps nothing we could still show.
+void writeRestoreBytes(int fd) {
+  std::size_t written = 0;
+  writeAll(fd, kRestoreBytes, sizeof kRestoreBytes - 1, &written, OnInterrupt::Retry);
 }
 
 void setModes(int fd, const struct termios& modes) {
@@ -105,7 +103,7 @@ void Terminal::restore() {
   if (!raw_) return;
   raw_ = false;
   rawWanted = 0;
-  writeAll(fd_, kRestoreBytes, sizeof kRestoreBytes - 1);
+  writeRestoreBytes(fd_);
   setModes(fd_, original_);
 }
 
@@ -132,7 +130,7 @@ bool localeUsesUtf8() {
 void restoreTerminalFromSignal() {
   if (rawWanted == 0) return;
   const int fd = terminalFd;
-  writeAll(fd, kRestoreBytes, sizeof kRestoreBytes - 1);
+  writeRestoreBytes(fd);
   ::tcsetattr(fd, TCSANOW, &savedModes);
 }
 

@@ -1,17 +1,14 @@
 #include "platform/terminal_display.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/fd_io.h"
 #include "platform/signals.h"
-#include "runtime/error.h"
 
 namespace pairlist::platform {
 namespace {
@@ -25,6 +22,8 @@ constexpr std::int64_t kFrameIntervalMicros = 16'000;
 // Unchanged cells between two changed ones that are sent along rather than skipped by a
 // cursor move, which costs more bytes than these cells.
 constexpr int kBridge = 4;
+// How long a terminal that takes no more bytes is waited for before the frame is given up.
+constexpr int kFullTerminalWaitMilliseconds = 1000;
 
 std::int64_t steadyMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -133,29 +132,16 @@ void TerminalDisplay::drawRow(const runtime::Console& console, int row) {
 }
 
 // One write for the frame, continued after partial writes and interruptions; a terminal that
-// refuses the bytes loses the frame, and the next one repaints everything.
+// refuses the bytes loses the frame, and the next one repaints everything. A fatal signal ends
+// the run at its next operation; the frame is not worth waiting for.
 void TerminalDisplay::send() {
-  const char* bytes = frame_.data();
-  std::size_t left = frame_.size();
-  if (left == 0) return;
+  if (frame_.empty()) return;
   ++framesSent_;
-  while (left > 0) {
-    const ssize_t written = ::write(fd_, bytes, left);
-    if (written > 0) {
-      bytes += written;
-      left -= static_cast<std::size_t>(written);
-      bytesSent_ += static_cast<std::uint64_t>(written);
-      continue;
-    }
-    // A fatal signal ends the run at its next operation; the frame is not worth waiting for.
-    if (written < 0 && errno == EINTR && runtime::pendingFatalSignal == 0) continue;
-    if (written < 0 && errno == EAGAIN) {
-      pollfd writable{fd_, POLLOUT, 0};
-      if (::poll(&writable, 1, 1000) > 0) continue;
-    }
-    fullRepaint_ = true;
-    return;
-  }
+  std::size_t written = 0;
+  writeAll(fd_, frame_.data(), frame_.size(), &written, OnInterrupt::StopForPendingSignal,
+           kFullTerminalWaitMilliseconds);
+  bytesSent_ += written;
+  if (written < frame_.size()) fullRepaint_ = true;
 }
 
 }  // namespace pairlist::platform

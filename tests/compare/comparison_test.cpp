@@ -9,17 +9,12 @@
 #include <ostream>
 #include <string>
 
-#include "platform/posix_file_system.h"
 #include "runtime/error.h"
-#include "support/temp_dir.h"
+#include "support/test_run.h"
 #include "support/test_runtime.h"
 
 namespace pairlist::compare {
 namespace {
-
-using test::BreakKeys;
-using test::CollectedOutput;
-using test::FixedClock;
 
 // Lines ended with CR LF, as listings and result files hold them.
 std::string crlf(std::initializer_list<std::string> lines) {
@@ -130,7 +125,7 @@ const PassCase kCases[] = {
 // Failures name the case instead of dumping its bytes.
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
-class ComparisonTest : public ::testing::TestWithParam<PassCase> {
+class ComparisonTest : public ::testing::TestWithParam<PassCase>, public test::TestRun {
  protected:
   std::string row(int r) const { return test::shown(rt.console, r); }
 
@@ -142,13 +137,6 @@ class ComparisonTest : public ::testing::TestWithParam<PassCase> {
       EXPECT_EQ(dir.read(name), expected) << name;
     }
   }
-
-  test::TempDir dir;
-  BreakKeys keys;
-  platform::PosixFileSystem fs;
-  FixedClock clock{{12, 0, 0, 0}};  // noon
-  CollectedOutput out;
-  runtime::Runtime rt{keys, fs, clock, out};
 };
 
 TEST_P(ComparisonTest, WritesTheResultFiles) {
@@ -213,7 +201,7 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
   } else {
     for (int r = 15; r <= 25; ++r) EXPECT_EQ(row(r), "") << "row " << r;
   }
-  EXPECT_EQ(out.text, "");  // the comparison writes nothing to standard output
+  EXPECT_EQ(output.text, "");  // the comparison writes nothing to standard output
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, ComparisonTest, ::testing::ValuesIn(kCases),

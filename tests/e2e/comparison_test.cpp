@@ -86,8 +86,7 @@ TEST(ComparisonE2eNames, LowerCaseNamesFindTheListingsAndResultFilesAreUpperCase
   TempDir dir;
   dir.write("OWN.LST", kSortedListings.yours);
   dir.write("bbs.lst", kSortedListings.bbs);
-  const PipedRun result =
-      runPiped(PAIRLIST_BINARY, dir.path(), "own.lst\nBBS.LST\nn\n", e2eEnvironment());
+  const PipedRun result = runPipedProgram(dir, "own.lst\nBBS.LST\nn\n");
   EXPECT_EQ(result.status, 0) << result.out;
   EXPECT_EQ(dir.read("UL.DAT"), kSortedListings.ul);
   EXPECT_EQ(dir.read("DL.DAT"), kSortedListings.dl);

@@ -2,33 +2,18 @@
 
 namespace pairlist::test {
 
-namespace {
-
-std::string repeat(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
-std::string padTo(std::string text, std::size_t column) {
-  text.resize(column - 1, ' ');
-  return text;
-}
-
-}  // namespace
-
 const std::vector<std::string> kTitleRows = {
-    "          ╒" + repeat("═", 55) + "╕",
+    "          ╒═══════════════════════════════════════════════════════╕",
     "          │    This program compares your given directory file    │",
     "          │   against another BBS's directory listing and tells   │",
     "          │        you upload and download opportunities.         │",
-    "          ╘" + repeat("═", 55) + "╛",
+    "          ╘═══════════════════════════════════════════════════════╛",
     "",
     "No validity checks are done on the file names!",
 };
 
 const std::string kCompletionRow =
-    padTo(padTo("Upload completed...", 26) + "Download completed...", 52) + "Common completed...";
+    "Upload completed...      Download completed...     Common completed...";
 
 const ListingFixture kSortedListings = {
     .yours =
@@ -74,8 +59,8 @@ const SortFixture kUnsortedListings = {
     // The empty key is passed over, not offered for download; abc comes from the drain.
     .dl = "BETA\r\nabc\r\n",
     .common = "FILE\r\nGAMMA\r\n",
-    .yourCount = 4,
-    .bbsCount = 5,
+    .yourSortRow = " 4 records read.      Sort of YOUR file completed in ss.s seconds.",
+    .bbsSortRow = " 5 records read.      Sort of BBS  file completed in ss.s seconds.",
 };
 
 std::vector<std::string> startRows(const std::vector<std::string>& tail) {
@@ -92,6 +77,12 @@ std::vector<std::string> finishedRows(const std::vector<std::string>& tail,
   rows.erase(rows.begin(), rows.begin() + 2);
   rows.insert(rows.end(), {lastPairRow, "", kCompletionRow, "", kClosingLine, ""});
   return rows;
+}
+
+PipedRun runPipedProgram(const TempDir& dir, std::string_view input) {
+  PipedRun result = runPiped(PAIRLIST_BINARY, dir.path(), input, e2eEnvironment());
+  EXPECT_FALSE(result.timedOut) << "the program did not end";
+  return result;
 }
 
 testing::AssertionResult screenIs(const VtermScreen& screen, int height,

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/program_run.h"
@@ -22,6 +23,10 @@ inline std::vector<std::string> e2eEnvironment() { return childEnvironment({"ESC
 inline void startProgram(VtermScreen& screen, const TempDir& dir) {
   screen.start(PAIRLIST_BINARY, dir.path(), e2eEnvironment());
 }
+
+// The program in `dir` without a terminal, `input` as its whole standard input; a run that
+// does not end by the deadline is a test failure.
+PipedRun runPipedProgram(const TempDir& dir, std::string_view input);
 
 // Every row of the screen against `rows` (row 1 first; rows past its end must be empty), each
 // compared without its trailing blanks and after `mask` (which may hide what varies, such as
@@ -80,8 +85,9 @@ struct SortFixture {
   std::string ul;
   std::string dl;
   std::string common;
-  int yourCount;
-  int bbsCount;
+  // Rows 14 and 15 once both are sorted, the seconds shown as "ss.s".
+  std::string yourSortRow;
+  std::string bbsSortRow;
 };
 extern const SortFixture kUnsortedListings;
 

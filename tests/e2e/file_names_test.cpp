@@ -11,12 +11,6 @@
 namespace pairlist::test {
 namespace {
 
-PipedRun run(const TempDir& dir, std::string_view input) {
-  PipedRun result = runPiped(PAIRLIST_BINARY, dir.path(), input, e2eEnvironment());
-  EXPECT_FALSE(result.timedOut) << "the program did not end";
-  return result;
-}
-
 constexpr std::string_view kBackup = "A user's own file\r\n";
 
 TEST(FileNamesE2e, LookAlikesOfTheResultFilesStayUntouched) {
@@ -27,7 +21,7 @@ TEST(FileNamesE2e, LookAlikesOfTheResultFilesStayUntouched) {
                                                "common.data", "COMMON.DAT.old", "DL.DAT_backup"};
   for (const std::string& name : lookAlikes) dir.write(name, kBackup);
 
-  const PipedRun result = run(dir, "OWN.LST\nBBS.LST\nn\n");
+  const PipedRun result = runPipedProgram(dir, "OWN.LST\nBBS.LST\nn\n");
   EXPECT_EQ(result.status, 0) << result.out;
   for (const std::string& name : lookAlikes) EXPECT_EQ(dir.read(name), kBackup) << name;
   EXPECT_EQ(dir.read("UL.DAT"), kSortedListings.ul);
@@ -50,7 +44,7 @@ TEST(FileNamesE2e, ANameThatOnlyLookAlikesAnswerIsNotFound) {
     TempDir dir;
     dir.write("BBS.LST", kSortedListings.bbs);
     dir.write(c.lookAlike, kSortedListings.yours);
-    const PipedRun result = run(dir, std::string(c.typed) + "\nBBS.LST\nn\n");
+    const PipedRun result = runPipedProgram(dir, std::string(c.typed) + "\nBBS.LST\nn\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.out.find("File not found"), std::string::npos) << result.out;
     EXPECT_EQ(dir.read(c.lookAlike), kSortedListings.yours);
@@ -65,7 +59,7 @@ TEST(FileNamesE2e, LetterCaseAloneStillMatches) {
   dir.write("own.lst", kSortedListings.yours);
   dir.write("Bbs.Lst", kSortedListings.bbs);
   dir.write("ul.dat", "an earlier run's results\r\n");
-  const PipedRun result = run(dir, "OWN.LST\nBBS.LST\nn\n");
+  const PipedRun result = runPipedProgram(dir, "OWN.LST\nBBS.LST\nn\n");
   EXPECT_EQ(result.status, 0) << result.out;
   EXPECT_EQ(dir.read("ul.dat"), kSortedListings.ul);
   EXPECT_FALSE(dir.exists("UL.DAT"));

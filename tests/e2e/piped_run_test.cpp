@@ -10,12 +10,6 @@
 namespace pairlist::test {
 namespace {
 
-PipedRun run(const TempDir& dir, std::string_view input) {
-  PipedRun result = runPiped(PAIRLIST_BINARY, dir.path(), input, e2eEnvironment());
-  EXPECT_FALSE(result.timedOut) << "the program did not end";
-  return result;
-}
-
 void writeSortedListings(const TempDir& dir) {
   dir.write("OWN.LST", kSortedListings.yours);
   dir.write("BBS.LST", kSortedListings.bbs);
@@ -32,7 +26,7 @@ class PipedValidRunE2e : public testing::TestWithParam<ValidRun> {};
 TEST_P(PipedValidRunE2e, WritesTheThreeResultFilesAndEndsWithStatusZero) {
   TempDir dir;
   writeSortedListings(dir);
-  const PipedRun result = run(dir, GetParam().input);
+  const PipedRun result = runPipedProgram(dir, GetParam().input);
   EXPECT_EQ(result.status, 0) << "stdout: " << testing::PrintToString(result.out)
                               << "\nstderr: " << result.err;
   EXPECT_EQ(result.out, "");
@@ -58,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PipedRunE2e, AListingReadFromTheKeyboardDeviceGetsWhatFollowsTheAnswers) {
   TempDir dir;
   dir.write("BBS.LST", "B.ZIP\r\n");
-  const PipedRun result = run(dir, "KYBD:\nBBS.LST\nn\nA.ZIP\rB.ZIP\r");
+  const PipedRun result = runPipedProgram(dir, "KYBD:\nBBS.LST\nn\nA.ZIP\rB.ZIP\r");
   EXPECT_EQ(result.status, 0) << result.out;
   // Every pass reads the device afresh; the first pass got all it held.
   EXPECT_EQ(dir.read("UL.DAT"), "A.ZIP\r\n");
@@ -69,7 +63,7 @@ TEST(PipedRunE2e, EndOfInputBeforeAValidAnswerIsABreakWithStatusOne) {
     SCOPED_TRACE(testing::PrintToString(input));
     TempDir dir;
     writeSortedListings(dir);
-    const PipedRun result = run(dir, input);
+    const PipedRun result = runPipedProgram(dir, input);
     EXPECT_EQ(result.status, 1);
     // Without a terminal there is no key wait and nothing on standard output.
     EXPECT_EQ(result.out, "");
@@ -93,7 +87,7 @@ TEST(PipedRunE2e, MissingListingReportsOnStandardOutputWithoutAKeyWait) {
     SCOPED_TRACE(testing::PrintToString(c.input));
     TempDir dir;
     writeSortedListings(dir);
-    const PipedRun result = run(dir, c.input);
+    const PipedRun result = runPipedProgram(dir, c.input);
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(
         std::regex_match(result.out, std::regex("\r\n" + c.message + kReportPattern + "\r\n")))
@@ -108,12 +102,12 @@ TEST(PipedRunE2e, MissingListingReportsOnStandardOutputWithoutAKeyWait) {
 TEST(PipedRunE2e, ReportAddressIsTheSameFromRunToRun) {
   TempDir dir;
   writeSortedListings(dir);
-  const PipedRun first = run(dir, "OWN.LST\nMISSING.LST\nn\n");
-  const PipedRun second = run(dir, "OWN.LST\nMISSING.LST\nn\n");
+  const PipedRun first = runPipedProgram(dir, "OWN.LST\nMISSING.LST\nn\n");
+  const PipedRun second = runPipedProgram(dir, "OWN.LST\nMISSING.LST\nn\n");
   EXPECT_EQ(first.out, second.out);
   // A different failing operation has its own address: creating UL.DAT where a directory is.
   dir.makeDirectory("UL.DAT");
-  const PipedRun other = run(dir, "OWN.LST\nBBS.LST\nn\n");
+  const PipedRun other = runPipedProgram(dir, "OWN.LST\nBBS.LST\nn\n");
   EXPECT_TRUE(std::regex_match(other.out,
                                std::regex("\r\nPath/File access error" + kReportPattern + "\r\n")))
       << testing::PrintToString(other.out);

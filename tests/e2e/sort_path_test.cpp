@@ -24,12 +24,6 @@ std::string maskSeconds(int, std::string text) {
   return std::regex_replace(text, seconds, "$1 ss.s$2");
 }
 
-std::string countAndSortRow(int count, const std::string& completion) {
-  std::string row = " " + std::to_string(count) + " records read.";
-  row.resize(22, ' ');
-  return row + completion + " ss.s seconds.";
-}
-
 TEST_P(SortPathE2e, LoadsSortsCopiesAndComparesTheCopies) {
   const SortRun& param = GetParam();
   const SortFixture& f = kUnsortedListings;
@@ -53,8 +47,8 @@ TEST_P(SortPathE2e, LoadsSortsCopiesAndComparesTheCopies) {
           kYourPrompt + "OWN.LST",
           kBbsPrompt + "BBS.LST",
           "",
-          countAndSortRow(f.yourCount, "Sort of YOUR file completed in"),
-          countAndSortRow(f.bbsCount, "Sort of BBS  file completed in"),
+          f.yourSortRow,
+          f.bbsSortRow,
           "",
           kNotices[0],
           kNotices[1],
@@ -88,15 +82,13 @@ TEST(SortPathE2ePiped, CopiesStayForALaterRunThatDoesNotSort) {
   TempDir dir;
   dir.write("OWN.LST", f.yours);
   dir.write("BBS.LST", f.bbs);
-  const PipedRun sorted =
-      runPiped(PAIRLIST_BINARY, dir.path(), "OWN.LST\nBBS.LST\ny\n", e2eEnvironment());
+  const PipedRun sorted = runPipedProgram(dir, "OWN.LST\nBBS.LST\ny\n");
   EXPECT_EQ(sorted.status, 0) << sorted.out;
   EXPECT_EQ(dir.read("xyz321z.bbs"), f.yourCopy);
   EXPECT_EQ(dir.read("xyz321x.bbs"), f.bbsCopy);
   EXPECT_EQ(dir.read("DL.DAT"), f.dl);
 
-  const PipedRun unsorted =
-      runPiped(PAIRLIST_BINARY, dir.path(), "OWN.LST\nBBS.LST\nn\n", e2eEnvironment());
+  const PipedRun unsorted = runPipedProgram(dir, "OWN.LST\nBBS.LST\nn\n");
   EXPECT_EQ(unsorted.status, 0) << unsorted.out;
   EXPECT_EQ(dir.read("xyz321z.bbs"), f.yourCopy);
   EXPECT_EQ(dir.read("xyz321x.bbs"), f.bbsCopy);

@@ -67,20 +67,20 @@ TEST_P(StartScreenE2e, EditsWithTheTerminalsKeySequences) {
   constexpr int kBlock = VTERM_PROP_CURSORSHAPE_BLOCK;
   const std::vector<EditStep> steps = {
       {"abcd", "abcd", 40, kUnderline},
-      {std::string(keys::kHome), "abcd", 36, kUnderline},
+      {std::string(kKeyHome), "abcd", 36, kUnderline},
       {"X", "Xbcd", 37, kUnderline},
-      {std::string(keys::kRight), "Xbcd", 38, kUnderline},
-      {std::string(keys::kInsert), "Xbcd", 38, kBlock},
+      {std::string(kKeyRight), "Xbcd", 38, kUnderline},
+      {std::string(kKeyInsert), "Xbcd", 38, kBlock},
       {"YZ", "XbYZcd", 40, kBlock},
       // Left switches insert mode off: Q types over Z.
-      {std::string(keys::kLeft), "XbYZcd", 39, kUnderline},
+      {std::string(kKeyLeft), "XbYZcd", 39, kUnderline},
       {"Q", "XbYQcd", 40, kUnderline},
-      {std::string(keys::kDelete), "XbYQd", 40, kUnderline},
-      {std::string(keys::kEnd), "XbYQd", 41, kUnderline},
+      {std::string(kKeyDelete), "XbYQd", 40, kUnderline},
+      {std::string(kKeyEnd), "XbYQd", 41, kUnderline},
       // Home switches insert mode off too: W types over the first character.
-      {std::string(keys::kInsert) + std::string(keys::kHome) + "W", "WbYQd", 37, kUnderline},
+      {std::string(kKeyInsert) + std::string(kKeyHome) + "W", "WbYQd", 37, kUnderline},
       // Esc erases the line on the screen too.
-      {std::string(keys::kEscape), "", 36, kUnderline},
+      {std::string(kKeyEscape), "", 36, kUnderline},
       {"OWN.LST", "OWN.LST", 43, kUnderline},
   };
   for (const EditStep& step : steps) {
@@ -96,7 +96,7 @@ TEST_P(StartScreenE2e, EditsWithTheTerminalsKeySequences) {
 
   // Up has no meaning here: the bell, and nothing else.
   const int bells = screen.bells();
-  screen.send(keys::kUp);
+  screen.send(kKeyUp);
   ASSERT_TRUE(screen.waitFor([&] { return screen.bells() > bells; })) << screen.dump();
   EXPECT_EQ(screen.rowText(11), kYourPrompt + "OWN.LST");
 
@@ -151,7 +151,7 @@ TEST_P(StartScreenE2e, AsksTheSortQuestionAgainOverTheWrongAnswer) {
   })) << screen.dump();
 
   // Ctrl+C here ends the run with "*Break*" right after the typed text.
-  screen.send(keys::kCtrlC);
+  screen.send(kKeyCtrlC);
   ASSERT_TRUE(screen.waitForText(15, "Hit any key to return to system")) << screen.dump();
   EXPECT_EQ(screen.rowText(14), kSortQuestion + "q*Break*");
   ASSERT_TRUE(screen.waitUntilBlockedOnInput());
@@ -175,7 +175,7 @@ TEST_P(StartScreenE2e, CtrlCAtTheFirstPromptBreaksAndRestoresTheTerminal) {
   const struct termios during = screen.modes();
   EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
   EXPECT_NE(before.c_lflag & (ICANON | ECHO | ISIG), 0u);
-  screen.send(keys::kCtrlC);
+  screen.send(kKeyCtrlC);
   ASSERT_TRUE(screen.waitFor([&] {
     return screen.rowText(12) == "Hit any key to return to system";
   })) << screen.dump();

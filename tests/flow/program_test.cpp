@@ -7,26 +7,14 @@
 
 #include <string>
 
-#include "platform/posix_file_system.h"
-#include "runtime/line_editor_scripted_keys.h"
-#include "support/temp_dir.h"
+#include "support/test_run.h"
 #include "support/test_runtime.h"
 
 namespace pairlist::flow {
 namespace {
 
-using test::CollectedOutput;
-using test::FixedClock;
-
 // One run of the program over a fresh current directory.
-struct ProgramRun {
-  test::TempDir dir;
-  test::ScriptedKeys keys;
-  platform::PosixFileSystem fs;
-  FixedClock clock;
-  CollectedOutput out;
-  runtime::Runtime rt{keys, fs, clock, out};
-
+struct ProgramRun : test::TestRun {
   std::string row(int r) { return test::shown(rt.console, r); }
 
   // What follows the answers; the error that ended it, or number 0 after the normal end.
@@ -60,7 +48,7 @@ TEST_F(ProgramTest, StartScreenPromptsAndTheRepeatedSortQuestion) {
   // Each answer is typed over the previous one; what it did not cover stays visible.
   EXPECT_EQ(row(14), "    Sort files first? (Y or N)nes");
   EXPECT_EQ(keys.keysRead, 8 + 8 + 4 + 2 + 1 + 2);
-  EXPECT_EQ(out.text.substr(0, 16), "\r\nFile not found");
+  EXPECT_EQ(output.text.substr(0, 16), "\r\nFile not found");
 }
 
 TEST_F(ProgramTest, TheSortPathOpensBothListingsBeforeAnythingIsShownOnRow14) {
@@ -68,7 +56,7 @@ TEST_F(ProgramTest, TheSortPathOpensBothListingsBeforeAnythingIsShownOnRow14) {
   keys.type("own.lst\r").type("missing\r").type("Y\r");
   EXPECT_EQ(runProgram(rt), 1);
   EXPECT_EQ(row(14), "    Sort files first? (Y or N)Y");
-  EXPECT_EQ(out.text.substr(0, 16), "\r\nFile not found");
+  EXPECT_EQ(output.text.substr(0, 16), "\r\nFile not found");
   EXPECT_FALSE(dir.exists("xyz321z.bbs"));
 }
 

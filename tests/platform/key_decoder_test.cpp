@@ -1,12 +1,13 @@
 #include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/scoped_environment.h"
 
 namespace pairlist::platform {
 namespace {
@@ -234,16 +235,12 @@ TEST(KeyDecoderTest, EscDelayComesFromTheEnvironment) {
     int delay;
   } cases[] = {{nullptr, 50}, {"", 50},   {"10", 10},   {"0", 0},     {"250", 250},
                {"abc", 50},   {"-5", 50}, {"20ms", 50}, {"99999", 50}};
+  const test::ScopedEnvironmentVariable escDelay("ESCDELAY");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(unset)");
-    if (c.value) {
-      ::setenv("ESCDELAY", c.value, 1);
-    } else {
-      ::unsetenv("ESCDELAY");
-    }
+    escDelay.set(c.value);
     EXPECT_EQ(escDelayFromEnvironment(), c.delay);
   }
-  ::unsetenv("ESCDELAY");
 }
 
 }  // namespace

@@ -12,16 +12,16 @@
 #include <string>
 
 #include "platform/terminal.h"
-#include "pty_screen.h"
 #include "runtime/error.h"
+#include "support/pty_screen.h"
 #include "support/terminal_modes.h"
 
 namespace pairlist::platform {
 namespace {
 
 using test::modesOf;
+using test::PtyScreen;
 using test::sameModes;
-using testing::PtyScreen;
 
 // A child that takes the terminal raw with the handlers in place, then runs `body`.
 template <typename Body>

@@ -4,16 +4,27 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
-#include <cmath>
+#include <tuple>
 
 namespace pairlist::platform {
 namespace {
 
 using runtime::TimeOfDay;
 
+// From the clock the program reads: time(2) may lag it by a tick at a second's turn.
+tm localNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  ::localtime_r(&now.tv_sec, &local);
+  return local;
+}
+
 TEST(SystemClockTest, ReadsTheLocalTimeOfDay) {
+  const tm before = localNow();
   SystemClock clock;
   const TimeOfDay t = clock.timeOfDay();
+  const tm after = localNow();
   EXPECT_GE(t.hours, 0);
   EXPECT_LE(t.hours, 23);
   EXPECT_GE(t.minutes, 0);
@@ -23,15 +34,14 @@ TEST(SystemClockTest, ReadsTheLocalTimeOfDay) {
   EXPECT_GE(t.hundredths, 0);
   EXPECT_LE(t.hundredths, 99);
 
-  // The same moment as localtime gives it, within a second (allowing for midnight).
-  const time_t now = ::time(nullptr);
-  tm local{};
-  ::localtime_r(&now, &local);
-  const double expected = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
-  const double reading = runtime::secondsSinceMidnight(clock);
-  double difference = std::fabs(reading - expected);
-  if (difference > 43200) difference = 86400 - difference;
-  EXPECT_LT(difference, 2.0);
+  // The same moment as localtime gives it: between a reading taken before and one after.
+  const auto timeOfDay = [](const tm& local) {
+    return std::make_tuple(local.tm_hour, local.tm_min, local.tm_sec);
+  };
+  if (timeOfDay(before) > timeOfDay(after)) GTEST_SKIP() << "midnight passed during the test";
+  const auto read = std::make_tuple(t.hours, t.minutes, t.seconds);
+  EXPECT_LE(timeOfDay(before), read);
+  EXPECT_LE(read, timeOfDay(after));
 }
 
 }  // namespace

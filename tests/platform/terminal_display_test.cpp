@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
-#include "pty_screen.h"
 #include "runtime/console.h"
+#include "support/pty_screen.h"
 
 namespace pairlist::platform {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using runtime::Console;
 using runtime::CursorShape;
 using runtime::ItemEnd;
-using testing::PtyScreen;
+using test::PtyScreen;
 
 // A frame budget no paint of a few cells comes near, and far below a full screen.
 constexpr std::uint64_t kSmallFrame = 64;
@@ -203,9 +204,10 @@ TEST_F(DisplayTest, MillionProgressLinesSendBytesBoundedByTheFrameRate) {
   }
   console.flush();
   drain();
-  // One frame per 16 ms of the clock, one urgent frame at the end.
+  // One frame per 16 ms of the clock's second (62, and one more where the periods start), one
+  // urgent frame at the end.
   const std::uint64_t frames = display->framesSent() - framesBefore;
-  EXPECT_LE(frames, static_cast<std::uint64_t>(kPrints * kMicrosPerPrint / 16'000 + 2));
+  EXPECT_LE(frames, 64u);
   EXPECT_GE(frames, 2u);
   EXPECT_LE(display->bytesSent() - bytesBefore, frames * kSmallFrame);
   expectScreenShows(*pty, console, 25);
@@ -263,16 +265,23 @@ TEST_F(DisplayTest, AsciiStandInOutsideUtf8Locales) {
   EXPECT_EQ(pty->glyph(2, 3), "p");
 }
 
+// Writes to a hung-up terminal fail at once (EIO): each frame is tried, none is waited for as
+// a full terminal would be, and no refused byte counts as sent.
 TEST_F(DisplayTest, TerminalThatIsGoneDoesNotHangTheDisplay) {
   attach(25);
   pty->hangUp();
+  const auto start = std::chrono::steady_clock::now();
   drawSample(console);
   console.flush();
+  const std::uint64_t frames = display->framesSent();
+  EXPECT_GE(frames, 1u);
   console.moveCursor(1, 1);
   console.printText("more", ItemEnd::SameLine);
   console.flush();
   display->finish(console);
-  SUCCEED();
+  EXPECT_EQ(display->framesSent(), frames + 2);
+  EXPECT_EQ(display->bytesSent(), 0u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 }  // namespace

@@ -11,15 +11,15 @@
 
 #include "platform/signals.h"
 #include "platform/terminal.h"
-#include "pty_screen.h"
 #include "runtime/error.h"
+#include "support/pty_screen.h"
 
 namespace pairlist::platform {
 namespace {
 
 using runtime::Key;
 using runtime::KeyCode;
-using testing::PtyScreen;
+using test::PtyScreen;
 
 Key k(KeyCode code) { return Key{code, 0}; }
 Key ch(unsigned char byte) { return Key{KeyCode::Char, byte}; }

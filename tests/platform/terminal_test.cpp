@@ -2,22 +2,22 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <string>
 
-#include "pty_screen.h"
+#include "support/pty_screen.h"
+#include "support/scoped_environment.h"
 #include "support/terminal_modes.h"
 
 namespace pairlist::platform {
 namespace {
 
 using test::modesOf;
+using test::PtyScreen;
 using test::sameModes;
-using testing::PtyScreen;
 
 TEST(TerminalTest, RawModeAndBackToExactlyTheSavedModes) {
   PtyScreen pty(25, 80);
@@ -89,8 +89,7 @@ TEST(TerminalTest, OnlyTerminalsOpen) {
 }
 
 TEST(TerminalTest, TerminalTypesThatCannotPosition) {
-  const char* saved = std::getenv("TERM");
-  const std::string savedValue = saved ? saved : "";
+  const test::ScopedEnvironmentVariable term("TERM");
   const struct {
     const char* term;  // null: unset
     bool canPosition;
@@ -98,27 +97,18 @@ TEST(TerminalTest, TerminalTypesThatCannotPosition) {
                {"xterm-256color", true}, {"linux", true}, {"screen", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.term ? c.term : "(unset)");
-    if (c.term) {
-      ::setenv("TERM", c.term, 1);
-    } else {
-      ::unsetenv("TERM");
-    }
+    term.set(c.term);
     EXPECT_EQ(terminalTypeCanPosition(), c.canPosition);
-  }
-  if (saved) {
-    ::setenv("TERM", savedValue.c_str(), 1);
-  } else {
-    ::unsetenv("TERM");
   }
 }
 
 TEST(TerminalTest, Utf8FromTheLocaleLeavesTheProcessLocaleAlone) {
-  ::setenv("LC_ALL", "C.UTF-8", 1);
+  const test::ScopedEnvironmentVariable lcAll("LC_ALL");
+  lcAll.set("C.UTF-8");
   EXPECT_TRUE(localeUsesUtf8());
   EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
-  ::setenv("LC_ALL", "C", 1);
+  lcAll.set("C");
   EXPECT_FALSE(localeUsesUtf8());
-  ::unsetenv("LC_ALL");
 }
 
 }  // namespace

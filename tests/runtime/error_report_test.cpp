@@ -8,10 +8,8 @@
 #include <regex>
 #include <string>
 
-#include "platform/posix_file_system.h"
 #include "runtime/message_table.h"
-#include "support/faulty_file_system.h"
-#include "support/temp_dir.h"
+#include "support/test_run.h"
 #include "support/test_runtime.h"
 
 namespace pairlist::runtime {
@@ -38,17 +36,9 @@ class CountingKeys : public KeySource {
   int keysRead = 0;
 };
 
-using test::CollectedOutput;
-using test::FixedClock;
+using ReportRun = test::TestRunWith<CountingKeys>;
 
-struct ReportTest : ::testing::Test {
-  test::TempDir dir;
-  CountingKeys keys;
-  platform::PosixFileSystem fs;
-  FixedClock clock;
-  CollectedOutput out;
-  Runtime rt{keys, fs, clock, out};
-
+struct ReportTest : ::testing::Test, ReportRun {
   std::string row(int r) { return test::shown(rt.console, r); }
 };
 
@@ -58,7 +48,7 @@ TEST_F(ReportTest, RedirectedOutputGetsTheLineAndNoKeyWait) {
   rt.inputIsConsole = true;  // the output is redirected: no wait all the same
   const int status = reportError(rt, RunTimeError{Condition::Numbered, 53, Op::OpenForInput});
   EXPECT_EQ(status, 1);
-  EXPECT_TRUE(std::regex_match(out.text, line)) << out.text;
+  EXPECT_TRUE(std::regex_match(output.text, line)) << output.text;
   EXPECT_EQ(keys.keysRead, 0);
 }
 
@@ -79,7 +69,7 @@ TEST_F(ReportTest, OnTheConsoleTheLineStandsBelowTheCursorAndOneKeyEndsTheWait) 
   keys.afterDiscard = {Key{KeyCode::Interrupt}};  // SIGINT does not end the wait
   const int status = reportError(rt, RunTimeError{Condition::Numbered, 8, Op::Program});
   EXPECT_EQ(status, 1);
-  EXPECT_TRUE(out.text.empty());
+  EXPECT_TRUE(output.text.empty());
   EXPECT_EQ(row(12).substr(0, 35), "Unprintable error in module PAIRLIS");
   EXPECT_EQ(row(13), "");
   EXPECT_EQ(row(14), "Hit any key to return to system");
@@ -98,26 +88,21 @@ TEST_F(ReportTest, BufferedOutputIsWrittenWhenTheRunFails) {
 }
 
 TEST(ReportCloseFailure, AFailedCloseIsReportedBelowAndTheOtherFilesStillClosed) {
-  test::TempDir dir;
-  CountingKeys keys;
-  platform::PosixFileSystem real;
-  test::FaultyFileSystem fs(real);
-  FixedClock clock;
-  CollectedOutput out;
-  Runtime rt{keys, fs, clock, out};
-  rt.files.openForOutput("UL.DAT", 3);
-  rt.files.writeLine(3, "ALPHA.ZIP");
-  rt.files.openForOutput("DL.DAT", 4);
-  rt.files.writeLine(4, "BETA.ZIP");
-  fs.failNth(test::FileCall::Write, 1, ENOSPC);  // the first buffer written out at the close
-  EXPECT_EQ(reportError(rt, RunTimeError{Condition::Numbered, 53, Op::OpenForInput}), 1);
+  ReportRun run(test::RunFiles::Faulty);
+  run.rt.files.openForOutput("UL.DAT", 3);
+  run.rt.files.writeLine(3, "ALPHA.ZIP");
+  run.rt.files.openForOutput("DL.DAT", 4);
+  run.rt.files.writeLine(4, "BETA.ZIP");
+  // The first buffer written out at the close.
+  run.faultyFileSystem.failNth(test::FileCall::Write, 1, ENOSPC);
+  EXPECT_EQ(reportError(run.rt, RunTimeError{Condition::Numbered, 53, Op::OpenForInput}), 1);
   const std::regex twoReports(
       "\r\nFile not found in module PAIRLIST at address [0-9A-F:]{9}\r\n"
       "\r\nDisk full in module PAIRLIST at address [0-9A-F:]{9}\r\n");
-  EXPECT_TRUE(std::regex_match(out.text, twoReports)) << out.text;
-  EXPECT_TRUE(rt.files.empty());
+  EXPECT_TRUE(std::regex_match(run.output.text, twoReports)) << run.output.text;
+  EXPECT_TRUE(run.rt.files.empty());
   // One of the two files lost its buffer to the full disk; the other was written.
-  EXPECT_EQ(dir.read("UL.DAT").size() + dir.read("DL.DAT").size(),
+  EXPECT_EQ(run.dir.read("UL.DAT").size() + run.dir.read("DL.DAT").size(),
             std::string("BETA.ZIP\r\n").size());
 }
 
@@ -159,7 +144,7 @@ TEST_F(ReportTest, ASignalArrivingDuringTheReportDoesNotCutItShort) {
 TEST_F(ReportTest, StartUpConditionsAreTextAlone) {
   const int status = reportError(rt, RunTimeError{Condition::OutOfMemory});
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(out.text, "\r\nOut of memory\r\n");
+  EXPECT_EQ(output.text, "\r\nOut of memory\r\n");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "runtime/console_recording_display.h"
 #include "runtime/error.h"
-#include "runtime/line_editor_scripted_keys.h"
+#include "support/scripted_keys.h"
 #include "support/test_runtime.h"
 
 namespace pairlist::runtime {

@@ -3,44 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
-#include "support/child_process.h"
-
 namespace pairlist::test {
-
-std::vector<std::string> childEnvironment(const std::vector<std::string>& extra) {
-  std::vector<std::string> environment = {
-      "PATH=/usr/local/bin:/usr/bin:/bin",
-      "LANG=C.UTF-8",
-      "TERM=xterm-256color",
-  };
-  if (const char* home = std::getenv("HOME")) environment.push_back(std::string("HOME=") + home);
-  // The sanitizers' settings of the test run apply to the program too.
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name)) {
-      environment.push_back(std::string(name) + "=" + value);
-    }
-  }
-  for (const std::string& entry : extra) {
-    const std::string name = entry.substr(0, entry.find('=') + 1);
-    std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
-    environment.push_back(entry);
-  }
-  return environment;
-}
-
-int exitStatusOf(int waitStatus) {
-  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
-  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
-  return -1;
-}
 
 namespace {
 
@@ -61,18 +30,14 @@ PipedRun runPiped(const std::string& program, const std::string& directory, std:
   makePipe(in);
   makePipe(out);
   makePipe(err);
-  const ChildExec exec(program, directory, childEnvironment(extraEnvironment));
-
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-  if (pid == 0) {
+  const ChildExec exec({program}, directory, childEnvironment(extraEnvironment));
+  ChildProcess child(exec, [&] {
     // A new session has no controlling terminal: /dev/tty cannot be opened in it.
     ::setsid();
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(err[1], STDERR_FILENO);
-    exec.execute();
-  }
+  });
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
@@ -93,7 +58,7 @@ PipedRun runPiped(const std::string& program, const std::string& directory, std:
         end - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       run.timedOut = true;
-      ::kill(pid, SIGKILL);
+      child.kill(SIGKILL);
       break;
     }
     pollfd fds[3] = {{readFds[0], POLLIN, 0}, {readFds[1], POLLIN, 0}, {inFd, POLLOUT, 0}};
@@ -124,9 +89,7 @@ PipedRun runPiped(const std::string& program, const std::string& directory, std:
   for (int fd : {readFds[0], readFds[1], inFd}) {
     if (fd >= 0) ::close(fd);
   }
-  int waitStatus = 0;
-  while (::waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
-  }
+  const int waitStatus = child.wait();
   run.status = run.timedOut ? -1 : exitStatusOf(waitStatus);
   return run;
 }

@@ -7,18 +7,14 @@
 #include <string_view>
 #include <vector>
 
-namespace pairlist::test {
+#include "support/child_process.h"
 
-// The environment a test gives the program: a small fixed one (PATH, HOME, LANG=C.UTF-8,
-// TERM=xterm-256color, the sanitizers' options passed through) with `extra` ("NAME=value")
-// added or replacing entries of the same name.
-std::vector<std::string> childEnvironment(const std::vector<std::string>& extra = {});
+namespace pairlist::test {
 
 struct PipedRun {
   std::string out;
   std::string err;
-  // The exit code, or 128 + signal when a signal ended the program; -1 when it had to be killed
-  // after the deadline.
+  // As exitStatusOf() gives it; -1 when the program had to be killed after the deadline.
   int status = -1;
   bool timedOut = false;
 };
@@ -28,8 +24,5 @@ struct PipedRun {
 PipedRun runPiped(const std::string& program, const std::string& directory, std::string_view input,
                   const std::vector<std::string>& extraEnvironment = {},
                   std::chrono::milliseconds deadline = std::chrono::seconds(30));
-
-// The status as runPiped reports it, from a wait status.
-int exitStatusOf(int waitStatus);
 
 }  // namespace pairlist::test

@@ -1,9 +1,9 @@
 #include "support/terminal_emulator.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/fd_io.h"
 
 namespace pairlist::test {
 
@@ -104,13 +104,10 @@ int TerminalEmulator::onBell(void* self) {
 
 void TerminalEmulator::onOutput(const char* bytes, size_t length, void* self) {
   const int fd = static_cast<TerminalEmulator*>(self)->answerFd_;
-  while (length > 0 && fd >= 0) {
-    const ssize_t put = ::write(fd, bytes, length);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    bytes += put;
-    length -= static_cast<size_t>(put);
-  }
+  if (fd < 0) return;
+  // An answer the program's side does not take is lost, as on a real terminal.
+  std::size_t written = 0;
+  platform::writeAll(fd, bytes, length, &written, platform::OnInterrupt::Retry);
 }
 
 }  // namespace pairlist::test

@@ -1,16 +1,17 @@
 // Stand-ins for the program's services in in-process tests: standard output collected in a
-// string, a clock that always reads the same time, keys that are all Break; and the number of
-// the error an action raises, and a console row as a short expectation can name it.
+// string, clocks that read a fixed time or scripted times; and the number of the error an
+// action raises, and a console row as a short expectation can name it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/error.h"
-#include "runtime/keys.h"
 #include "runtime/runtime.h"
 
 namespace pairlist::test {
@@ -32,11 +33,19 @@ class FixedClock : public runtime::Clock {
   runtime::TimeOfDay t_{};
 };
 
-// For code that reads no key: a stray read ends the run as a break would.
-class BreakKeys : public runtime::KeySource {
+// Gives its readings in turn and repeats the last one (midnight when there are none).
+class ScriptedClock : public runtime::Clock {
  public:
-  runtime::Key nextKey() override { return {runtime::KeyCode::Break, 0}; }
-  void discardTypeAhead() override {}
+  std::vector<runtime::TimeOfDay> readings;
+  runtime::TimeOfDay timeOfDay() override {
+    if (readings.empty()) return {};
+    const runtime::TimeOfDay t = readings[next_ < readings.size() ? next_ : readings.size() - 1];
+    ++next_;
+    return t;
+  }
+
+ private:
+  std::size_t next_ = 0;
 };
 
 // The error number that `action` raises, 0 when it raises none.

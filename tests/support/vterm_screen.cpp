@@ -3,9 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -16,9 +14,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/fd_io.h"
 #include "support/child_process.h"
 #include "support/process_state.h"
-#include "support/program_run.h"
 #include "support/terminal_emulator.h"
 
 namespace pairlist::test {
@@ -44,12 +42,8 @@ VtermScreen::VtermScreen(int rows, int cols)
 }
 
 VtermScreen::~VtermScreen() {
-  if (pid_ > 0 && !exited_) {
-    ::kill(pid_, SIGKILL);
-    int status;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  // Killed before its terminal goes away, so that it never sees the hang-up.
+  child_.reset();
   if (slave_ >= 0) ::close(slave_);
   if (master_ >= 0) ::close(master_);
 }
@@ -57,11 +51,9 @@ VtermScreen::~VtermScreen() {
 void VtermScreen::start(const std::string& program, const std::string& directory,
                         const std::vector<std::string>& environment,
                         const std::string& standardOutput) {
-  if (pid_ > 0) throw std::logic_error("the program has already been started");
-  const ChildExec exec(program, directory, environment);
-  pid_ = ::fork();
-  if (pid_ < 0) fail("fork");
-  if (pid_ == 0) {
+  if (child_) throw std::logic_error("the program has already been started");
+  const ChildExec exec({program}, directory, environment);
+  child_ = std::make_unique<ChildProcess>(exec, [&] {
     ::setsid();
     ::ioctl(slave_, TIOCSCTTY, 0);
     ::dup2(slave_, STDIN_FILENO);
@@ -71,19 +63,19 @@ void VtermScreen::start(const std::string& program, const std::string& directory
       const int out = ::open(standardOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) ::_exit(126);
     }
-    exec.execute();
-  }
+  });
   // From now on only the program holds the slave side; its end shows as the end of the output.
   ::close(slave_);
   slave_ = -1;
 }
 
 void VtermScreen::send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(master_, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) fail("write to the pseudo-terminal");
-    bytes.remove_prefix(static_cast<std::size_t>(put));
+  std::size_t written = 0;
+  const int error = platform::writeAll(master_, bytes.data(), bytes.size(), &written,
+                                       platform::OnInterrupt::Retry);
+  if (written < bytes.size()) {
+    errno = error;
+    fail("write to the pseudo-terminal");
   }
 }
 
@@ -118,17 +110,7 @@ bool VtermScreen::pump(std::chrono::milliseconds wait) {
   return false;
 }
 
-bool VtermScreen::reap() {
-  if (exited_) return true;
-  if (pid_ <= 0) return false;
-  int status = 0;
-  const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-  if (done == pid_) {
-    exited_ = true;
-    waitStatus_ = status;
-  }
-  return exited_;
-}
+bool VtermScreen::reap() { return child_ != nullptr && child_->poll(); }
 
 bool VtermScreen::waitFor(const std::function<bool()>& ready, std::chrono::milliseconds deadline) {
   const auto end = std::chrono::steady_clock::now() + deadline;
@@ -157,7 +139,7 @@ bool VtermScreen::waitUntilBlockedOnInput(std::chrono::milliseconds deadline) {
   int inWait = 0;
   return waitFor(
       [&] {
-        inWait = isBlockedOnInput(pid_) ? inWait + 1 : 0;
+        inWait = isBlockedOnInput(pid()) ? inWait + 1 : 0;
         return inWait >= 2;
       },
       deadline);
@@ -170,7 +152,7 @@ int VtermScreen::waitExit(std::chrono::milliseconds deadline) {
   while (!reap() && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return exited_ ? exitStatusOf(waitStatus_) : -1;
+  return exited() ? exitStatusOf(child_->waitStatus()) : -1;
 }
 
 std::string VtermScreen::cell(int row, int col) const { return emulator_->cellText(row, col); }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace pairlist::test {
 
 using namespace std::chrono_literals;
@@ -34,7 +36,7 @@ class VtermScreen {
   // Starts `program` in `directory` as the session leader of the pseudo-terminal, which becomes
   // its controlling terminal and its standard input, output and error; with `standardOutput`,
   // standard output goes to that file instead (created or emptied). `environment` as from
-  // childEnvironment() (program_run.h). Bytes sent before the start wait in the terminal's
+  // childEnvironment() (child_process.h). Bytes sent before the start wait in the terminal's
   // input queue, as keys typed ahead do.
   void start(const std::string& program, const std::string& directory,
              const std::vector<std::string>& environment, const std::string& standardOutput = "");
@@ -58,8 +60,8 @@ class VtermScreen {
   // Waits for the program's end and drains its last output; the status as exitStatusOf()
   // gives it, or -1 when it is still running at the deadline.
   int waitExit(std::chrono::milliseconds deadline = kScreenDeadline);
-  bool exited() const { return exited_; }
-  pid_t pid() const { return pid_; }
+  bool exited() const { return child_ != nullptr && child_->ended(); }
+  pid_t pid() const { return child_ != nullptr ? child_->pid() : -1; }
 
   // One cell as UTF-8 (a blank for an empty cell); rows and columns from 1.
   std::string cell(int row, int col) const;
@@ -100,25 +102,21 @@ class VtermScreen {
   int master_ = -1;
   int slave_ = -1;    // until the program is started
   bool eof_ = false;  // every descriptor of the slave side is closed and all output is read
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int waitStatus_ = 0;
+  std::unique_ptr<ChildProcess> child_;
   std::string transcript_;
 };
 
 // Keys as an xterm sends them in its normal (not application) cursor mode.
-namespace keys {
-inline constexpr std::string_view kUp = "\x1b[A";
-inline constexpr std::string_view kDown = "\x1b[B";
-inline constexpr std::string_view kRight = "\x1b[C";
-inline constexpr std::string_view kLeft = "\x1b[D";
-inline constexpr std::string_view kHome = "\x1b[H";
-inline constexpr std::string_view kEnd = "\x1b[F";
-inline constexpr std::string_view kInsert = "\x1b[2~";
-inline constexpr std::string_view kDelete = "\x1b[3~";
-inline constexpr std::string_view kEscape = "\x1b";
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kCtrlC = "\x03";
-}  // namespace keys
+inline constexpr std::string_view kKeyUp = "\x1b[A";
+inline constexpr std::string_view kKeyDown = "\x1b[B";
+inline constexpr std::string_view kKeyRight = "\x1b[C";
+inline constexpr std::string_view kKeyLeft = "\x1b[D";
+inline constexpr std::string_view kKeyHome = "\x1b[H";
+inline constexpr std::string_view kKeyEnd = "\x1b[F";
+inline constexpr std::string_view kKeyInsert = "\x1b[2~";
+inline constexpr std::string_view kKeyDelete = "\x1b[3~";
+inline constexpr std::string_view kKeyEscape = "\x1b";
+inline constexpr std::string_view kKeyEnter = "\r";
+inline constexpr std::string_view kKeyCtrlC = "\x03";
 
 }  // namespace pairlist::test

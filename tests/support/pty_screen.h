@@ -10,7 +10,7 @@
 
 #include "support/terminal_emulator.h"
 
-namespace pairlist::platform::testing {
+namespace pairlist::test {
 
 class PtyScreen {
  public:
@@ -48,8 +48,8 @@ class PtyScreen {
   int slave_ = -1;
   std::string slavePath_;
   // Its answers to queries are dropped: the test reads the program's side itself.
-  test::TerminalEmulator emulator_;
+  TerminalEmulator emulator_;
   std::uint64_t received_ = 0;
 };
 
-}  // namespace pairlist::platform::testing
+}  // namespace pairlist::test

@@ -1,4 +1,4 @@
-#include "pty_screen.h"
+#include "support/pty_screen.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace pairlist::platform::testing {
+namespace pairlist::test {
 
 PtyScreen::PtyScreen(int rows, int cols) : emulator_(rows, cols) {
   struct winsize window {};
@@ -64,4 +64,4 @@ std::string PtyScreen::pump(std::uint64_t totalBytes) {
   return taken;
 }
 
-}  // namespace pairlist::platform::testing
+}  // namespace pairlist::test

@@ -1,0 +1,39 @@
+// One run of the program's services for in-process tests: real files in a fresh temporary
+// directory that is the current directory, keys from a script, a clock that gives scripted
+// readings, standard output collected in a string, and the Runtime built on them.
+#pragma once
+
+#include "platform/posix_file_system.h"
+#include "runtime/file_system.h"
+#include "runtime/runtime.h"
+#include "support/faulty_file_system.h"
+#include "support/scripted_keys.h"
+#include "support/temp_dir.h"
+#include "support/test_runtime.h"
+
+namespace pairlist::test {
+
+// The file system a run's Runtime works on: the real one, or the FaultyFileSystem around it.
+enum class RunFiles { Real, Faulty };
+
+template <typename Keys>
+struct TestRunWith {
+  explicit TestRunWith(RunFiles files = RunFiles::Real)
+      : rt(keys,
+           files == RunFiles::Faulty ? faultyFileSystem
+                                     : static_cast<runtime::FileSystem&>(fileSystem),
+           clock, output) {}
+
+  TempDir dir;  // first: the current directory while the run's files are open
+  platform::PosixFileSystem fileSystem;
+  FaultyFileSystem faultyFileSystem{fileSystem};
+  Keys keys;
+  ScriptedClock clock;
+  CollectedOutput output;
+  runtime::Runtime rt;
+};
+
+// With no keys typed, a run that reads a key fails the test.
+using TestRun = TestRunWith<ScriptedKeys>;
+
+}  // namespace pairlist::test
