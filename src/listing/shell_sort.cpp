@@ -16,7 +16,6 @@ using runtime::Real;
 
 // The progress and completion lines begin after the final count on the listing's row.
 constexpr int kColumn = 23;
-constexpr long double kSecondsPerDay = 86400.0L;
 
 // The progress line of one pass: "Sort is", the percentage in "###.#", "% complete". It is
 // the same for every step of a pass, so it is formatted once per pass and printed whole,
@@ -32,16 +31,10 @@ Real sortPercentage(std::int64_t gap, std::int64_t count) {
                                         static_cast<long double>(count));
 }
 
-Real elapsedSeconds(Real start, Real end) {
-  long double seconds = static_cast<long double>(end) - static_cast<long double>(start);
-  if (seconds < 0) seconds += kSecondsPerDay;
-  return static_cast<Real>(seconds);
-}
-
 void sortListing(runtime::Runtime& rt, EntryList& list, Side side) {
   const int row = runtime::listingOf(side).row;
   runtime::Console& console = rt.console;
-  const Real start = runtime::secondsSinceMidnight(rt.clock);
+  const std::int64_t start = rt.clock.hundredths();
 
   // The range is slots L = 0 to N = count, the empty slot included.
   const auto n = static_cast<std::int64_t>(list.count());
@@ -66,10 +59,10 @@ void sortListing(runtime::Runtime& rt, EntryList& list, Side side) {
     }
   }
 
-  const Real end = runtime::secondsSinceMidnight(rt.clock);
+  const std::int64_t end = rt.clock.hundredths();
   console.moveCursor(row, kColumn);
   console.printText(textsOf(side).completedText, ItemEnd::SameLine);
-  console.printPicture("####.#", elapsedSeconds(start, end));
+  console.printPicture("####.#", runtime::secondsBetween(start, end));
   console.printText(" seconds.", ItemEnd::LineEnd);
 }
 

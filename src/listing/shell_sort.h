@@ -19,8 +19,4 @@ void sortListing(runtime::Runtime& rt, EntryList& list, Side side);
 // a 64-bit significand and rounded to a Real once.
 runtime::Real sortPercentage(std::int64_t gap, std::int64_t count);
 
-// The seconds the completion line shows between two clock readings. A sort that runs across
-// midnight gets a day added, so it never shows a negative time.
-runtime::Real elapsedSeconds(runtime::Real start, runtime::Real end);
-
 }  // namespace pairlist::listing

@@ -1,5 +1,4 @@
-// The machine's clock: the local time of day with hundredths of a second, read afresh on
-// every call.
+// The machine's monotonic clock in hundredths of a second, read afresh on every call.
 #pragma once
 
 #include "runtime/clock.h"
@@ -8,7 +7,7 @@ namespace pairlist::platform {
 
 class SystemClock : public runtime::Clock {
  public:
-  runtime::TimeOfDay timeOfDay() override;
+  std::int64_t hundredths() override;
 };
 
 }  // namespace pairlist::platform

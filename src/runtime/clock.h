@@ -1,25 +1,23 @@
-// The local time of day, read afresh on every call, and the seconds-since-midnight reading
-// the sort's timing uses.
+// The clock the sort's timing reads: one that only moves forward, in hundredths of a second. It
+// does not follow the time of day, so setting the clock or a change of daylight saving time
+// during a sort cannot reach the time it shows.
 #pragma once
+
+#include <cstdint>
 
 #include "runtime/text.h"
 
 namespace pairlist::runtime {
 
-struct TimeOfDay {
-  int hours = 0;
-  int minutes = 0;
-  int seconds = 0;
-  int hundredths = 0;
-};
-
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual TimeOfDay timeOfDay() = 0;
+  // Hundredths of a second since some fixed moment; never less than an earlier reading.
+  virtual std::int64_t hundredths() = 0;
 };
 
-// ((h * 60 + m) * 60 + s) * 100 + c, divided by 100, rounded to a Real.
-Real secondsSinceMidnight(Clock& clock);
+// The seconds from the reading `start` to the reading `end`, divided with a 64-bit significand
+// and rounded to a Real once.
+Real secondsBetween(std::int64_t start, std::int64_t end);
 
 }  // namespace pairlist::runtime

@@ -37,14 +37,14 @@ std::vector<std::string> slotsOf(const EntryList& list) {
   return slots;
 }
 
-// A sort run on row 14 with the progress lines recorded; the clock reads 10:00:00.00, then
-// 10:00:01.50.
+// A sort run on row 14 with the progress lines recorded; the clock's readings are 1.5 seconds
+// apart.
 struct SortRun {
   test::TestRun run;
   test::LineRecorder progressLines{14, 23, 14, 45};
 
   SortRun() {
-    run.clock.readings = {{10, 0, 0, 0}, {10, 0, 1, 50}};
+    run.clock.readings = {3'600'000, 3'600'150};
     run.rt.console.attach(&progressLines);
   }
   void sort(EntryList& list) { sortListing(run.rt, list, Side::Yours); }
@@ -166,15 +166,15 @@ TEST(ShellSortTest, CompletionLineCoversTheProgressLine) {
 }
 
 TEST(ShellSortTest, CompletionLineOfTheBbsListing) {
+  // Readings of the monotonic clock, in hundredths of a second.
   const struct {
-    runtime::TimeOfDay start, end;
+    std::int64_t start, end;
     const char* seconds;
   } cases[] = {
-      {{10, 0, 0, 0}, {10, 0, 0, 0}, "   0.0"},
-      {{12, 0, 0, 0}, {12, 16, 40, 4}, "1000.0"},
-      // Across midnight: the day is added back rather than showing a negative time.
-      {{23, 59, 59, 50}, {0, 0, 0, 75}, "   1.3"},
-      {{23, 0, 0, 0}, {0, 0, 0, 0}, "3600.0"},
+      {3'600'000, 3'600'000, "   0.0"},
+      {4'320'000, 4'420'004, "1000.0"},
+      {8'639'950, 8'640'075, "   1.3"},
+      {0, 360'000, "3600.0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seconds);
@@ -186,12 +186,6 @@ TEST(ShellSortTest, CompletionLineOfTheBbsListing) {
                                               c.seconds + " seconds." + std::string(13, ' '));
     EXPECT_EQ(run.rt.console.rowText(14), std::string(80, ' '));
   }
-}
-
-TEST(ShellSortTest, ElapsedSeconds) {
-  EXPECT_EQ(elapsedSeconds(100.0f, 101.5f), 1.5f);
-  EXPECT_EQ(elapsedSeconds(86399.5f, 0.75f), 1.25f);
-  EXPECT_EQ(elapsedSeconds(0.0f, 0.0f), 0.0f);
 }
 
 }  // namespace

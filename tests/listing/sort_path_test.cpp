@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SortPathTest, ShowsBothListingsCountsAndSortTimes) {
   test::TestRun run;
-  run.clock.readings = {{9, 0, 0, 0}, {9, 0, 0, 25}, {9, 0, 1, 0}, {9, 0, 3, 50}};
+  run.clock.readings = {3'240'000, 3'240'025, 3'240'100, 3'240'350};
   run.dir.write("OWN.LST", "C\r\nB\r\nA\r\n");
   run.dir.write("BBS.LST", "");
   SortRows rows;

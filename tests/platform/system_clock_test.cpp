@@ -1,47 +1,29 @@
-// The machine's clock as the sort's timing reads it.
+// The machine's clock as the sort's timing reads it: the monotonic clock, which setting the time
+// of day or a change of daylight saving time does not move.
 #include "platform/system_clock.h"
 
 #include <gtest/gtest.h>
 #include <time.h>
 
-#include <tuple>
-
 namespace pairlist::platform {
 namespace {
 
-using runtime::TimeOfDay;
-
-// From the clock the program reads: time(2) may lag it by a tick at a second's turn.
-tm localNow() {
+std::int64_t hundredthsOf(clockid_t id) {
   timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  ::localtime_r(&now.tv_sec, &local);
-  return local;
+  ::clock_gettime(id, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 100 + now.tv_nsec / 10'000'000;
 }
 
-TEST(SystemClockTest, ReadsTheLocalTimeOfDay) {
-  const tm before = localNow();
+TEST(SystemClockTest, ReadsTheMonotonicClockInHundredths) {
   SystemClock clock;
-  const TimeOfDay t = clock.timeOfDay();
-  const tm after = localNow();
-  EXPECT_GE(t.hours, 0);
-  EXPECT_LE(t.hours, 23);
-  EXPECT_GE(t.minutes, 0);
-  EXPECT_LE(t.minutes, 59);
-  EXPECT_GE(t.seconds, 0);
-  EXPECT_LE(t.seconds, 59);
-  EXPECT_GE(t.hundredths, 0);
-  EXPECT_LE(t.hundredths, 99);
-
-  // The same moment as localtime gives it: between a reading taken before and one after.
-  const auto timeOfDay = [](const tm& local) {
-    return std::make_tuple(local.tm_hour, local.tm_min, local.tm_sec);
-  };
-  if (timeOfDay(before) > timeOfDay(after)) GTEST_SKIP() << "midnight passed during the test";
-  const auto read = std::make_tuple(t.hours, t.minutes, t.seconds);
-  EXPECT_LE(timeOfDay(before), read);
-  EXPECT_LE(read, timeOfDay(after));
+  const std::int64_t before = hundredthsOf(CLOCK_MONOTONIC);
+  const std::int64_t reading = clock.hundredths();
+  const std::int64_t after = hundredthsOf(CLOCK_MONOTONIC);
+  EXPECT_LE(before, reading);
+  EXPECT_LE(reading, after);
+  // Not the time of day: the real-time clock counts from 1970, years ahead of it.
+  EXPECT_LT(reading, hundredthsOf(CLOCK_REALTIME) - 100LL * 86400 * 365);
+  EXPECT_LE(reading, clock.hundredths());
 }
 
 }  // namespace

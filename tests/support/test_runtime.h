@@ -22,24 +22,20 @@ class CollectedOutput : public runtime::StandardOutput {
   std::string text;
 };
 
-// Midnight unless told otherwise.
+// A clock that stands still.
 class FixedClock : public runtime::Clock {
  public:
-  FixedClock() = default;
-  explicit FixedClock(runtime::TimeOfDay t) : t_(t) {}
-  runtime::TimeOfDay timeOfDay() override { return t_; }
-
- private:
-  runtime::TimeOfDay t_{};
+  std::int64_t hundredths() override { return 0; }
 };
 
-// Gives its readings in turn and repeats the last one (midnight when there are none).
+// Gives its readings (hundredths of a second) in turn and repeats the last one (0 when there
+// are none).
 class ScriptedClock : public runtime::Clock {
  public:
-  std::vector<runtime::TimeOfDay> readings;
-  runtime::TimeOfDay timeOfDay() override {
-    if (readings.empty()) return {};
-    const runtime::TimeOfDay t = readings[next_ < readings.size() ? next_ : readings.size() - 1];
+  std::vector<std::int64_t> readings;
+  std::int64_t hundredths() override {
+    if (readings.empty()) return 0;
+    const std::int64_t t = readings[next_ < readings.size() ? next_ : readings.size() - 1];
     ++next_;
     return t;
   }
