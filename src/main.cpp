@@ -82,6 +82,7 @@ int run() {
   if (terminal) {
     display.emplace(terminal->fd(), rows, terminal->usesUtf8());
     rt.console.attach(&*display);
+    fileSystem.setWaitHook(&*display);
     rt.inputIsConsole = platform::isControllingTerminal(STDIN_FILENO);
     rt.outputIsConsole = platform::isControllingTerminal(STDOUT_FILENO);
     // A resize or a continue after a stop redraws the screen while a key is awaited.

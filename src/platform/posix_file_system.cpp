@@ -114,7 +114,21 @@ int PosixFileSystem::openForWriting(const std::string& path, bool create, int* h
   return openWith(path, O_WRONLY | (create ? O_CREAT : 0), handle);
 }
 
+void PosixFileSystem::awaitReadable(int handle) {
+  for (int wait = waitHook_->millisecondsUntilDue(); wait >= 0;
+       wait = waitHook_->millisecondsUntilDue()) {
+    if (wait == 0) {
+      waitHook_->doDueWork();
+      return;
+    }
+    pollfd input{handle, POLLIN, 0};
+    // Readable (a disk file always is), or a signal: the read goes on as it would.
+    if (::poll(&input, 1, wait) != 0) return;
+  }
+}
+
 int PosixFileSystem::read(int handle, void* buffer, std::size_t size, std::size_t* got) {
+  if (waitHook_ != nullptr) awaitReadable(handle);
   *got = 0;
   for (;;) {
     const ssize_t n = ::read(handle, buffer, size);
@@ -124,6 +138,7 @@ int PosixFileSystem::read(int handle, void* buffer, std::size_t size, std::size_
     }
     if (errno != EINTR) return errno;
     runtime::checkPendingSignal();
+    if (waitHook_ != nullptr) awaitReadable(handle);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/wait_hook.h"
 #include "runtime/file_system.h"
 
 namespace pairlist::platform {
@@ -23,6 +24,9 @@ class PosixFileSystem : public runtime::FileSystem {
   // device.
   int openSerialPort(int port, bool forWriting, int* handle) override;
   int openKeyboard(int* handle) override;
+  // Before every read the hook may do what falls due; while it waits for its moment, a read
+  // that would block waits no longer than that.
+  void setWaitHook(WaitHook* hook) { waitHook_ = hook; }
   // One read(2) request; a signal that interrupts it is noticed (a fatal one ends the run).
   int read(int handle, void* buffer, std::size_t size, std::size_t* got) override;
   // Writes until everything is accepted, the kernel accepts nothing more, or it refuses.
@@ -37,7 +41,10 @@ class PosixFileSystem : public runtime::FileSystem {
   std::string currentDirectory() override;
 
  private:
+  void awaitReadable(int handle);
+
   SerialPorts serialPorts_;
+  WaitHook* waitHook_ = nullptr;
 };
 
 }  // namespace pairlist::platform

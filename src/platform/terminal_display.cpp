@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/fd_io.h"
@@ -46,20 +47,83 @@ TerminalDisplay::TerminalDisplay(int fd, int terminalRows, bool utf8, MonotonicC
 }
 
 void TerminalDisplay::refresh(const runtime::Console& console, bool urgent) {
+  console_ = &console;
   if (takeRepaintRequest()) {
     fullRepaint_ = true;
-    struct winsize window {};
-    if (::ioctl(fd_, TIOCGWINSZ, &window) == 0 && window.ws_row > 0) rows_ = window.ws_row;
+    if (!takeWindowSize()) {
+      paintSizeNotice(false);
+      return;
+    }
   }
+  // The notice stays until a resize makes the window large enough again.
+  if (tooSmall_) return;
   const bool current = painted_ && !fullRepaint_ && console.version() == paintedVersion_;
-  if (current && !bellPending_) return;
+  if (current && bellsPending_ == 0) return;
   if (!urgent && painted_ && clock_() - lastPaint_ < kFrameIntervalMicros) return;
   paint(console, false);
 }
 
-void TerminalDisplay::bell() { bellPending_ = true; }
+void TerminalDisplay::bell() { ++bellsPending_; }
 
-void TerminalDisplay::finish(const runtime::Console& console) { paint(console, true); }
+int TerminalDisplay::millisecondsUntilDue() {
+  if (console_ == nullptr || tooSmall_) return -1;
+  const bool pending =
+      !painted_ || fullRepaint_ || bellsPending_ != 0 || console_->version() != paintedVersion_;
+  if (!pending) return -1;
+  const std::int64_t left = kFrameIntervalMicros - (clock_() - lastPaint_);
+  return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
+}
+
+void TerminalDisplay::doDueWork() {
+  if (console_ != nullptr) refresh(*console_, true);
+}
+
+void TerminalDisplay::finish(const runtime::Console& console) {
+  console_ = &console;
+  if (takeRepaintRequest()) {
+    fullRepaint_ = true;
+    takeWindowSize();
+  }
+  if (tooSmall_) {
+    paintSizeNotice(true);
+    return;
+  }
+  paint(console, true);
+}
+
+bool TerminalDisplay::takeWindowSize() {
+  struct winsize window {};
+  if (::ioctl(fd_, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+    rows_ = window.ws_row;
+    columns_ = window.ws_col;
+  }
+  // Row 25 is only ever blanked: 24 rows show the whole run.
+  tooSmall_ = rows_ < kScreenHeight - 1 || columns_ < kScreenWidth;
+  return !tooSmall_;
+}
+
+// Nothing of the screen would come out right in a window this small: a line that says so
+// stands alone in its corner, and the screen is drawn whole once the window is large enough.
+void TerminalDisplay::paintSizeNotice(bool finalFrame) {
+  frame_.clear();
+  frame_ += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+  std::string notice = "pairlist needs " + std::to_string(kScreenWidth) + "x" +
+                       std::to_string(kScreenHeight - 1) + "; this terminal is " +
+                       std::to_string(columns_) + "x" + std::to_string(rows_);
+  if (notice.size() > static_cast<std::size_t>(columns_)) notice.resize(columns_);
+  frame_ += notice;
+  for (auto& row : shown_) row.fill(-1);
+  fullRepaint_ = true;
+  cursorMayBeVisible_ = false;
+  if (finalFrame) {
+    frame_ += "\r\n\x1b[0 q\x1b[?25h";
+    shape_ = Shape::Default;
+    cursorMayBeVisible_ = true;
+  }
+  send();
+  lastPaint_ = clock_();
+  painted_ = true;
+}
 
 void TerminalDisplay::paint(const runtime::Console& console, bool finalFrame) {
   frame_.clear();
@@ -73,10 +137,8 @@ void TerminalDisplay::paint(const runtime::Console& console, bool finalFrame) {
   }
   const int drawnRows = std::min(rows_, kScreenHeight);
   for (int row = 1; row <= drawnRows; ++row) drawRow(console, row);
-  if (bellPending_) {
-    frame_ += '\a';
-    bellPending_ = false;
-  }
+  frame_.append(static_cast<std::size_t>(bellsPending_), '\a');
+  bellsPending_ = 0;
 
   const CursorShape shape = console.cursorShape();
   if (finalFrame || shape != CursorShape::Hidden) {
@@ -92,6 +154,8 @@ void TerminalDisplay::paint(const runtime::Console& console, bool finalFrame) {
     // While wrap is pending the cursor stands on the last column.
     appendPosition(frame_, std::min(console.row(), drawnRows),
                    std::min(console.column(), kScreenWidth));
+    // The shell goes on at the start of a line, below a row the run left unfinished.
+    if (finalFrame && console.column() != 1) frame_ += "\r\n";
     frame_ += "\x1b[?25h";
     cursorMayBeVisible_ = true;
   } else {

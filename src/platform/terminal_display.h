@@ -8,12 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/wait_hook.h"
 #include "runtime/console.h"
 #include "runtime/display.h"
 
 namespace pairlist::platform {
 
-class TerminalDisplay : public runtime::Display {
+class TerminalDisplay : public runtime::Display, public WaitHook {
  public:
   // Microseconds of a steady clock; the display paces its frames by it.
   using MonotonicClock = std::function<std::int64_t()>;
@@ -23,9 +24,15 @@ class TerminalDisplay : public runtime::Display {
   TerminalDisplay(int fd, int terminalRows, bool utf8, MonotonicClock clock = {});
 
   void refresh(const runtime::Console& console, bool urgent) override;
+  // Each bell printed is sent, with the frame that follows it.
   void bell() override;
+  // A frame skipped for the frame bound is painted when its interval is over, even when no
+  // further change follows: the run asks before it waits.
+  int millisecondsUntilDue() override;
+  void doDueWork() override;
   // The last frame at the end of the run: everything current, the cursor visible in the
-  // terminal's default shape on the console's cursor cell, where the shell goes on.
+  // terminal's default shape on the console's cursor cell, and the shell's next output on a
+  // line of its own.
   void finish(const runtime::Console& console);
   // Bytes sent to the terminal so far, and frames written.
   std::uint64_t bytesSent() const { return bytesSent_; }
@@ -35,20 +42,26 @@ class TerminalDisplay : public runtime::Display {
   enum class Shape { Unknown, Default, Block, Underline };
 
   void paint(const runtime::Console& console, bool finalFrame);
+  // Reads the window's size after a resize; false while it is too small for the screen.
+  bool takeWindowSize();
+  void paintSizeNotice(bool finalFrame);
   void drawRow(const runtime::Console& console, int row);
   void appendGlyph(std::uint8_t byte);
   void send();
 
   int fd_;
   int rows_;
+  int columns_ = runtime::kScreenWidth;
+  bool tooSmall_ = false;  // the notice stands instead of the screen
   bool utf8_;
   MonotonicClock clock_;
   std::string frame_;
   // What the terminal shows: a CP437 byte per cell, or -1 when not known.
   std::array<std::array<int, runtime::kScreenWidth>, runtime::kScreenHeight> shown_;
   bool fullRepaint_ = true;
-  bool bellPending_ = false;
-  bool painted_ = false;  // some frame has gone out
+  int bellsPending_ = 0;
+  const runtime::Console* console_ = nullptr;  // the one it shows, for a frame that falls due
+  bool painted_ = false;                       // some frame has gone out
   bool cursorMayBeVisible_ = true;
   bool attributesSet_ = false;  // within the frame being built
   Shape shape_ = Shape::Unknown;

@@ -86,6 +86,54 @@ TEST(TerminalE2e, ResizeRedrawsEverythingInTheTopLeftCorner) {
   EXPECT_EQ(screen.rowText(11), kYourPrompt + "abcd");
 }
 
+// A window made smaller than 80x24 shows a notice and nothing else while the run goes on; once
+// it is large enough again, the whole screen is repainted exactly.
+TEST(TerminalE2e, AWindowTooSmallShowsANoticeUntilItIsLargeEnoughAgain) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  startProgram(screen, dir);
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  screen.send("abc");
+  ASSERT_TRUE(screen.waitForText(11, kYourPrompt + "abc", 1)) << screen.dump();
+
+  screen.resize(20, 70);
+  const std::vector<std::string> notice = {"pairlist needs 80x24; this terminal is 70x20"};
+  ASSERT_TRUE(screen.waitFor([&] { return screenIs(screen, 20, notice); }))
+      << screenIs(screen, 20, notice).message();
+  screen.send("d");  // typed while the notice stands: the edit goes on unseen
+
+  screen.resize(25, 80);
+  const std::vector<std::string> want = startRows({kYourPrompt + "abcd"});
+  ASSERT_TRUE(screen.waitFor([&] {
+    return screenIs(screen, 25, want) && screen.cursorRow() == 11 && screen.cursorCol() == 40;
+  })) << screenIs(screen, 25, want).message();
+}
+
+// However the run ends, the shell's next output starts on a line of its own: after "*Break*" at
+// the end of piped keys, and after SIGTERM at a prompt.
+TEST(TerminalE2e, TheShellGoesOnAtTheStartOfTheNextRow) {
+  TempDir dir;
+  dir.write("piped", std::string("#!/bin/sh\nprintf abc | exec ") + PAIRLIST_BINARY + "\n");
+  ASSERT_EQ(::chmod(dir.file("piped").c_str(), 0755), 0);
+  VtermScreen piped(25, 80);
+  piped.start(dir.file("piped"), dir.path(), e2eEnvironment());
+  EXPECT_EQ(piped.waitExit(), 1);
+  EXPECT_EQ(piped.rowText(11), kYourPrompt + "abc*Break*");
+  EXPECT_EQ(piped.cursorRow(), 12);
+  EXPECT_EQ(piped.cursorCol(), 1);
+
+  VtermScreen typed(25, 80);
+  startProgram(typed, dir);
+  ASSERT_TRUE(reachesFirstPrompt(typed));
+  typed.send("ab");
+  ASSERT_TRUE(typed.waitForText(11, kYourPrompt + "ab", 1)) << typed.dump();
+  ASSERT_EQ(::kill(typed.pid(), SIGTERM), 0);
+  EXPECT_EQ(typed.waitExit(), 128 + SIGTERM);
+  EXPECT_EQ(typed.rowText(11), kYourPrompt + "ab");
+  EXPECT_EQ(typed.cursorRow(), 12);
+  EXPECT_EQ(typed.cursorCol(), 1);
+}
+
 class SigintE2e : public testing::Test {
  protected:
   // Types "ab" at the first prompt and sends SIGINT: the end by Break, up to the key wait.

@@ -188,6 +188,40 @@ TEST_F(DisplayTest, BellIsHeardWithTheNextFrame) {
   EXPECT_EQ(pty->bells(), 1);
 }
 
+TEST_F(DisplayTest, EveryBellOfAFrameIsSent) {
+  attach(25);
+  console.clearScreen();
+  console.flush();
+  drain();
+  console.moveCursor(21, 2);
+  console.printText("A\a\a\aB", ItemEnd::LineEnd);
+  console.flush();
+  drain();
+  EXPECT_EQ(pty->bells(), 3);
+}
+
+// A change too soon after a frame is painted when its interval is over, though nothing else
+// follows it: the run asks before it waits, and the frame is due then.
+TEST_F(DisplayTest, ASkippedFrameFallsDueWhenItsIntervalIsOver) {
+  attach(25);
+  console.clearScreen();
+  console.flush();
+  drain();
+  EXPECT_EQ(display->millisecondsUntilDue(), -1);  // nothing waits
+  now += 1'000;
+  console.moveCursor(14, 1);
+  console.printText(" 2 records", ItemEnd::SameLine);  // skipped: too soon after the frame
+  drain();
+  EXPECT_EQ(pty->glyph(14, 2), " ");
+  EXPECT_EQ(display->millisecondsUntilDue(), 15);
+  now += 15'000;
+  EXPECT_EQ(display->millisecondsUntilDue(), 0);
+  display->doDueWork();
+  drain();
+  EXPECT_EQ(pty->glyph(14, 2), "2");
+  EXPECT_EQ(display->millisecondsUntilDue(), -1);
+}
+
 TEST_F(DisplayTest, MillionProgressLinesSendBytesBoundedByTheFrameRate) {
   attach(25);
   console.clearScreen();
