@@ -1,6 +1,9 @@
 // A whole run answered "y" on a real terminal: counts and sort lines, the comparison of the
 // sorted copies, the final screen row by row and all five files byte for byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -75,6 +78,28 @@ INSTANTIATE_TEST_SUITE_P(Runs, SortPathE2e, testing::Values(SortRun{25, "y"}, So
                            return "Rows" + std::to_string(info.param.height) +
                                   (info.param.answer == "y" ? "Lower" : "Upper");
                          });
+
+// A listing that comes slowly (a FIFO whose writer waits): the running count of what has come
+// shows while the read waits, though no further change follows it.
+TEST(SortPathE2eSlowListing, TheRunningCountShowsWhileTheReadWaits) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("OWN.LST").c_str(), 0644), 0);
+  dir.write("BBS.LST", "B.ZIP\r\n");
+  // Holding both ends lets the program open the FIFO at once and keeps its end of data away.
+  const int fifo = ::open(dir.file("OWN.LST").c_str(), O_RDWR);
+  ASSERT_GE(fifo, 0);
+  const std::string lines = "C.ZIP\r\nA.ZIP\r\n";
+  ASSERT_EQ(::write(fifo, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  VtermScreen screen(25, 80);
+  startProgram(screen, dir);
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  screen.send("OWN.LST\rBBS.LST\ry\r");
+  EXPECT_TRUE(screen.waitForText(14, " 2 records read from YOUR file.", 1)) << screen.dump();
+  EXPECT_FALSE(screen.exited());
+  ::close(fifo);
+  EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
+  EXPECT_EQ(dir.read("xyz321z.bbs"), "A\r\nC\r\n");
+}
 
 // The same run without a terminal, then a later "N" run that leaves the copies as they are.
 TEST(SortPathE2ePiped, CopiesStayForALaterRunThatDoesNotSort) {
