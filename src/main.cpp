@@ -2,12 +2,17 @@
 // COMMON.DAT. This file only wires the run to the machine: the terminal, the keys, the files.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "flow/answer_keys.h"
+#include "flow/arguments.h"
 #include "flow/program.h"
 #include "platform/posix_file_system.h"
 #include "platform/process.h"
@@ -41,7 +46,7 @@ int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
   return 1;
 }
 
-int run() {
+int run(const std::vector<std::string>& answers) {
   platform::FdOutput out(STDOUT_FILENO);
   std::unique_ptr<platform::Terminal> terminal = platform::Terminal::openControlling();
   int rows = 0, columns = 0;
@@ -74,9 +79,10 @@ int run() {
   } else {
     keys = std::make_unique<platform::PipeKeySource>(STDIN_FILENO);
   }
+  flow::AnswerKeys answerKeys(answers, *keys);
   platform::PosixFileSystem fileSystem;
   platform::SystemClock clock;
-  runtime::Runtime rt(*keys, fileSystem, clock, out);
+  runtime::Runtime rt(answerKeys, fileSystem, clock, out);
 
   std::optional<platform::TerminalDisplay> display;
   if (terminal) {
@@ -99,11 +105,31 @@ int run() {
   return status;
 }
 
+// Help and version on standard output; false when it could not take them.
+bool printInformation(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Before anything touches the terminal: a usage error leaves it, and every file, as it was.
+  const flow::CommandLine commandLine =
+      flow::parseCommandLine(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
+  switch (commandLine.action) {
+    case flow::CommandAction::ShowHelp:
+      return printInformation(flow::helpText()) ? 0 : 1;
+    case flow::CommandAction::ShowVersion:
+      return printInformation(flow::versionText()) ? 0 : 1;
+    case flow::CommandAction::UsageError:
+      std::fprintf(stderr, "pairlist: %s\n%s", commandLine.problem.c_str(),
+                   flow::usageHint().c_str());
+      return 2;
+    case flow::CommandAction::Run:
+      break;
+  }
   try {
-    return run();
+    return run(commandLine.answers);
   } catch (const std::bad_alloc&) {
     // Memory ran out outside the run itself: the text alone, as at start-up.
     platform::FdOutput(STDOUT_FILENO).write("\r\nOut of memory\r\n");

@@ -1,0 +1,30 @@
+#include "flow/answer_keys.h"
+
+#include "runtime/error.h"
+
+namespace pairlist::flow {
+
+AnswerKeys::AnswerKeys(const std::vector<std::string>& answers, runtime::KeySource& keyboard)
+    : keyboard_(keyboard) {
+  for (const std::string& answer : answers) {
+    for (const char byte : answer)
+      pending_.push_back(runtime::keyForByte(static_cast<std::uint8_t>(byte)));
+    pending_.push_back({runtime::KeyCode::Enter});
+  }
+}
+
+runtime::Key AnswerKeys::nextKey() {
+  if (pending_.empty()) return keyboard_.nextKey();
+  // A fatal signal ends the run at the next key here just as at the keyboard's.
+  runtime::checkPendingSignal();
+  const runtime::Key key = pending_.front();
+  pending_.pop_front();
+  return key;
+}
+
+void AnswerKeys::discardTypeAhead() {
+  pending_.clear();
+  keyboard_.discardTypeAhead();
+}
+
+}  // namespace pairlist::flow

@@ -1,0 +1,36 @@
+// The command line: the options, and the arguments that answer the prompts in order. Parsed
+// before anything touches the terminal, so a usage error leaves it as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pairlist::flow {
+
+// Your listing, the BBS listing, and the sort question.
+inline constexpr std::size_t kMostAnswers = 3;
+
+enum class CommandAction { Run, ShowHelp, ShowVersion, UsageError };
+
+struct CommandLine {
+  CommandAction action = CommandAction::Run;
+  // For Run: the answers, typed in order as if keyed and ended with Enter.
+  std::vector<std::string> answers;
+  // For UsageError: one line that names the offending argument.
+  std::string problem;
+};
+
+// `arguments` without the program's name. Options and answers are taken in order: the first
+// option that decides (help, version, or one that is not known) is the outcome. "--" ends the
+// options; "-" alone is an answer.
+CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
+
+// The texts of --help and --version, and the usage hint after a usage error; each ends with a
+// line end.
+std::string helpText();
+std::string versionText();
+std::string usageHint();
+
+}  // namespace pairlist::flow
