@@ -35,9 +35,23 @@ void writeRestoreBytes(int fd) {
   writeAll(fd, kRestoreBytes, sizeof kRestoreBytes - 1, &written, OnInterrupt::Retry);
 }
 
-void setModes(int fd, const struct termios& modes) {
-  while (::tcsetattr(fd, TCSANOW, &modes) != 0 && errno == EINTR) {
+// Async-signal-safe; false with errno set when the terminal refuses the modes.
+bool setModes(int fd, const struct termios& modes) {
+  for (;;) {
+    if (::tcsetattr(fd, TCSANOW, &modes) == 0) return true;
+    if (errno != EINTR) return false;
   }
+}
+
+// The program cannot put the terminal right itself any more: the user is told how to.
+constexpr char kRecoveryHint[] =
+    "pairlist: the terminal's modes could not be restored; type 'stty sane' (or 'reset') to "
+    "recover\n";
+
+// Also called from signal handlers.
+void tellHowToRecover() {
+  std::size_t written = 0;
+  writeAll(STDERR_FILENO, kRecoveryHint, sizeof kRecoveryHint - 1, &written, OnInterrupt::Retry);
 }
 
 struct termios rawFrom(const struct termios& original) {
@@ -103,8 +117,9 @@ void Terminal::restore() {
   if (!raw_) return;
   raw_ = false;
   rawWanted = 0;
+  // The reset goes out first, so the cursor shows again even when the modes are refused.
   writeRestoreBytes(fd_);
-  setModes(fd_, original_);
+  if (!setModes(fd_, original_)) tellHowToRecover();
 }
 
 bool Terminal::usesUtf8() const { return localeUsesUtf8(); }
@@ -131,7 +146,7 @@ void restoreTerminalFromSignal() {
   if (rawWanted == 0) return;
   const int fd = terminalFd;
   writeRestoreBytes(fd);
-  ::tcsetattr(fd, TCSANOW, &savedModes);
+  if (!setModes(fd, savedModes)) tellHowToRecover();
 }
 
 void reenterRawModeFromSignal() {
