@@ -102,6 +102,7 @@ int run() {
 }  // namespace
 
 int main() {
+  if (!platform::openClosedStandardDescriptors()) return 1;
   try {
     return run();
   } catch (const std::bad_alloc&) {

@@ -17,11 +17,13 @@ enum class OnInterrupt {
   StopForPendingSignal,
 };
 
-// Writes `size` bytes from `bytes` to `fd` until all are written, a write accepts nothing, or
-// one fails. `*written` counts what has been accepted so far, also when a pending signal is
-// raised. With `fullWaitMilliseconds`, a descriptor that refuses with EAGAIN is waited for up
-// to that long each time before the write goes on; without it EAGAIN is an error. Returns 0
-// (also after a write that accepted nothing) or the errno of the failing write.
+// Writes `size` bytes from `bytes` to `fd` until all are written, writes keep accepting
+// nothing, or one fails. `*written` counts what has been accepted so far, also when a pending
+// signal is raised. With `fullWaitMilliseconds`, a descriptor that refuses with EAGAIN is
+// waited for up to that long each time before the write goes on; without it EAGAIN is an
+// error. A write that accepts nothing is tried again a bounded number of times, each after the
+// pending fatal signal is looked at as `onInterrupt` says. Returns 0 (also after writes that
+// accepted nothing) or the errno of the failing write.
 // Async-signal-safe unless a pending signal is raised: only write(2) and poll(2), no
 // allocation.
 int writeAll(int fd, const void* bytes, std::size_t size, std::size_t* written,
