@@ -70,10 +70,14 @@ void TerminalKeySource::takeCookedTypeAhead() {
 
 void PipeKeySource::discardTypeAhead() {
   FdKeySource::discardTypeAhead();
-  for (;;) {
+  // An input that never runs dry (/dev/zero) holds no type-ahead worth more than this, and a
+  // fatal signal ends the drain.
+  constexpr std::size_t kMostDiscarded = 1 << 20;
+  char bytes[4096];
+  for (std::size_t discarded = 0; discarded < kMostDiscarded; discarded += sizeof bytes) {
+    if (runtime::pendingFatalSignal != 0) return;
     pollfd input{fd(), POLLIN, 0};
     if (::poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
-    char bytes[4096];
     if (::read(fd(), bytes, sizeof bytes) <= 0) return;
   }
 }
