@@ -16,13 +16,15 @@
 namespace pairlist::fuzz {
 namespace {
 
-// The number a form shows, "%" and blanks passed over; a form without digits ("-") is zero.
+// The number a form shows, "%" and blanks passed over.
 double readBack(const std::string& form) {
   const char* start = form.c_str();
   if (*start == '%') ++start;
+  // A negative value too small for a picture without room for a leading zero: "-", "-.".
+  if (std::strcmp(start, "-") == 0 || std::strcmp(start, "-.") == 0) return 0;
   char* end = nullptr;
   const double value = std::strtod(start, &end);
-  FUZZ_CHECK(end != start || std::strcmp(start, "-") == 0);
+  FUZZ_CHECK(end != start);
   while (*end == ' ') ++end;
   FUZZ_CHECK(*end == '\0');
   return value;
