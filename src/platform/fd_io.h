@@ -8,12 +8,13 @@ namespace pairlist::platform {
 
 // What writeAll does when a write(2) is interrupted by a signal (EINTR).
 enum class OnInterrupt {
-  // Writes on. The only choice for a signal handler.
+  // Writes on.
   Retry,
   // runtime::checkPendingSignal() first, so that a pending fatal signal ends the run with its
   // error (thrown); writes on otherwise.
   RaisePendingSignal,
-  // Gives up, returning EINTR, when a fatal signal is pending; writes on otherwise.
+  // Gives up, returning EINTR, when a fatal signal is pending; writes on otherwise. Safe in a
+  // signal handler, as Retry is.
   StopForPendingSignal,
 };
 

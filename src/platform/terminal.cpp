@@ -29,10 +29,12 @@ struct termios rawModes {};
 volatile std::sig_atomic_t terminalFd = -1;
 volatile std::sig_atomic_t rawWanted = 0;
 
-// Also called from signal handlers; a terminal that is gone keeps nothing we could still show.
+// Also called from signal handlers; a terminal that is gone keeps nothing we could still show,
+// and one that takes no more bytes is not waited for past a fatal signal.
 void writeRestoreBytes(int fd) {
   std::size_t written = 0;
-  writeAll(fd, kRestoreBytes, sizeof kRestoreBytes - 1, &written, OnInterrupt::Retry);
+  writeAll(fd, kRestoreBytes, sizeof kRestoreBytes - 1, &written,
+           OnInterrupt::StopForPendingSignal);
 }
 
 // Async-signal-safe; false with errno set when the terminal refuses the modes.
@@ -51,7 +53,8 @@ constexpr char kRecoveryHint[] =
 // Also called from signal handlers.
 void tellHowToRecover() {
   std::size_t written = 0;
-  writeAll(STDERR_FILENO, kRecoveryHint, sizeof kRecoveryHint - 1, &written, OnInterrupt::Retry);
+  writeAll(STDERR_FILENO, kRecoveryHint, sizeof kRecoveryHint - 1, &written,
+           OnInterrupt::StopForPendingSignal);
 }
 
 struct termios rawFrom(const struct termios& original) {
