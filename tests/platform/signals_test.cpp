@@ -97,8 +97,12 @@ TEST(SignalsTest, StopGivesTheShellItsModesAndContinueGoesRawAgain) {
 }
 
 TEST(SignalsTest, TerminationSignalsAreRecordedForTheRun) {
-  installSignalHandlers(nullptr);
   const std::vector<int>& fatal = terminatingSignals();
+  // A test run started in the background or under nohup has some of them ignored, which the
+  // handlers would respect.
+  for (int signal : fatal) ::signal(signal, SIG_DFL);
+  ::signal(SIGINT, SIG_DFL);
+  installSignalHandlers(nullptr);
   for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM,
                      SIGPROF, SIGSYS, SIGRTMIN, SIGRTMAX}) {
     EXPECT_NE(std::find(fatal.begin(), fatal.end(), signal), fatal.end()) << strsignal(signal);

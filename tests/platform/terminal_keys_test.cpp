@@ -108,6 +108,8 @@ TEST(TerminalKeySourceTest, LoneEscapeKeyAfterThePause) {
 }
 
 TEST(KeySignalTest, SigintDuringAWaitIsAnInterruptAndBeforeItIsIgnored) {
+  // A test run in the background starts with SIGINT ignored, which the handlers would keep.
+  ::signal(SIGINT, SIG_DFL);
   installSignalHandlers(nullptr);
   Pipe pipe;
   PipeKeySource keys(pipe.fds[0]);
