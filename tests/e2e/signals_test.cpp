@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <regex>
@@ -112,6 +113,61 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminatingSignalE2e,
                            return info.param == SIGRTMIN ? std::string("RTMIN")
                                                          : std::string(sigabbrev_np(info.param));
                          });
+
+// Every wait of a whole run interrupted over and over by signals that do not end it (resizes,
+// continues): the slow listings' reads, the key waits and the writes all go on, and the run
+// ends as it would have, file for file.
+TEST(SignalsE2e, AStormOfHarmlessSignalsChangesNothing) {
+  const SortFixture& f = kUnsortedListings;
+  TempDir dir;
+  int fifos[2];
+  const char* names[2] = {"OWN.LST", "BBS.LST"};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(::mkfifo(dir.file(names[i]).c_str(), 0644), 0);
+    fifos[i] = ::open(dir.file(names[i]).c_str(), O_RDWR);
+    ASSERT_GE(fifos[i], 0);
+  }
+  VtermScreen screen(25, 80);
+  startProgram(screen, dir);
+  std::atomic<bool> stop{false};
+  std::thread storm([&] {
+    while (!stop) {
+      ::kill(screen.pid(), SIGWINCH);
+      std::this_thread::sleep_for(300us);
+      ::kill(screen.pid(), SIGCONT);
+      std::this_thread::sleep_for(300us);
+    }
+  });
+  std::thread writer;
+  if (reachesFirstPrompt(screen)) {
+    screen.send("OWN.LST\rBBS.LST\ry\r");
+    // Each listing a few bytes at a time, so that its reads wait.
+    writer = std::thread([&] {
+      const std::string* listings[2] = {&f.yours, &f.bbs};
+      for (int i = 0; i < 2; ++i) {
+        for (std::size_t at = 0; at < listings[i]->size(); at += 7) {
+          const std::string piece = listings[i]->substr(at, 7);
+          EXPECT_EQ(::write(fifos[i], piece.data(), piece.size()),
+                    static_cast<ssize_t>(piece.size()));
+          std::this_thread::sleep_for(2ms);
+        }
+        ::close(fifos[i]);
+      }
+    });
+  } else {
+    ADD_FAILURE() << "no first prompt:\n" << screen.dump();
+  }
+  const int status = screen.waitExit();
+  stop = true;
+  storm.join();
+  if (writer.joinable()) writer.join();
+  EXPECT_EQ(status, 0) << screen.dump();
+  EXPECT_EQ(dir.read("xyz321z.bbs"), f.yourCopy);
+  EXPECT_EQ(dir.read("xyz321x.bbs"), f.bbsCopy);
+  EXPECT_EQ(dir.read("UL.DAT"), f.ul);
+  EXPECT_EQ(dir.read("DL.DAT"), f.dl);
+  EXPECT_EQ(dir.read("COMMON.DAT"), f.common);
+}
 
 // Under nohup the hang-up is ignored: the run outlives its terminal, whose display then
 // fails, and ends with the same result files; the terminal's modes cannot be given back, and
