@@ -133,9 +133,9 @@ TEST(SignalsE2e, AStormOfHarmlessSignalsChangesNothing) {
   std::thread storm([&] {
     while (!stop) {
       ::kill(screen.pid(), SIGWINCH);
-      std::this_thread::sleep_for(300us);
+      std::this_thread::sleep_for(50us);
       ::kill(screen.pid(), SIGCONT);
-      std::this_thread::sleep_for(300us);
+      std::this_thread::sleep_for(50us);
     }
   });
   std::thread writer;

@@ -157,5 +157,23 @@ TEST(KeySignalTest, ResizeDuringAWaitCallsTheWakeHookAndTheWaitGoesOn) {
   EXPECT_TRUE(takeRepaintRequest());
 }
 
+// Signals that come faster than their handling: each wake-up's repaint takes long enough for
+// the next resize to arrive. The key that is waiting is read all the same.
+TEST(KeySignalTest, AStormOfResizesDoesNotKeepAWaitingKeyFromBeingRead) {
+  PtyScreen pty(25, 80);
+  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+  installSignalHandlers(terminal.get());
+  Pipe pipe;
+  PipeKeySource keys(pipe.fds[0]);
+  int wakes = 0;
+  keys.setWakeHook([&] {
+    if (++wakes < 1000) ::raise(SIGWINCH);
+  });
+  pipe.write("k");
+  EXPECT_EQ(keys.nextKey(), ch('k'));
+  EXPECT_LE(wakes, 3);
+  takeRepaintRequest();
+}
+
 }  // namespace
 }  // namespace pairlist::platform
