@@ -113,6 +113,7 @@ bool printInformation(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!platform::openClosedStandardDescriptors()) return 1;
   // Before anything touches the terminal: a usage error leaves it, and every file, as it was.
   const flow::CommandLine commandLine =
       flow::parseCommandLine(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));

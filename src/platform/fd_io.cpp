@@ -9,19 +9,28 @@
 
 namespace pairlist::platform {
 
+namespace {
+
+// Writes in a row that accept nothing (a write that returns 0, or a descriptor that polls as
+// writable and still refuses with EAGAIN) before the write is given up: such a descriptor
+// would otherwise be written to for ever.
+constexpr int kNoProgressTries = 16;
+
+}  // namespace
+
 int writeAll(int fd, const void* bytes, std::size_t size, std::size_t* written,
              OnInterrupt onInterrupt, int fullWaitMilliseconds) {
   const char* next = static_cast<const char*>(bytes);
   *written = 0;
+  int triesWithoutProgress = 0;
   while (*written < size) {
     const ssize_t n = ::write(fd, next + *written, size - *written);
     if (n > 0) {
       *written += static_cast<std::size_t>(n);
+      triesWithoutProgress = 0;
       continue;
     }
-    // Nothing accepted and no error: the caller sees the short count.
-    if (n == 0) return 0;
-    const int error = errno;
+    const int error = n == 0 ? 0 : errno;
     if (error == EINTR) {
       if (onInterrupt == OnInterrupt::RaisePendingSignal) runtime::checkPendingSignal();
       if (onInterrupt == OnInterrupt::StopForPendingSignal && runtime::pendingFatalSignal != 0) {
@@ -29,11 +38,18 @@ int writeAll(int fd, const void* bytes, std::size_t size, std::size_t* written,
       }
       continue;
     }
-    if (error == EAGAIN && fullWaitMilliseconds > 0) {
-      pollfd writable{fd, POLLOUT, 0};
-      if (::poll(&writable, 1, fullWaitMilliseconds) > 0) continue;
+    if (error != 0 && (error != EAGAIN || fullWaitMilliseconds <= 0)) return error;
+    // Nothing accepted, and no refusal that says why: tried again a few times, then the caller
+    // sees the short count.
+    if (++triesWithoutProgress >= kNoProgressTries) return 0;
+    if (onInterrupt == OnInterrupt::RaisePendingSignal) runtime::checkPendingSignal();
+    if (onInterrupt == OnInterrupt::StopForPendingSignal && runtime::pendingFatalSignal != 0) {
+      return error;
     }
-    return error;
+    if (error == EAGAIN) {
+      pollfd writable{fd, POLLOUT, 0};
+      if (::poll(&writable, 1, fullWaitMilliseconds) <= 0) return error;
+    }
   }
   return 0;
 }

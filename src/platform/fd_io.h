@@ -8,20 +8,23 @@ namespace pairlist::platform {
 
 // What writeAll does when a write(2) is interrupted by a signal (EINTR).
 enum class OnInterrupt {
-  // Writes on. The only choice for a signal handler.
+  // Writes on.
   Retry,
   // runtime::checkPendingSignal() first, so that a pending fatal signal ends the run with its
   // error (thrown); writes on otherwise.
   RaisePendingSignal,
-  // Gives up, returning EINTR, when a fatal signal is pending; writes on otherwise.
+  // Gives up, returning EINTR, when a fatal signal is pending; writes on otherwise. Safe in a
+  // signal handler, as Retry is.
   StopForPendingSignal,
 };
 
-// Writes `size` bytes from `bytes` to `fd` until all are written, a write accepts nothing, or
-// one fails. `*written` counts what has been accepted so far, also when a pending signal is
-// raised. With `fullWaitMilliseconds`, a descriptor that refuses with EAGAIN is waited for up
-// to that long each time before the write goes on; without it EAGAIN is an error. Returns 0
-// (also after a write that accepted nothing) or the errno of the failing write.
+// Writes `size` bytes from `bytes` to `fd` until all are written, writes keep accepting
+// nothing, or one fails. `*written` counts what has been accepted so far, also when a pending
+// signal is raised. With `fullWaitMilliseconds`, a descriptor that refuses with EAGAIN is
+// waited for up to that long each time before the write goes on; without it EAGAIN is an
+// error. A write that accepts nothing is tried again a bounded number of times, each after the
+// pending fatal signal is looked at as `onInterrupt` says. Returns 0 (also after writes that
+// accepted nothing) or the errno of the failing write.
 // Async-signal-safe unless a pending signal is raised: only write(2) and poll(2), no
 // allocation.
 int writeAll(int fd, const void* bytes, std::size_t size, std::size_t* written,

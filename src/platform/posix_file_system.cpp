@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/fd_io.h"
+#include "platform/signals.h"
 #include "runtime/error.h"
 
 namespace pairlist::platform {
@@ -78,6 +79,21 @@ int makeRawLine(int fd) {
   return ::tcsetattr(fd, TCSANOW, &modes) == 0 ? 0 : errno;
 }
 
+// A descriptor in non-blocking mode (a standard input left so by another program) that has
+// nothing yet: waited for as a blocking read would be. The wake-up pipe ends the wait for any
+// signal, so a fatal one that arrives just before it is not waited past either.
+void awaitInput(int handle) {
+  for (;;) {
+    pollfd fds[2] = {{handle, POLLIN, 0}, {wakeupFd(), POLLIN, 0}};
+    const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    const int ready = ::poll(fds, count, -1);
+    if (ready < 0 && errno != EINTR) return;  // the read says what is wrong
+    if (count == 2 && (fds[1].revents & POLLIN) != 0) drainWakeups();
+    runtime::checkPendingSignal();
+    if (ready > 0 && fds[0].revents != 0) return;
+  }
+}
+
 }  // namespace
 
 int PosixFileSystem::openSerialPort(int port, bool forWriting, int* handle) {
@@ -122,8 +138,11 @@ void PosixFileSystem::awaitReadable(int handle) {
       return;
     }
     pollfd input{handle, POLLIN, 0};
-    // Readable (a disk file always is), or a signal: the read goes on as it would.
-    if (::poll(&input, 1, wait) != 0) return;
+    // Readable (a disk file always is), or a signal: the read goes on as it would, unless the
+    // signal is a fatal one, which the read would otherwise wait past.
+    const int ready = ::poll(&input, 1, wait);
+    if (ready < 0 && errno == EINTR) runtime::checkPendingSignal();
+    if (ready != 0) return;
   }
 }
 
@@ -135,6 +154,11 @@ int PosixFileSystem::read(int handle, void* buffer, std::size_t size, std::size_
     if (n >= 0) {
       *got = static_cast<std::size_t>(n);
       return 0;
+    }
+    if (errno == EAGAIN) {
+      if (waitHook_ != nullptr) awaitReadable(handle);
+      awaitInput(handle);
+      continue;
     }
     if (errno != EINTR) return errno;
     runtime::checkPendingSignal();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <vector>
 
 #include "platform/terminal.h"
 #include "runtime/error.h"
@@ -86,6 +87,18 @@ void handle(int signal, void (*handler)(int), int flags = 0) {
   ::sigaction(signal, &action, nullptr);
 }
 
+// A signal that the process was started with ignored stays ignored: a run under nohup, or in
+// the background of a shell without job control, was meant to outlive the hang-up or the
+// interrupt.
+bool ignoredAtStart(int signal) {
+  struct sigaction current {};
+  return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void handleUnlessIgnored(int signal, void (*handler)(int)) {
+  if (!ignoredAtStart(signal)) handle(signal, handler);
+}
+
 void openWakeupPipe() {
   if (wakeupPipe[0] >= 0) return;
   if (::pipe2(wakeupPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -95,17 +108,35 @@ void openWakeupPipe() {
 
 }  // namespace
 
+const std::vector<int>& terminatingSignals() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> list = {SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                             SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,  SIGIO};
+#ifdef SIGSTKFLT
+    list.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+    list.push_back(SIGPWR);
+#endif
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) list.push_back(signal);
+    return list;
+  }();
+  return signals;
+}
+
 void installSignalHandlers(Terminal* terminal) {
   openWakeupPipe();
-  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) handle(signal, onFatal);
-  handle(SIGINT, onInterrupt);
+  for (int signal : terminatingSignals()) handleUnlessIgnored(signal, onFatal);
+  handleUnlessIgnored(SIGINT, onInterrupt);
   handle(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit then fails with EFBIG and is reported as a full disk.
+  handle(SIGXFSZ, SIG_IGN);
 
   stack_t stack{};
   stack.ss_sp = alternateStack;
   stack.ss_size = sizeof alternateStack;
   ::sigaltstack(&stack, nullptr);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) {
     handle(signal, onCrash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
   }
 

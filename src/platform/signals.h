@@ -3,16 +3,25 @@
 // full repaint after a resize or a continue. Every handler also wakes a waiting key read.
 #pragma once
 
+#include <vector>
+
 namespace pairlist::platform {
 
 class Terminal;
 
-// SIGTERM, SIGHUP, SIGQUIT set runtime::pendingFatalSignal; SIGINT sets the interrupt request;
-// SIGWINCH and SIGCONT set the repaint request; SIGTSTP restores the terminal, stops, and
-// continues in raw mode; SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT restore the terminal and
-// die of the signal; SIGPIPE is ignored. `terminal` may be null (no screen). Handlers run
-// without SA_RESTART, so a blocking read ends with EINTR.
+// Every terminating signal (terminatingSignals()) sets runtime::pendingFatalSignal; SIGINT sets
+// the interrupt request; SIGWINCH and SIGCONT set the repaint request; SIGTSTP restores the
+// terminal, stops, and continues in raw mode; SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGTRAP restore the terminal and die of the signal; SIGPIPE and SIGXFSZ are ignored, so the
+// write that meets a closed pipe or the file-size limit fails and is reported. A terminating
+// signal or SIGINT that is ignored when this is called stays ignored. `terminal` may be null
+// (no screen). Handlers run without SA_RESTART, so a blocking read ends with EINTR.
 void installSignalHandlers(Terminal* terminal);
+
+// The catchable signals whose default action ends the process and that do not come from a
+// fault of the program itself: SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+// SIGVTALRM, SIGPROF, SIGSYS, SIGIO, SIGSTKFLT, SIGPWR and the real-time signals.
+const std::vector<int>& terminatingSignals();
 
 // Each returns whether its request was made since the last call, and clears it.
 bool takeInterruptRequest();

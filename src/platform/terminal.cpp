@@ -29,15 +29,32 @@ struct termios rawModes {};
 volatile std::sig_atomic_t terminalFd = -1;
 volatile std::sig_atomic_t rawWanted = 0;
 
-// Also called from signal handlers; a terminal that is gone keeps nothing we could still show.
+// Also called from signal handlers; a terminal that is gone keeps nothing we could still show,
+// and one that takes no more bytes is not waited for past a fatal signal.
 void writeRestoreBytes(int fd) {
   std::size_t written = 0;
-  writeAll(fd, kRestoreBytes, sizeof kRestoreBytes - 1, &written, OnInterrupt::Retry);
+  writeAll(fd, kRestoreBytes, sizeof kRestoreBytes - 1, &written,
+           OnInterrupt::StopForPendingSignal);
 }
 
-void setModes(int fd, const struct termios& modes) {
-  while (::tcsetattr(fd, TCSANOW, &modes) != 0 && errno == EINTR) {
+// Async-signal-safe; false with errno set when the terminal refuses the modes.
+bool setModes(int fd, const struct termios& modes) {
+  for (;;) {
+    if (::tcsetattr(fd, TCSANOW, &modes) == 0) return true;
+    if (errno != EINTR) return false;
   }
+}
+
+// The program cannot put the terminal right itself any more: the user is told how to.
+constexpr char kRecoveryHint[] =
+    "pairlist: the terminal's modes could not be restored; type 'stty sane' (or 'reset') to "
+    "recover\n";
+
+// Also called from signal handlers.
+void tellHowToRecover() {
+  std::size_t written = 0;
+  writeAll(STDERR_FILENO, kRecoveryHint, sizeof kRecoveryHint - 1, &written,
+           OnInterrupt::StopForPendingSignal);
 }
 
 struct termios rawFrom(const struct termios& original) {
@@ -103,8 +120,9 @@ void Terminal::restore() {
   if (!raw_) return;
   raw_ = false;
   rawWanted = 0;
+  // The reset goes out first, so the cursor shows again even when the modes are refused.
   writeRestoreBytes(fd_);
-  setModes(fd_, original_);
+  if (!setModes(fd_, original_)) tellHowToRecover();
 }
 
 bool Terminal::usesUtf8() const { return localeUsesUtf8(); }
@@ -131,7 +149,7 @@ void restoreTerminalFromSignal() {
   if (rawWanted == 0) return;
   const int fd = terminalFd;
   writeRestoreBytes(fd);
-  ::tcsetattr(fd, TCSANOW, &savedModes);
+  if (!setModes(fd, savedModes)) tellHowToRecover();
 }
 
 void reenterRawModeFromSignal() {

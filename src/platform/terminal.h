@@ -26,7 +26,9 @@ class Terminal {
   // Raw mode for the run; keys typed ahead stay queued.
   void enterRawMode();
   // The saved modes again, cursor visible in its default shape, attributes reset. Does nothing
-  // unless raw mode is in force, so calling it twice is harmless.
+  // unless raw mode is in force, so calling it twice is harmless. When the terminal refuses the
+  // modes (after EINTR is retried), the reset is still sent and standard error says how to
+  // recover (`stty sane`).
   void restore();
   int fd() const { return fd_; }
   // Whether the user's locale encodes characters as UTF-8.

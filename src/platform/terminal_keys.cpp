@@ -70,10 +70,14 @@ void TerminalKeySource::takeCookedTypeAhead() {
 
 void PipeKeySource::discardTypeAhead() {
   FdKeySource::discardTypeAhead();
-  for (;;) {
+  // An input that never runs dry (/dev/zero) holds no type-ahead worth more than this, and a
+  // fatal signal ends the drain.
+  constexpr std::size_t kMostDiscarded = 1 << 20;
+  char bytes[4096];
+  for (std::size_t discarded = 0; discarded < kMostDiscarded; discarded += sizeof bytes) {
+    if (runtime::pendingFatalSignal != 0) return;
     pollfd input{fd(), POLLIN, 0};
     if (::poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
-    char bytes[4096];
     if (::read(fd(), bytes, sizeof bytes) <= 0) return;
   }
 }
@@ -97,29 +101,27 @@ int FdKeySource::Reader::next(int timeoutMs) {
       return kEndOfInput;
     }
     if (ready == 0) return kTimeout;
-    if (count == 2 && (fds[1].revents & POLLIN) != 0) woken = true;
-    if (!woken && fds[0].revents != 0) {
+    if (count == 2 && ready > 0 && (fds[1].revents & POLLIN) != 0) woken = true;
+    if (woken) {
+      drainWakeups();
+      runtime::checkPendingSignal();
+      if (takeInterruptRequest()) return kInterrupted;
+      if (hook) hook();
+    }
+    // Input that is there is read even when a signal woke the wait as well: signals that come
+    // faster than their handling (a storm of resizes) must not keep the keys waiting for ever.
+    if (ready > 0 && fds[0].revents != 0) {
       unsigned char bytes[4096];
       const ssize_t got = ::read(fd, bytes, pipeMode ? 1 : sizeof bytes);
       if (got > 0) {
         queue.insert(queue.end(), bytes, bytes + got);
         return next(0);
       }
-      if (got < 0 && errno == EINTR) {
-        woken = true;
-      } else if (got < 0 && errno == EAGAIN) {
-        continue;
-      } else {
-        // End of file, a hang-up, or a read error: no more keys will come.
-        ended = true;
-        return kEndOfInput;
-      }
-    }
-    if (woken) {
-      drainWakeups();
-      runtime::checkPendingSignal();
-      if (takeInterruptRequest()) return kInterrupted;
-      if (hook) hook();
+      // An interrupted read: its signal has woken the wait, which the next poll shows.
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      // End of file, a hang-up, or a read error: no more keys will come.
+      ended = true;
+      return kEndOfInput;
     }
   }
 }

@@ -15,7 +15,8 @@ enum class Condition {
   Numbered,     // an error number 1..255 with its message
   Break,        // Ctrl+C / Ctrl+Break at a prompt ("*Break*" is already shown)
   OutOfMemory,  // "Out of memory", text alone
-  FatalSignal,  // SIGTERM, SIGHUP, SIGQUIT: files closed, no report, 128 + signal
+  FatalSignal,  // a terminating signal (SIGTERM, SIGHUP, ...): files closed, no report, 128 +
+                // signal
 };
 
 // The failing operation; the report's address is derived from its value, so each keeps its
@@ -45,8 +46,8 @@ struct RunTimeError {
 // "XXXX:XXXX", four upper-case hex digits, a colon, four more.
 std::string addressOf(Op op);
 
-// Set by the handlers of SIGTERM, SIGHUP and SIGQUIT (the signal number), read by the run at
-// its next console, file or key operation.
+// Set by the handlers of the terminating signals (the signal number), read by the run at its
+// next console, file or key operation.
 extern volatile std::sig_atomic_t pendingFatalSignal;
 
 // Raises Condition::FatalSignal when a fatal signal has arrived.

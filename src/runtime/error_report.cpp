@@ -109,6 +109,8 @@ int reportError(Runtime& rt, const RunTimeError& error) {
   }
   current = closeAllReporting(rt, current);
   if (current.condition == Condition::FatalSignal) return exitStatusFor(current);
+  // A fatal signal that cut the report short (its write blocked) ends the run as at a key wait.
+  if (pendingFatalSignal != 0) return 128 + pendingFatalSignal;
   if (rt.inputIsConsole && rt.outputIsConsole) return waitForKey(rt, current);
   return exitStatusFor(current);
 }

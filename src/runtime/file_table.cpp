@@ -66,13 +66,13 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
       error = forInput ? fs_.openForReading(resolved.hostPath, &handle)
                        : fs_.openForWriting(resolved.hostPath, !resolved.exists, &handle);
   }
-  if (error != 0) raiseError(errorNumberFor(op, FileCall::Open, error, byDeviceWord), op);
+  if (error != 0) raiseFileError(op, FileCall::Open, error, byDeviceWord);
   // The keyboard's handle is standard input, shared with the key source: never closed here.
   const bool ownsHandle = device != DeviceWord::Kybd;
   HandleGuard guard(fs_, handle, ownsHandle);
   FileStatus status;
   if (const int statusError = fs_.status(handle, &status); statusError != 0) {
-    raiseError(errorNumberFor(op, FileCall::Status, statusError, byDeviceWord), op);
+    raiseFileError(op, FileCall::Status, statusError, byDeviceWord);
   }
   // Linux opens a directory for reading; the name rules refuse it like any access.
   if (status.isDirectory) raiseError(ErrorNumber::PathFileAccessError, op);
@@ -138,6 +138,16 @@ void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
   }
 }
 
+void FileTable::checkOpenedNotInUse(const FileStatus& opened, Op op) {
+  for (const auto& [number, entry] : files_) {
+    if (entry.text.isDevice() || entry.text.openedByDeviceWord()) continue;
+    if (sameFile(entry.identity, opened)) raiseError(ErrorNumber::FileAlreadyOpen, op);
+  }
+  for (const ReadFile& read : filesRead_) {
+    if (sameFile(read.identity, opened)) raiseError(ErrorNumber::FileAlreadyOpen, op);
+  }
+}
+
 void FileTable::openForOutput(std::string_view name, FileNumber number) {
   constexpr Op op = Op::OpenForOutput;
   ResolvedName resolved = resolveForOpen(name, number, op);
@@ -155,7 +165,15 @@ void FileTable::openForOutput(std::string_view name, FileNumber number) {
       // The screen belongs to the console, and this machine has no printers.
       raiseError(ErrorNumber::DeviceUnavailable, op);
   }
-  addEntry(number, openEntry(resolved, FileMode::Output, op));
+  Entry entry = openEntry(resolved, FileMode::Output, op);
+  if (resolved.device == DeviceWord::None && !entry.text.isDevice()) {
+    // A link made after the test on the name would make the result file a listing: the file
+    // really opened is tested too, before its first write-out cuts it.
+    HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
+    checkOpenedNotInUse(entry.identity, op);
+    guard.dismiss();
+  }
+  addEntry(number, std::move(entry));
 }
 
 void FileTable::closeFile(FileNumber number, Op op) {
@@ -169,7 +187,7 @@ void FileTable::closeFile(FileNumber number, Op op) {
   guard.dismiss();
   if (!entry.ownsHandle) return;
   if (const int error = fs_.close(entry.text.handle()); error != 0) {
-    raiseError(errorNumberFor(op, FileCall::Close, error, entry.text.isDevice()), op);
+    raiseFileError(op, FileCall::Close, error, entry.text.isDevice());
   }
 }
 

@@ -85,6 +85,9 @@ class FileTable {
   // 55 when an open disk file, or a disk file read earlier in this run, is the file that
   // `name` names.
   void checkNotOpenElsewhere(const ResolvedName& name, Op op);
+  // 55 when the disk file just opened for output (its descriptor's device and inode) is an
+  // open disk file or one read earlier in this run, however it was reached.
+  void checkOpenedNotInUse(const FileStatus& opened, Op op);
   void addEntry(FileNumber number, Entry&& entry);
   void rememberRead(const Entry& entry);
   void closeFile(FileNumber number, Op op);

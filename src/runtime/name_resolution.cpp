@@ -102,7 +102,7 @@ std::optional<std::string> findEntry(const std::string& directory, const PathCom
                                      FileSystem& fs, Op op) {
   std::vector<std::string> entries;
   if (const int error = fs.listDirectory(directory, &entries); error != 0) {
-    raiseError(errorNumberFor(op, FileCall::ListDirectory, error), op);
+    raiseFileError(op, FileCall::ListDirectory, error);
   }
   std::optional<std::string> first;
   for (const std::string& entry : entries) {

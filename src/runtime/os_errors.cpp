@@ -88,4 +88,9 @@ ErrorNumber errorNumberFor(Op op, FileCall call, int error, bool isDevice) {
   }
 }
 
+void raiseFileError(Op op, FileCall call, int error, bool isDevice) {
+  if (error == ENOMEM) raiseCondition(Condition::OutOfMemory, op);
+  raiseError(errorNumberFor(op, call, error, isDevice), op);
+}
+
 }  // namespace pairlist::runtime

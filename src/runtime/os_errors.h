@@ -10,4 +10,8 @@ namespace pairlist::runtime {
 // operation `op` was going on, on a disk file or (`isDevice`) a character device.
 ErrorNumber errorNumberFor(Op op, FileCall call, int error, bool isDevice = false);
 
+// Raises the refusal: its error number as errorNumberFor() says, except that memory running
+// out (ENOMEM, in a directory search as anywhere) is "Out of memory".
+[[noreturn]] void raiseFileError(Op op, FileCall call, int error, bool isDevice = false);
+
 }  // namespace pairlist::runtime

@@ -100,9 +100,11 @@ TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind)
       cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord) {}
 
 bool TextFile::refill(Op op) {
+  // A line may never end (NULs from /dev/zero vanish): each refill notices a fatal signal.
+  checkPendingSignal();
   std::size_t got = 0;
   const int error = fs_.read(handle_, buffer_.data(), buffer_.size(), &got);
-  if (error != 0) raiseError(errorNumberFor(op, FileCall::Read, error, kind_.isDevice), op);
+  if (error != 0) raiseFileError(op, FileCall::Read, error, kind_.isDevice);
   position_ = 0;
   count_ = got;
   if (got == 0) moreData_ = false;
@@ -195,7 +197,7 @@ void TextFile::gatherLine(Text& line, Op op) {
 void TextFile::writeOut(Op op) {
   if (cutPending_) {
     if (const int error = fs_.truncate(handle_); error != 0) {
-      raiseError(errorNumberFor(op, FileCall::Truncate, error, kind_.isDevice), op);
+      raiseFileError(op, FileCall::Truncate, error, kind_.isDevice);
     }
     cutPending_ = false;
   }
@@ -205,7 +207,7 @@ void TextFile::writeOut(Op op) {
   position_ = 0;
   std::size_t put = 0;
   if (const int error = fs_.write(handle_, buffer_.data(), waiting, &put); error != 0) {
-    raiseError(errorNumberFor(op, FileCall::Write, error, kind_.isDevice), op);
+    raiseFileError(op, FileCall::Write, error, kind_.isDevice);
   }
   if (put < waiting)
     raiseError(kind_.isDevice ? ErrorNumber::DeviceIoError : ErrorNumber::DiskFull, op);

@@ -152,6 +152,26 @@ TEST_F(PosixFileSystemTest, KeyboardIsStandardInputAndStaysOpen) {
   EXPECT_EQ(result, kNoError);
 }
 
+// Standard input left non-blocking by another program, with nothing typed yet: the read waits
+// for the bytes instead of taking EAGAIN for a refusal.
+TEST_F(PosixFileSystemTest, KeyboardOnANonBlockingInputWaitsForItsBytes) {
+  const int result = inChild([&] {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0 || ::dup2(pipeEnds[0], 0) < 0) return kCannotSetUp;
+    if (::fcntl(0, F_SETFL, O_NONBLOCK) != 0) return kCannotSetUp;
+    if (::fork() == 0) {
+      ::usleep(100'000);
+      [[maybe_unused]] const ssize_t ignored = ::write(pipeEnds[1], "A.ZIP\r", 6);
+      ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    files.openForInput("KYBD:", 1);
+    if (files.readLine(1) != "A.ZIP") return 1;
+    return files.atEnd(1) ? kNoError : 2;
+  });
+  EXPECT_EQ(result, kNoError);
+}
+
 // COM1: and COM2: on stand-ins for the machine's serial ports: a pseudo-terminal is a port
 // that is there and ready (it has no modem lines to wait for) and delivers what its other end
 // sends; a missing port is "Device timeout" at once instead of a read that never ends.

@@ -7,9 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/terminal.h"
 #include "runtime/error.h"
@@ -95,17 +97,45 @@ TEST(SignalsTest, StopGivesTheShellItsModesAndContinueGoesRawAgain) {
 }
 
 TEST(SignalsTest, TerminationSignalsAreRecordedForTheRun) {
-  for (int fatal : {SIGTERM, SIGHUP, SIGQUIT}) {
-    installSignalHandlers(nullptr);
+  const std::vector<int>& fatal = terminatingSignals();
+  // A test run started in the background or under nohup has some of them ignored, which the
+  // handlers would respect.
+  for (int signal : fatal) ::signal(signal, SIG_DFL);
+  ::signal(SIGINT, SIG_DFL);
+  installSignalHandlers(nullptr);
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM,
+                     SIGPROF, SIGSYS, SIGRTMIN, SIGRTMAX}) {
+    EXPECT_NE(std::find(fatal.begin(), fatal.end(), signal), fatal.end()) << strsignal(signal);
+  }
+  for (int signal : fatal) {
+    SCOPED_TRACE(strsignal(signal));
     runtime::pendingFatalSignal = 0;
-    ::raise(fatal);
-    EXPECT_EQ(runtime::pendingFatalSignal, fatal);
+    ::raise(signal);
+    EXPECT_EQ(runtime::pendingFatalSignal, signal);
   }
   runtime::pendingFatalSignal = 0;
   ::raise(SIGPIPE);  // ignored: a closed pipe is reported by the write that meets it
+  ::raise(SIGXFSZ);  // ignored: the write past the file-size limit fails with EFBIG
   ::raise(SIGINT);
   EXPECT_TRUE(takeInterruptRequest());
   EXPECT_FALSE(takeInterruptRequest());
+}
+
+// A run started with a signal ignored (nohup, a background job) keeps it ignored.
+TEST(SignalsTest, ASignalIgnoredAtStartStaysIgnored) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1}) ::signal(signal, SIG_IGN);
+    installSignalHandlers(nullptr);
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1}) ::raise(signal);
+    if (runtime::pendingFatalSignal != 0 || takeInterruptRequest()) ::_exit(1);
+    ::raise(SIGTERM);  // not ignored at start: recorded
+    ::_exit(runtime::pendingFatalSignal == SIGTERM ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "died of " << strsignal(WTERMSIG(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

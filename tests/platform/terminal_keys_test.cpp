@@ -108,6 +108,8 @@ TEST(TerminalKeySourceTest, LoneEscapeKeyAfterThePause) {
 }
 
 TEST(KeySignalTest, SigintDuringAWaitIsAnInterruptAndBeforeItIsIgnored) {
+  // A test run in the background starts with SIGINT ignored, which the handlers would keep.
+  ::signal(SIGINT, SIG_DFL);
   installSignalHandlers(nullptr);
   Pipe pipe;
   PipeKeySource keys(pipe.fds[0]);
@@ -153,6 +155,24 @@ TEST(KeySignalTest, ResizeDuringAWaitCallsTheWakeHookAndTheWaitGoesOn) {
   sender.join();
   EXPECT_EQ(wakes, 1);
   EXPECT_TRUE(takeRepaintRequest());
+}
+
+// Signals that come faster than their handling: each wake-up's repaint takes long enough for
+// the next resize to arrive. The key that is waiting is read all the same.
+TEST(KeySignalTest, AStormOfResizesDoesNotKeepAWaitingKeyFromBeingRead) {
+  PtyScreen pty(25, 80);
+  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+  installSignalHandlers(terminal.get());
+  Pipe pipe;
+  PipeKeySource keys(pipe.fds[0]);
+  int wakes = 0;
+  keys.setWakeHook([&] {
+    if (++wakes < 1000) ::raise(SIGWINCH);
+  });
+  pipe.write("k");
+  EXPECT_EQ(keys.nextKey(), ch('k'));
+  EXPECT_LE(wakes, 3);
+  takeRepaintRequest();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
@@ -10,6 +11,7 @@
 
 #include "support/pty_screen.h"
 #include "support/scoped_environment.h"
+#include "support/temp_dir.h"
 #include "support/terminal_modes.h"
 
 namespace pairlist::platform {
@@ -58,6 +60,26 @@ TEST(TerminalTest, DestructionRestoresARawTerminal) {
   const struct termios original = modesOf(pty.slaveFd());
   Terminal::openDevice(pty.slavePath().c_str())->enterRawMode();
   EXPECT_TRUE(sameModes(original, modesOf(pty.slaveFd())));
+}
+
+// A terminal that has hung up refuses its modes (EIO): the user is told how to put it right.
+TEST(TerminalTest, ARefusedRestoreSaysHowToRecover) {
+  PtyScreen pty(25, 80);
+  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+  ASSERT_NE(terminal, nullptr);
+  terminal->enterRawMode();
+  pty.hangUp();
+  test::TempDir dir;
+  const int savedError = ::dup(STDERR_FILENO);
+  const int captured = ::open(dir.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(captured, 0);
+  ::dup2(captured, STDERR_FILENO);
+  terminal->restore();
+  ::dup2(savedError, STDERR_FILENO);
+  ::close(savedError);
+  ::close(captured);
+  EXPECT_NE(dir.read("stderr").find("type 'stty sane' (or 'reset') to recover"), std::string::npos)
+      << dir.read("stderr");
 }
 
 TEST(TerminalTest, KeysTypedBeforeRawModeAreKept) {

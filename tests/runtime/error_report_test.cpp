@@ -136,7 +136,9 @@ TEST_F(ReportTest, ASignalArrivingDuringTheReportDoesNotCutItShort) {
   pendingFatalSignal = SIGTERM;
   const int status = reportError(rt, RunTimeError{Condition::Numbered, 61, Op::WriteLine});
   pendingFatalSignal = 0;
-  EXPECT_EQ(status, 1);  // this key source does not stop for the signal
+  // The report and the files are whole; the signal then ends the run, with no key wait.
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(keys.keysRead, 0);
   EXPECT_EQ(row(2).substr(0, 9), "Disk full");
   EXPECT_EQ(dir.read("UL.DAT"), "ALPHA.ZIP\r\n");
 }

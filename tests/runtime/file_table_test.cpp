@@ -139,6 +139,25 @@ TEST_F(FileTableTest, ListingNamedLikeAResultFileMakesItsOpenFail) {
   EXPECT_EQ(dir.read("xyz321z.bbs"), "old\r\n");
 }
 
+// A link made after the name was tested and before the open: the file really opened is a
+// listing, open or read earlier, and the result file is refused before anything is cut.
+TEST_F(FileTableTest, ALinkMadeJustBeforeTheOpenIsRefusedOnTheOpenedFile) {
+  for (const bool listingStillOpen : {true, false}) {
+    SCOPED_TRACE(listingStillOpen ? "listing open" : "listing read and closed");
+    ::unlink("UL.DAT");
+    dir.write("OWN.LST", "ALPHA.ZIP\r\n");
+    files.openForInput("OWN.LST", 1);
+    EXPECT_EQ(files.readLine(1), "ALPHA.ZIP");
+    if (!listingStillOpen) files.closeFiles({1});
+    fs.beforeNth(FileCall::Open, 1, [] { ASSERT_EQ(::link("OWN.LST", "UL.DAT"), 0); });
+    EXPECT_EQ(errorOf([&] { files.openForOutput("UL.DAT", 3); }), 55);
+    EXPECT_FALSE(files.isOpen(3));
+    EXPECT_EQ(fs.closedPaths().back(), dir.file("UL.DAT"));  // its handle released
+    files.closeAllFiles();
+    EXPECT_EQ(dir.read("OWN.LST"), "ALPHA.ZIP\r\n");
+  }
+}
+
 struct FaultCase {
   const char* name;
   FileCall call;

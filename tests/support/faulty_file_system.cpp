@@ -1,6 +1,7 @@
 #include "support/faulty_file_system.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pairlist::test {
 
@@ -13,6 +14,15 @@ void FaultyFileSystem::shortenNthWrite(int nth, std::size_t bytes) {
   shortWriteBytes_ = bytes;
 }
 
+void FaultyFileSystem::shortenNthRead(int nth, std::size_t bytes) {
+  shortReadRemaining_ = nth;
+  shortReadBytes_ = bytes;
+}
+
+void FaultyFileSystem::beforeNth(FileCall call, int nth, std::function<void()> action) {
+  actions_[call] = Action{nth, std::move(action)};
+}
+
 int FaultyFileSystem::calls(FileCall call) const {
   const auto found = calls_.find(call);
   return found == calls_.end() ? 0 : found->second;
@@ -20,6 +30,9 @@ int FaultyFileSystem::calls(FileCall call) const {
 
 int FaultyFileSystem::injected(FileCall call) {
   ++calls_[call];
+  if (Action& pending = actions_[call]; pending.remaining != 0 && --pending.remaining == 0) {
+    pending.action();
+  }
   Fault& fault = faults_[call];
   if (fault.remaining == 0 || --fault.remaining != 0) return 0;
   return fault.error;
@@ -55,6 +68,9 @@ int FaultyFileSystem::read(int handle, void* buffer, std::size_t size, std::size
   if (const int error = injected(FileCall::Read)) {
     *got = 0;
     return error;
+  }
+  if (shortReadRemaining_ != 0 && --shortReadRemaining_ == 0) {
+    size = std::min(size, shortReadBytes_);
   }
   return inner_.read(handle, buffer, size, got);
 }

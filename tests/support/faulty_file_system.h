@@ -1,8 +1,10 @@
 // A FileSystem decorator for tests: passes every call to a real file system, counts the calls,
-// records which paths were closed in which order, and fails a chosen call with a chosen errno.
+// records which paths were closed in which order, fails a chosen call with a chosen errno,
+// makes a read or a write short, or runs an action as a call is made.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +25,11 @@ class FaultyFileSystem : public runtime::FileSystem {
   void failNth(FileCall call, int nth, int error);
   // The nth write from now on accepts only `bytes` of what it is given.
   void shortenNthWrite(int nth, std::size_t bytes);
+  // The nth read from now on asks the inner file system for at most `bytes`.
+  void shortenNthRead(int nth, std::size_t bytes);
+  // Runs `action` just before the nth call of `call` from now on is made (or fails): a signal
+  // that arrives during the call, a link made between a test and an open.
+  void beforeNth(FileCall call, int nth, std::function<void()> action);
 
   int calls(FileCall call) const;
   // The paths of closed handles, in the order of their closing.
@@ -54,6 +61,13 @@ class FaultyFileSystem : public runtime::FileSystem {
   std::map<FileCall, Fault> faults_;
   int shortWriteRemaining_ = 0;
   std::size_t shortWriteBytes_ = 0;
+  int shortReadRemaining_ = 0;
+  std::size_t shortReadBytes_ = 0;
+  struct Action {
+    int remaining = 0;
+    std::function<void()> action;
+  };
+  std::map<FileCall, Action> actions_;
   std::map<int, std::string> paths_;
   std::vector<std::string> closedPaths_;
 };

@@ -38,4 +38,6 @@ bool isBlockedOnInput(pid_t pid) {
   return false;
 }
 
+bool isBlockedOnOutput(pid_t pid) { return currentSyscall(pid) == SYS_write; }
+
 }  // namespace pairlist::test

@@ -89,6 +89,13 @@ void VtermScreen::resize(int rows, int cols) {
   if (::ioctl(master_, TIOCSWINSZ, &size) != 0) fail("TIOCSWINSZ");
 }
 
+void VtermScreen::hangUp() {
+  pump(std::chrono::milliseconds(0));
+  ::close(master_);
+  master_ = -1;
+  eof_ = true;
+}
+
 void VtermScreen::feedEmulator(std::string_view bytes) { emulator_->write(bytes); }
 
 bool VtermScreen::pump(std::chrono::milliseconds wait) {

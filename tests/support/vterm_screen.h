@@ -45,6 +45,9 @@ class VtermScreen {
   void send(std::string_view bytes);
   // A new window size: the emulator takes it and the kernel sends the program SIGWINCH.
   void resize(int rows, int cols);
+  // Closes the terminal's side: the terminal is gone, and the kernel sends the program SIGHUP.
+  // The screen keeps what it showed; modes() cannot be read any more.
+  void hangUp();
   // Bytes shown by the emulator as if someone else had written on the terminal.
   void feedEmulator(std::string_view bytes);
   // Reads what the program writes until `ready` holds; false when it does not hold by the

@@ -1,0 +1,69 @@
+// Any lines as listing entries: the key of each form equals the plain rule (the first eight
+// bytes, cut before the first dot and trimmed of trailing blanks, in the form's order), and the
+// packed list of loading keys gives each key back and orders them as texts.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_targets.h"
+#include "listing/entry.h"
+#include "listing/entry_list.h"
+#include "runtime/text.h"
+
+namespace pairlist::fuzz {
+namespace {
+
+using listing::KeyForm;
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string cutAtDot(std::string text) { return text.substr(0, text.find('.')); }
+
+std::string plainKey(std::string_view line, KeyForm form) {
+  const std::string first(line.substr(0, listing::kKeyLength));
+  return form == KeyForm::Loading ? cutAtDot(trimmed(first)) : trimmed(cutAtDot(first));
+}
+
+}  // namespace
+
+// The bytes are lines separated by LF.
+int entryKeys(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> loadingKeys;
+  std::size_t start = 0;
+  while (start <= bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(start, end - start);
+    start = end + 1;
+    FUZZ_CHECK(listing::isContinuationLine(line) == (!line.empty() && line[0] == ' '));
+    for (const KeyForm form : {KeyForm::Loading, KeyForm::Reading}) {
+      const std::string key = plainKey(line, form);
+      FUZZ_CHECK(listing::entryKey(line, form) == key);
+      FUZZ_CHECK(listing::entryKeyLength(line, form) == key.size());
+    }
+    // The read rules drop NULs, so a loaded key never holds one.
+    const std::string key = plainKey(line, KeyForm::Loading);
+    if (key.find('\0') == std::string::npos) loadingKeys.push_back(key);
+  }
+
+  listing::EntryList list;
+  for (const std::string& key : loadingKeys) list.store(key);
+  FUZZ_CHECK(list.count() == loadingKeys.size());
+  FUZZ_CHECK(list.key(list.count()).empty());
+  for (std::size_t a = 0; a < loadingKeys.size(); ++a) {
+    FUZZ_CHECK(list.key(a) == loadingKeys[a]);
+    for (std::size_t b = 0; b < loadingKeys.size() && b < 16; ++b) {
+      FUZZ_CHECK(list.keyLess(a, b) == runtime::textLess(loadingKeys[a], loadingKeys[b]));
+    }
+  }
+  return 0;
+}
+
+}  // namespace pairlist::fuzz

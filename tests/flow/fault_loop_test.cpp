@@ -1,0 +1,266 @@
+// Whole runs through the faulty file system, on both paths: the Nth call of each kind fails,
+// is made short, is interrupted by a signal, or meets a fatal signal, for N = 1 until no such
+// call is left; and the Nth allocation of a run fails. Each run must end with one sensible
+// report (or none, for a fatal signal), its status, and result files that are each a prefix of
+// the fault-free ones; short reads and harmless signals must change nothing at all.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "flow/program.h"
+#include "platform/signals.h"
+#include "runtime/error.h"
+#include "support/test_run.h"
+
+namespace {
+
+// Allocations fail on request: the Nth from the arming on throws std::bad_alloc, once.
+long allocationsUntilFailure = 0;
+long allocationsMade = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocationsMade;
+  if (allocationsUntilFailure > 0 && --allocationsUntilFailure == 0) throw std::bad_alloc();
+  if (void* memory = std::malloc(size != 0 ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+// Out of line: inlined where the compiler cannot see that the operator new above is the one
+// that allocated, it would take the free() for a mismatch.
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace pairlist::flow {
+namespace {
+
+using test::FileCall;
+
+// A pair of sorted listings a little longer than a disk buffer, so that every pass reads and
+// writes more than once: entries of both, of one only, continuation lines, and a last line
+// without its line end.
+struct Listings {
+  std::string yours;
+  std::string bbs;
+};
+
+Listings realisticPair() {
+  Listings pair;
+  for (int i = 0; i < 30; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "FILE%02d.ZIP  %5d Description of file %d\r\n", i,
+                  1000 + 37 * i, i);
+    if (i % 3 != 1) pair.yours += line;
+    if (i % 4 != 0) pair.bbs += line;
+    if (i % 7 == 0) pair.yours += "  a continuation line\r\n";
+  }
+  pair.bbs += "ZZLAST.ZIP     1 no line end";
+  return pair;
+}
+
+const std::vector<std::string> kResultFiles = {"UL.DAT", "DL.DAT", "COMMON.DAT", "xyz321z.bbs",
+                                               "xyz321x.bbs"};
+
+struct RunPath {
+  const char* name;
+  std::string answers;
+};
+const RunPath kPaths[] = {{"compare", "OWN.LST\rBBS.LST\rn\r"},
+                          {"sort first", "OWN.LST\rBBS.LST\ry\r"}};
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+  std::map<std::string, std::optional<std::string>> files;  // nullopt: not there
+  std::map<FileCall, int> calls;
+  long allocations = 0;
+};
+
+// What is done to the Nth call (or allocation) of a run.
+enum class Fault { Fail, Short, Interrupt, FatalSignal, NoMemory };
+
+struct FaultCase {
+  const char* name;
+  Fault fault;
+  FileCall call;
+  int error;            // for Fault::Fail
+  std::string message;  // of the one report; empty: invisible, or no report (a fatal signal)
+};
+
+const FaultCase kCases[] = {
+    {"open refused", Fault::Fail, FileCall::Open, EACCES, "Path/File access error"},
+    {"no free handle", Fault::Fail, FileCall::Open, EMFILE, ""},
+    {"read fails", Fault::Fail, FileCall::Read, EIO, "Device I/O error"},
+    {"write fails", Fault::Fail, FileCall::Write, ENOSPC, "Disk full"},
+    {"cut fails", Fault::Fail, FileCall::Truncate, EIO, "Device fault"},
+    {"close fails", Fault::Fail, FileCall::Close, EIO, "Device fault"},
+    {"status fails", Fault::Fail, FileCall::Status, EIO, "Device I/O error"},
+    {"directory unreadable", Fault::Fail, FileCall::ListDirectory, EACCES,
+     "Path/File access error"},
+    {"directory search out of memory", Fault::Fail, FileCall::ListDirectory, ENOMEM,
+     "Out of memory"},
+    {"short read", Fault::Short, FileCall::Read, 0, ""},
+    {"short write", Fault::Short, FileCall::Write, 0, "Disk full"},
+    {"signal during an open", Fault::Interrupt, FileCall::Open, 0, ""},
+    {"signal during a read", Fault::Interrupt, FileCall::Read, 0, ""},
+    {"signal during a write", Fault::Interrupt, FileCall::Write, 0, ""},
+    {"signal during a close", Fault::Interrupt, FileCall::Close, 0, ""},
+    {"fatal signal at an open", Fault::FatalSignal, FileCall::Open, 0, ""},
+    {"fatal signal at a read", Fault::FatalSignal, FileCall::Read, 0, ""},
+    {"fatal signal at a write", Fault::FatalSignal, FileCall::Write, 0, ""},
+    {"fatal signal at a close", Fault::FatalSignal, FileCall::Close, 0, ""},
+    {"fatal signal at a directory search", Fault::FatalSignal, FileCall::ListDirectory, 0, ""},
+    {"allocation fails", Fault::NoMemory, FileCall::Open, 0, "Out of memory"},
+};
+
+// No free handle: the missing file of an input open, the full directory of an output open.
+bool fitsNoFreeHandle(const std::string& message) {
+  return message == "File not found" || message == "Too many files";
+}
+
+class FaultLoopTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { platform::installSignalHandlers(nullptr); }
+
+  // One whole run with the fault at call (or allocation) `nth`; nth 0 is the fault-free run.
+  Outcome run(const RunPath& path, const FaultCase& c, int nth) {
+    test::TestRun run(test::RunFiles::Faulty);
+    run.dir.write("OWN.LST", pair_.yours);
+    run.dir.write("BBS.LST", pair_.bbs);
+    run.keys.type(path.answers);
+    test::FaultyFileSystem& fs = run.faultyFileSystem;
+    if (nth > 0) {
+      switch (c.fault) {
+        case Fault::Fail:
+          fs.failNth(c.call, nth, c.error);
+          break;
+        case Fault::Short:
+          if (c.call == FileCall::Read) fs.shortenNthRead(nth, 1);
+          if (c.call == FileCall::Write) fs.shortenNthWrite(nth, 1);
+          break;
+        case Fault::Interrupt:
+          // An interrupt counts only at a key wait, a resize or a continue only on a screen.
+          fs.beforeNth(c.call, nth, [] {
+            ::raise(SIGINT);
+            ::raise(SIGWINCH);
+            ::raise(SIGCONT);
+          });
+          break;
+        case Fault::FatalSignal:
+          fs.beforeNth(c.call, nth, [] { ::raise(SIGTERM); });
+          break;
+        case Fault::NoMemory:
+          break;
+      }
+    }
+    Outcome outcome;
+    const long allocationsBefore = allocationsMade;
+    if (c.fault == Fault::NoMemory) allocationsUntilFailure = nth;
+    outcome.status = runProgram(run.rt);
+    allocationsUntilFailure = 0;
+    outcome.allocations = allocationsMade - allocationsBefore;
+    runtime::pendingFatalSignal = 0;
+    platform::takeInterruptRequest();
+    platform::takeRepaintRequest();
+    outcome.output = run.output.text;
+    for (const std::string& name : kResultFiles) {
+      outcome.files[name] = run.dir.exists(name) ? std::optional(run.dir.read(name)) : std::nullopt;
+    }
+    for (FileCall call : {FileCall::Open, FileCall::Read, FileCall::Write, FileCall::Truncate,
+                          FileCall::Close, FileCall::Status, FileCall::ListDirectory}) {
+      outcome.calls[call] = fs.calls(call);
+    }
+    EXPECT_EQ(run.dir.read("OWN.LST"), pair_.yours);
+    EXPECT_EQ(run.dir.read("BBS.LST"), pair_.bbs);
+    return outcome;
+  }
+
+  void expectSensible(const FaultCase& c, const Outcome& clean, const Outcome& got) {
+    const bool invisible =
+        c.message.empty() && (c.fault == Fault::Short || c.fault == Fault::Interrupt);
+    if (invisible) {
+      EXPECT_EQ(got.status, 0);
+      EXPECT_EQ(got.output, "");
+      EXPECT_EQ(got.files, clean.files);
+      return;
+    }
+    if (c.fault == Fault::FatalSignal) {
+      EXPECT_EQ(got.output, "");
+      // A signal during the last close of the normal end has no operation left to end.
+      if (got.status == 0) {
+        EXPECT_EQ(got.files, clean.files);
+        return;
+      }
+      EXPECT_EQ(got.status, 128 + SIGTERM);
+    } else {
+      EXPECT_EQ(got.status, 1);
+      static const std::regex report(
+          "\r\n([^\r\n]+?)( in module PAIRLIST at address [0-9A-F]{4}:[0-9A-F]{4})?\r\n");
+      std::smatch match;
+      ASSERT_TRUE(std::regex_match(got.output, match, report))
+          << testing::PrintToString(got.output);
+      const std::string message = match[1];
+      // Out of memory is the text alone; every other report names its place.
+      EXPECT_EQ(match[2].matched, message != "Out of memory") << message;
+      if (c.message.empty()) {
+        EXPECT_TRUE(fitsNoFreeHandle(message)) << message;
+      } else {
+        EXPECT_EQ(message, c.message);
+      }
+    }
+    for (const auto& [name, contents] : got.files) {
+      if (!contents) continue;
+      const std::optional<std::string>& full = clean.files.at(name);
+      ASSERT_TRUE(full.has_value()) << name << " is not made by a fault-free run";
+      EXPECT_TRUE(full->starts_with(*contents))
+          << name
+          << " is not a prefix of the fault-free one: " << testing::PrintToString(*contents);
+    }
+  }
+
+  Listings pair_ = realisticPair();
+};
+
+TEST_F(FaultLoopTest, EveryFaultAtEveryPointEndsSensibly) {
+  std::string tried;
+  for (const RunPath& path : kPaths) {
+    const Outcome clean = run(path, kCases[0], 0);
+    ASSERT_EQ(clean.status, 0) << clean.output;
+    for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+      ASSERT_TRUE(clean.files.at(name).has_value()) << name;
+      ASSERT_FALSE(clean.files.at(name)->empty()) << name;
+    }
+    for (const FaultCase& c : kCases) {
+      int nth = 1;
+      for (;; ++nth) {
+        SCOPED_TRACE(std::string(path.name) + ", " + c.name + ", call " + std::to_string(nth));
+        const Outcome got = run(path, c, nth);
+        const long made =
+            c.fault == Fault::NoMemory ? got.allocations : static_cast<long>(got.calls.at(c.call));
+        if (made < nth) {
+          // No such call was left: the run was the fault-free one.
+          EXPECT_EQ(got.status, 0);
+          EXPECT_EQ(got.files, clean.files);
+          break;
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSensible(c, clean, got));
+        if (HasFailure()) return;
+      }
+      tried += std::string(path.name) + ", " + c.name + ": " + std::to_string(nth - 1) + "\n";
+    }
+  }
+  RecordProperty("points", tried);
+  std::printf("fault points tried:\n%s", tried.c_str());
+}
+
+}  // namespace
+}  // namespace pairlist::flow
