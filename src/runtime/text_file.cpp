@@ -88,6 +88,11 @@ inline void appendBounded(Text& line, const char* bytes, std::size_t length, Op 
   line.append(bytes, length);
 }
 
+std::size_t requestSize(FileMode mode, TextFileKind kind) {
+  if (kind.isDevice) return kDeviceBufferSize;
+  return mode == FileMode::Input && !kind.openedByDeviceWord ? kDiskReadSize : kDiskWriteSize;
+}
+
 }  // namespace
 
 TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind)
@@ -95,7 +100,7 @@ TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind)
       handle_(handle),
       mode_(mode),
       kind_(kind),
-      buffer_(kind.isDevice ? kDeviceBufferSize : kDiskBufferSize, '\0'),
+      buffer_(requestSize(mode, kind), '\0'),
       // A device has nothing to cut, and a port named by its device word is not a file.
       cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord) {}
 
@@ -127,26 +132,41 @@ bool TextFile::atEnd() {
   return !nextByteReady(Op::AtEnd);
 }
 
-void TextFile::readLine(Text& line) {
-  constexpr Op op = Op::ReadLine;
-  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, op);
-  if (!nextByteReady(op)) raiseError(ErrorNumber::InputPastEndOfFile, op);
-  // The usual line: it ends with CR LF inside the buffer, and no other byte that the rules
-  // look at comes before its CR. It is taken in one copy; a buffer is far shorter than the
-  // longest text. What a device word opened is never asked for the byte after a CR.
+// The usual line: it ends with CR LF inside the buffer, and no other byte that the rules look
+// at comes before its CR. It is taken in one copy, or none, unless it is longer than a text may
+// be: gathering raises 14 for that. What a device word opened is never asked for the byte
+// after a CR.
+std::string_view TextFile::takeLine(Text& spare, Op op) {
   if (!kind_.openedByDeviceWord) {
     const char* buffer = buffer_.data();
     const char* begin = buffer + position_;
     const char* end = buffer + count_;
     const char* stop = findSpecial(buffer, begin, end, kind_.isDevice);
     if (end - stop >= static_cast<std::ptrdiff_t>(kLineEnd.size()) && stop[0] == kLineEnd[0] &&
-        stop[1] == kLineEnd[1]) {
-      line.assign(begin, stop);
+        stop[1] == kLineEnd[1] && static_cast<std::size_t>(stop - begin) <= kMaxTextLength) {
       position_ = static_cast<std::size_t>(stop - buffer) + kLineEnd.size();
-      return;
+      return {begin, stop};
     }
   }
-  gatherLine(line, op);
+  gatherLine(spare, op);
+  return spare;
+}
+
+void TextFile::readLine(Text& line) {
+  constexpr Op op = Op::ReadLine;
+  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, op);
+  if (!nextByteReady(op)) raiseError(ErrorNumber::InputPastEndOfFile, op);
+  const std::string_view taken = takeLine(line, op);
+  if (taken.data() != line.data()) line.assign(taken);
+}
+
+// The end test's refill counts as the end test's, the gathering's as the read's: a fault in
+// either is reported as it would be from atEnd and readLine.
+bool TextFile::nextLine(std::string_view& line, Text& spare) {
+  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
+  if (!nextByteReady(Op::AtEnd)) return false;
+  line = takeLine(spare, Op::ReadLine);
+  return true;
 }
 
 void TextFile::gatherLine(Text& line, Op op) {
