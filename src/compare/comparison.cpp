@@ -119,7 +119,11 @@ class Comparison {
         if (!bbs_.readNextEntry()) return {Side::Bbs, false};
         continue;
       }
-      switch (runtime::compareText(yours_.key, bbs_.key)) {
+      // The packed keys order as the keys do (listing::packKey).
+      const Order order = yours_.packedKey < bbs_.packedKey   ? Order::Less
+                          : yours_.packedKey > bbs_.packedKey ? Order::Greater
+                                                              : Order::Equal;
+      switch (order) {
         case Order::Equal:
           if (pass.mode == PassMode::Common) {
             showBbsKey();

@@ -5,9 +5,9 @@
 namespace pairlist::compare {
 
 bool ListingReader::readNextEntry() {
-  if (!listing::readEntryLine(files, fileNumber, fullLine)) return false;
-  key = std::string_view(fullLine).substr(
-      0, listing::entryKeyLength(fullLine, listing::KeyForm::Reading));
+  if (!listing::readEntryLine(files, fileNumber, fullLine, spare)) return false;
+  key = fullLine.substr(0, listing::entryKeyLength(fullLine, listing::KeyForm::Reading));
+  packedKey = listing::packKey(key);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -64,9 +65,42 @@ runtime::Text entryKey(std::string_view line, KeyForm form) {
   return key;
 }
 
-bool readEntryLine(runtime::FileTable& files, runtime::FileNumber file, runtime::Text& line) {
-  while (!files.atEnd(file)) {
-    files.readLine(file, line);
+namespace {
+
+// The 8 bytes of a word in memory order, and back. The first byte is the most significant, so
+// that the words order as their texts do; on this machine that may be a byte exchange.
+std::uint64_t fromMemoryOrder(std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
+  return word;
+}
+
+}  // namespace
+
+std::uint64_t packKey(std::string_view key) {
+  assert(key.size() <= kKeyLength);
+  assert(key.find('\0') == std::string_view::npos);
+  char bytes[kKeyLength] = {};
+  std::copy_n(key.data(), std::min(key.size(), kKeyLength), bytes);
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return fromMemoryOrder(word);
+}
+
+// The key's bytes are those before the padding: a key holds no NUL, so the padding is the run
+// of zero bytes at the word's low end.
+runtime::Text unpackKey(std::uint64_t word) {
+  const std::size_t length = kKeyLength - static_cast<std::size_t>(std::countr_zero(word)) / 8;
+  const std::uint64_t inMemoryOrder = fromMemoryOrder(word);
+  char bytes[kKeyLength];
+  std::memcpy(bytes, &inMemoryOrder, sizeof bytes);
+  runtime::Text text(bytes, kKeyLength);
+  text.resize(length);
+  return text;
+}
+
+bool readEntryLine(runtime::FileTable& files, runtime::FileNumber file, std::string_view& line,
+                   runtime::Text& spare) {
+  while (files.nextLine(file, line, spare)) {
     if (!isContinuationLine(line)) return true;
   }
   return false;

@@ -2,6 +2,7 @@
 // key of up to 8 bytes that entries are matched and ordered by.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/file_table.h"
@@ -20,9 +21,18 @@ runtime::Text entryKey(std::string_view line, KeyForm form);
 // The key is always the start of its line: its length, for callers that keep the line.
 std::size_t entryKeyLength(std::string_view line, KeyForm form);
 
-// Reads the lines of `file` into `line` up to the next entry line; false when the file ends
-// first. The end is asked before every read, so the last line counts whether or not it has a
-// line end, and nothing is ever read past the end.
-bool readEntryLine(runtime::FileTable& files, runtime::FileNumber file, runtime::Text& line);
+// A key as one 64-bit word: its bytes from the most significant end, padded with zero bytes.
+// A key holds no NUL (the read rules drop them), so comparing two words as numbers is exactly
+// the text order of their keys (bytes as unsigned values, a proper prefix first), and the empty
+// key is the word 0. The key must be at most 8 bytes.
+std::uint64_t packKey(std::string_view key);
+runtime::Text unpackKey(std::uint64_t word);
+
+// Reads the lines of `file` up to the next entry line, which `line` then views (in the file's
+// buffer or in `spare`, until the next read of the file); false when the file ends first. The
+// end is asked before every read, so the last line counts whether or not it has a line end,
+// and nothing is ever read past the end.
+bool readEntryLine(runtime::FileTable& files, runtime::FileNumber file, std::string_view& line,
+                   runtime::Text& spare);
 
 }  // namespace pairlist::listing

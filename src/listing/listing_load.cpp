@@ -20,11 +20,12 @@ void showCount(runtime::Console& console, int row, std::size_t count, std::strin
 void loadListing(runtime::Runtime& rt, EntryList& list, Side side) {
   const runtime::FileRole& listing = runtime::listingOf(side);
   const std::string_view runningText = textsOf(side).runningText;
-  runtime::Text line;
+  std::string_view line;
+  runtime::Text spare;
   // A continuation line changes nothing, not even the screen.
-  while (readEntryLine(rt.files, listing.number, line)) {
+  while (readEntryLine(rt.files, listing.number, line, spare)) {
     // The key is the start of the line: stored from there, with no text made for it.
-    list.store(std::string_view(line).substr(0, entryKeyLength(line, KeyForm::Loading)));
+    list.store(line.substr(0, entryKeyLength(line, KeyForm::Loading)));
     showCount(rt.console, listing.row, list.count(), runningText);
   }
   showCount(rt.console, listing.row, list.count(), kFinalText);
