@@ -15,6 +15,9 @@ constexpr int kTextAreaBottom = kScreenHeight - 1;  // H-1: the last row that sc
 constexpr int kZoneWidth = 14;
 constexpr int kTabWidth = 8;
 
+// The last row whose line end moves the cursor down without scrolling the text area.
+constexpr int kLastRowOfALineEndInPlace = kTextAreaBottom - 1;
+
 // True when a byte of the text is below 20h, the bytes that print does not show as glyphs.
 // Every printed text is asked, so eight bytes are tested at a time: subtracting 20h from each
 // byte of a word borrows into a byte's top bit, with that bit clear before, only when some
@@ -44,6 +47,8 @@ bool hasControlByte(std::string_view text) {
 
 }  // namespace
 
+bool isPlainText(std::string_view text) { return !hasControlByte(text); }
+
 Console::Console() {
   for (auto& row : cells_) row.fill(kBlank);
 }
@@ -62,22 +67,72 @@ void Console::flush() {
   if (display_ != nullptr) display_->refresh(*this, true);
 }
 
+void Console::printAt(int row, int column, std::string_view text, ItemEnd end) {
+  const bool placed = row >= 1 && row <= kScreenHeight && column >= 1 && column <= kScreenWidth;
+  const bool holdable =
+      placed && text.size() <= static_cast<std::size_t>(kScreenWidth + 1 - column) &&
+      (end == ItemEnd::SameLine || (end == ItemEnd::LineEnd && row <= kLastRowOfALineEndInPlace));
+  const bool same = holdable && row == held_.row && column == held_.column && end == held_.end &&
+                    text.size() == held_.length &&
+                    std::memcmp(text.data(), held_.text.data(), text.size()) == 0;
+  if (same && (heldPending_ || version_ == heldVersion_)) {
+    // Nothing changes; the display still gets its chance at a frame that has fallen due.
+    if (stopsForSignals_) checkPendingSignal();
+    if (display_ != nullptr) display_->refresh(*this, false);
+    return;
+  }
+  if (!holdable || hasControlByte(text)) {
+    // Bells and cursor moves act as they are printed; a scroll moves the rows under the print.
+    moveCursor(row, column);
+    printText(text, end);
+    return;
+  }
+  // A held print is dropped for the new one only when the new one covers all its cells.
+  if (heldPending_ && !(row == held_.row && column == held_.column && text.size() >= held_.length))
+    putHeldPrint();
+  held_.row = row;
+  held_.column = column;
+  held_.end = end;
+  held_.length = text.size();
+  std::memcpy(held_.text.data(), text.data(), text.size());
+  heldPending_ = true;
+  heldVersion_ = version_ + 1;  // the version changed() gives it
+  changed();
+}
+
+// Exactly what moveCursor and printText do with a text that fits its row: the bytes copied in,
+// the cursor after them or, at a line end, at the start of the next row.
+void Console::putHeldPrint() const {
+  heldPending_ = false;
+  std::memcpy(&cells_[held_.row - 1][held_.column - 1], held_.text.data(), held_.length);
+  if (held_.end == ItemEnd::LineEnd) {
+    row_ = held_.row + 1;
+    column_ = 1;
+  } else {
+    row_ = held_.row;
+    column_ = held_.column + static_cast<int>(held_.length);
+  }
+}
+
 void Console::bell() {
   if (display_ != nullptr) display_->bell();
 }
 
 std::string Console::rowText(int row) const {
+  settle();
   const auto& cells = cells_[row - 1];
   return std::string(cells.begin(), cells.end());
 }
 
 void Console::setCursorShape(CursorShape shape) {
+  settle();
   if (shape == cursorShape_) return;
   cursorShape_ = shape;
   changed();
 }
 
 void Console::clearScreen() {
+  settle();
   for (auto& row : cells_) row.fill(kBlank);
   row_ = 1;
   column_ = 1;
@@ -88,17 +143,20 @@ void Console::moveCursor(int row, int column) {
   if (row < 1 || row > kScreenHeight || column < 1 || column > kScreenWidth) {
     raiseError(ErrorNumber::IllegalFunctionCall, Op::MoveCursor);
   }
+  settle();
   row_ = row;
   column_ = column;
   changed();
 }
 
 void Console::putChar(std::uint8_t byte) {
+  settle();
   outputByte(byte);
   changed();
 }
 
 void Console::newLine() {
+  settle();
   lineEnd();
   changed();
 }
@@ -124,6 +182,7 @@ void Console::writeBytes(std::string_view text) {
 }
 
 void Console::printText(std::string_view text, ItemEnd end) {
+  settle();
   writeItem(text);
   switch (end) {
     case ItemEnd::LineEnd:
@@ -145,16 +204,19 @@ void Console::printNumber(Real value, ItemEnd end) {
 }
 
 void Console::printPicture(std::string_view picture, Real value) {
+  settle();
   for (const char c : formatPicture(picture, value)) outputByte(static_cast<std::uint8_t>(c));
   changed();
 }
 
 void Console::carriageReturn() {
+  settle();
   column_ = 1;
   changed();
 }
 
 void Console::lineFeed() {
+  settle();
   downOneRow();
   changed();
 }
