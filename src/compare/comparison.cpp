@@ -1,5 +1,7 @@
 #include "compare/comparison.h"
 
+#include <array>
+#include <cstring>
 #include <string_view>
 
 #include "compare/listing_reader.h"
@@ -51,6 +53,8 @@ struct MergeEnd {
 
 constexpr int kPairRow = 21;
 constexpr int kPairColumn = 2;
+// Where the next print zone after a key of at most 8 bytes from column 2 begins.
+constexpr int kSecondKeyColumn = 15;
 // Covers columns 2 to 62 of the pair row.
 constexpr std::string_view kPairBlanks =
     "                                                             ";
@@ -164,14 +168,30 @@ class Comparison {
 
   // A key has at most 8 bytes, so the next print zone puts the BBS key on column 15.
   void showPair() {
+    if (showPlainKeys(yours_.key, bbs_.key)) return;
     clearPairRow();
     rt_.console.printText(yours_.key, ItemEnd::NextZone);
     rt_.console.printText(bbs_.key, ItemEnd::LineEnd);
   }
 
   void showBbsKey() {
+    if (showPlainKeys(bbs_.key, {})) return;
     clearPairRow();
     rt_.console.printText(bbs_.key, ItemEnd::LineEnd);
+  }
+
+  // Keys whose bytes all show as glyphs: the whole row in one print, which leaves the cells of
+  // the blanked row with the keys printed into it, and the cursor where the line end puts it.
+  // It comes for every line written, so the console may hold it (printAt). Keys with bytes
+  // that act when printed (a bell, a tab, a cursor move) are printed as they are.
+  bool showPlainKeys(std::string_view first, std::string_view second) {
+    if (!runtime::isPlainText(first) || !runtime::isPlainText(second)) return false;
+    std::array<char, kPairBlanks.size()> row;
+    std::memcpy(row.data(), kPairBlanks.data(), row.size());
+    std::memcpy(row.data(), first.data(), first.size());
+    std::memcpy(row.data() + (kSecondKeyColumn - kPairColumn), second.data(), second.size());
+    rt_.console.printAt(kPairRow, kPairColumn, {row.data(), row.size()}, ItemEnd::LineEnd);
+    return true;
   }
 
   runtime::Runtime& rt_;
