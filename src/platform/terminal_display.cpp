@@ -1,9 +1,9 @@
 #include "platform/terminal_display.h"
 
 #include <sys/ioctl.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -26,10 +26,14 @@ constexpr int kBridge = 4;
 // How long a terminal that takes no more bytes is waited for before the frame is given up.
 constexpr int kFullTerminalWaitMilliseconds = 1000;
 
-std::int64_t steadyMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+// The display asks the time on every change while a frame waits, and in a run that is every
+// few hundred instructions: the coarse monotonic clock is a few memory reads, where the full one
+// also reads the processor's time-stamp counter. Its steps of a few milliseconds move a frame
+// by no more than a step, and the frames still average one an interval at most.
+std::int64_t coarseMicros() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1'000;
 }
 
 void appendPosition(std::string& frame, int row, int column) {
@@ -41,7 +45,7 @@ void appendPosition(std::string& frame, int row, int column) {
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(int fd, int terminalRows, bool utf8, MonotonicClock clock)
-    : fd_(fd), rows_(terminalRows), utf8_(utf8), clock_(clock ? std::move(clock) : steadyMicros) {
+    : fd_(fd), rows_(terminalRows), utf8_(utf8), clock_(clock ? std::move(clock) : coarseMicros) {
   for (auto& row : shown_) row.fill(-1);
   frame_.reserve(16 * 1024);
 }

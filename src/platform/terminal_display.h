@@ -16,7 +16,8 @@ namespace pairlist::platform {
 
 class TerminalDisplay : public runtime::Display, public WaitHook {
  public:
-  // Microseconds of a steady clock; the display paces its frames by it.
+  // Microseconds of a steady clock; the display paces its frames by it. Without one, the coarse
+  // monotonic clock.
   using MonotonicClock = std::function<std::int64_t()>;
 
   // `terminalRows`: the terminal's height; row 25 is drawn only when it has 25 rows or more.

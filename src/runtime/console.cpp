@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runtime/error.h"
 #include "runtime/number_format.h"
 
@@ -19,11 +23,28 @@ constexpr int kTabWidth = 8;
 constexpr int kLastRowOfALineEndInPlace = kTextAreaBottom - 1;
 
 // True when a byte of the text is below 20h, the bytes that print does not show as glyphs.
-// Every printed text is asked, so eight bytes are tested at a time: subtracting 20h from each
-// byte of a word borrows into a byte's top bit, with that bit clear before, only when some
-// byte is below 20h. A text of eight bytes or more ends with its last eight bytes, which may
-// overlap the word before.
+// Every printed text is asked, so where the machine allows it sixteen bytes are looked at a
+// time (a byte is below 20h when its unsigned minimum with 1Fh leaves it as it is), else
+// eight: subtracting 20h from each byte of a word borrows into a byte's top bit, with that bit
+// clear before, only when some byte is below 20h. A text of a block or more ends with its last
+// block, which may overlap the one before.
 bool hasControlByte(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  constexpr std::size_t kBlock = sizeof(__m128i);
+  if (size >= kBlock) {
+    const __m128i highest = _mm_set1_epi8(0x1F);
+    const auto below20h = [highest](const char* block) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)) != 0;
+    };
+    for (std::size_t i = 0; i + kBlock < size; i += kBlock) {
+      if (below20h(p + i)) return true;
+    }
+    return below20h(p + size - kBlock);
+  }
+#endif
   constexpr std::uint64_t kEachByte = 0x0101010101010101;
   constexpr std::uint64_t kTopBits = 0x8080808080808080;
   const auto below20h = [](const char* bytes) {
@@ -31,8 +52,6 @@ bool hasControlByte(std::string_view text) {
     std::memcpy(&word, bytes, sizeof word);
     return ((word - 0x20 * kEachByte) & ~word & kTopBits) != 0;
   };
-  const char* p = text.data();
-  const std::size_t size = text.size();
   if (size < 8) {
     for (std::size_t i = 0; i < size; ++i) {
       if (static_cast<std::uint8_t>(p[i]) < 0x20) return true;

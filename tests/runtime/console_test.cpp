@@ -364,6 +364,23 @@ TEST(ConsoleTest, APendingFatalSignalEndsTheRunAtTheNextOutput) {
   pendingFatalSignal = 0;
 }
 
+// Bytes below 20h are found at every place of texts shorter and longer than the blocks that
+// are looked at together; 20h and the high bytes are plain.
+TEST(ConsoleTest, PlainTextHasNoByteBelow20hAnywhere) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const std::string plain(length, 'p');
+    EXPECT_TRUE(isPlainText(plain)) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char byte : {'\0', '\x07', '\x1F', ' ', '\x7F', '\x80', '\xFF'}) {
+        std::string text = plain;
+        text[at] = byte;
+        EXPECT_EQ(isPlainText(text), static_cast<unsigned char>(byte) >= 0x20)
+            << "length " << length << ", byte " << int(byte) << " at " << at;
+      }
+    }
+  }
+}
+
 // printAt against what it stands for, moveCursor and printText: the same cells, cursor, bells
 // and errors, whether the model is looked at after every step (each held print put into the
 // cells at once) or only at the end (each held print dropped for the next where it can be).
