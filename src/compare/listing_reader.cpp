@@ -6,8 +6,9 @@ namespace pairlist::compare {
 
 bool ListingReader::readNextEntry() {
   if (!listing::readEntryLine(files, fileNumber, fullLine, spare)) return false;
-  key = fullLine.substr(0, listing::entryKeyLength(fullLine, listing::KeyForm::Reading));
-  packedKey = listing::packKey(key);
+  const listing::EntryKey entryKey = listing::entryKeyOf(fullLine, listing::KeyForm::Reading);
+  key = fullLine.substr(0, entryKey.length);
+  packedKey = entryKey.packed;
   return true;
 }
 

@@ -28,9 +28,11 @@ class EntryList {
   // Number of entries stored; slots 0..count() exist, slot count() holds the empty key.
   std::size_t count() const { return count_; }
   // Into slot count(), which then grows by one. The key must be at most 8 bytes without NUL.
-  void store(std::string_view key) {
+  void store(std::string_view key) { storePacked(packKey(key)); }
+  // The same for a key already packed.
+  void storePacked(std::uint64_t packed) {
     if (count_ + 1 == capacity_) grow();
-    slots_[count_] = packKey(key);
+    slots_[count_] = packed;
     slots_[++count_] = 0;
   }
   // The key in a slot, 0..count().

@@ -37,8 +37,8 @@ void loadListing(runtime::Runtime& rt, EntryList& list, Side side) {
   runtime::Text spare;
   // A continuation line changes nothing, not even the screen.
   while (readEntryLine(rt.files, listing.number, line, spare)) {
-    // The key is the start of the line: stored from there, with no text made for it.
-    list.store(line.substr(0, entryKeyLength(line, KeyForm::Loading)));
+    // Stored packed, with no text made for it.
+    list.storePacked(entryKeyOf(line, KeyForm::Loading).packed);
     showCount(rt.console, listing.row, list.count(), runningText);
   }
   showCount(rt.console, listing.row, list.count(), kFinalText);

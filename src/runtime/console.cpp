@@ -53,10 +53,9 @@ bool hasControlByte(std::string_view text) {
     return ((word - 0x20 * kEachByte) & ~word & kTopBits) != 0;
   };
   if (size < 8) {
-    for (std::size_t i = 0; i < size; ++i) {
-      if (static_cast<std::uint8_t>(p[i]) < 0x20) return true;
-    }
-    return false;
+    char padded[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::memcpy(padded, p, size);
+    return below20h(padded);
   }
   for (std::size_t i = 0; i + 8 < size; i += 8) {
     if (below20h(p + i)) return true;
@@ -86,13 +85,36 @@ void Console::flush() {
   if (display_ != nullptr) display_->refresh(*this, true);
 }
 
-void Console::printAt(int row, int column, std::string_view text, ItemEnd end) {
+bool Console::holdable(int row, int column, std::size_t length, ItemEnd end) const {
   const bool placed = row >= 1 && row <= kScreenHeight && column >= 1 && column <= kScreenWidth;
-  const bool holdable =
-      placed && text.size() <= static_cast<std::size_t>(kScreenWidth + 1 - column) &&
-      (end == ItemEnd::SameLine || (end == ItemEnd::LineEnd && row <= kLastRowOfALineEndInPlace));
-  const bool same = holdable && row == held_.row && column == held_.column && end == held_.end &&
-                    text.size() == held_.length &&
+  return placed && length <= static_cast<std::size_t>(kScreenWidth + 1 - column) &&
+         (end == ItemEnd::SameLine ||
+          (end == ItemEnd::LineEnd && row <= kLastRowOfALineEndInPlace));
+}
+
+// A held print is dropped for a new one only when the new one, of the same text (the same
+// owner's, or a copy), covers all its cells; else it goes into the cells first.
+void Console::makeRoom(int row, int column, std::size_t length, const HeldText* source) {
+  if (heldPending_ && !(source == held_.source && row == held_.row && column == held_.column &&
+                        length >= held_.length)) {
+    putHeldPrint();
+  }
+}
+
+void Console::hold(int row, int column, std::size_t length, ItemEnd end) {
+  held_.row = row;
+  held_.column = column;
+  held_.end = end;
+  held_.length = length;
+  heldPending_ = true;
+  heldVersion_ = version_ + 1;  // the version changed() gives it
+  changed();
+}
+
+void Console::printAt(int row, int column, std::string_view text, ItemEnd end) {
+  const bool canHold = holdable(row, column, text.size(), end);
+  const bool same = canHold && held_.source == nullptr && row == held_.row &&
+                    column == held_.column && end == held_.end && text.size() == held_.length &&
                     std::memcmp(text.data(), held_.text.data(), text.size()) == 0;
   if (same && (heldPending_ || version_ == heldVersion_)) {
     // Nothing changes; the display still gets its chance at a frame that has fallen due.
@@ -100,30 +122,42 @@ void Console::printAt(int row, int column, std::string_view text, ItemEnd end) {
     if (display_ != nullptr) display_->refresh(*this, false);
     return;
   }
-  if (!holdable || hasControlByte(text)) {
+  if (!canHold || hasControlByte(text)) {
     // Bells and cursor moves act as they are printed; a scroll moves the rows under the print.
     moveCursor(row, column);
     printText(text, end);
     return;
   }
-  // A held print is dropped for the new one only when the new one covers all its cells.
-  if (heldPending_ && !(row == held_.row && column == held_.column && text.size() >= held_.length))
-    putHeldPrint();
-  held_.row = row;
-  held_.column = column;
-  held_.end = end;
-  held_.length = text.size();
+  makeRoom(row, column, text.size(), nullptr);
   std::memcpy(held_.text.data(), text.data(), text.size());
-  heldPending_ = true;
-  heldVersion_ = version_ + 1;  // the version changed() gives it
-  changed();
+  held_.source = nullptr;
+  hold(row, column, text.size(), end);
+}
+
+void Console::printHeld(int row, int column, std::size_t length, ItemEnd end,
+                        const HeldText& text) {
+  if (!holdable(row, column, length, end)) {
+    std::string copy(length, ' ');
+    text.write(copy.data());
+    moveCursor(row, column);
+    printText(copy, end);
+    return;
+  }
+  makeRoom(row, column, length, &text);
+  held_.source = &text;
+  hold(row, column, length, end);
 }
 
 // Exactly what moveCursor and printText do with a text that fits its row: the bytes copied in,
 // the cursor after them or, at a line end, at the start of the next row.
 void Console::putHeldPrint() const {
   heldPending_ = false;
-  std::memcpy(&cells_[held_.row - 1][held_.column - 1], held_.text.data(), held_.length);
+  char* cells = reinterpret_cast<char*>(&cells_[held_.row - 1][held_.column - 1]);
+  if (held_.source != nullptr) {
+    held_.source->write(cells);
+  } else {
+    std::memcpy(cells, held_.text.data(), held_.length);
+  }
   if (held_.end == ItemEnd::LineEnd) {
     row_ = held_.row + 1;
     column_ = 1;

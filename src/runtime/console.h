@@ -21,6 +21,17 @@ enum class ItemEnd { LineEnd, SameLine, NextZone };
 // gives a meaning (a bell, a tab, cursor moves) or that end a line.
 bool isPlainText(std::string_view text);
 
+// The text of a print that the console holds by reference (Console::printHeld): its owner
+// keeps it, and the console asks for it only when it puts the print into the cells.
+class HeldText {
+ public:
+  // The text, of the length it was printed with; it holds no byte below 20h.
+  virtual void write(char* out) const = 0;
+
+ protected:
+  ~HeldText() = default;
+};
+
 // The screen cursor is hidden except while the line editor waits for a key.
 enum class CursorShape { Hidden, Insert, Overwrite };
 
@@ -46,6 +57,16 @@ class Console {
   // but the latest costs nothing. The model is the same at every such moment; a print that
   // would change nothing changes nothing, not even the version.
   void printAt(int row, int column, std::string_view text, ItemEnd end);
+  // printAt for a text of `length` bytes, none below 20h, that its owner keeps: the console
+  // holds only a reference, so a print that nobody looks at costs no copy either. The owner
+  // prints it again after each change, and each print must cover the one before (the same
+  // place, at least the same length); before the text changes otherwise, or goes, the owner
+  // calls letGo.
+  void printHeld(int row, int column, std::size_t length, ItemEnd end, const HeldText& text);
+  // A held print of `text`, if there is one, goes into the cells now.
+  void letGo(const HeldText& text) const {
+    if (heldPending_ && held_.source == &text) putHeldPrint();
+  }
 
   // The raw carriage return and line feed of bytes sent to standard output while it is the
   // terminal (the error report): CR to column 1, LF one row down (scrolling the text area).
@@ -84,15 +105,20 @@ class Console {
   std::uint64_t version() const { return version_; }
 
  private:
-  // A print that printAt holds: it fits its row, holds plain text only, and a line end after
-  // it cannot scroll, so putting it into the cells touches nothing else.
+  // A print that printAt or printHeld holds: it fits its row, holds plain text only, and a line
+  // end after it cannot scroll, so putting it into the cells touches nothing else.
   struct HeldPrint {
     int row = 0;
     int column = 0;
     ItemEnd end = ItemEnd::SameLine;
     std::size_t length = 0;
+    const HeldText* source = nullptr;  // printHeld's; else the text is this copy
     std::array<char, kScreenWidth> text{};
   };
+  bool holdable(int row, int column, std::size_t length, ItemEnd end) const;
+  void makeRoom(int row, int column, std::size_t length, const HeldText* source);
+  // Holds held_'s text (its copy or its source, already set) at the place given.
+  void hold(int row, int column, std::size_t length, ItemEnd end);
 
   // Puts a held print into the cells and the cursor. Every operation does this first, and so
   // does every read of the model: the held print is part of the model, stored apart.
