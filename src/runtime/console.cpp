@@ -92,13 +92,11 @@ bool Console::holdable(int row, int column, std::size_t length, ItemEnd end) con
           (end == ItemEnd::LineEnd && row <= kLastRowOfALineEndInPlace));
 }
 
-// A held print is dropped for a new one only when the new one, of the same text (the same
-// owner's, or a copy), covers all its cells; else it goes into the cells first.
-void Console::makeRoom(int row, int column, std::size_t length, const HeldText* source) {
-  if (heldPending_ && !(source == held_.source && row == held_.row && column == held_.column &&
-                        length >= held_.length)) {
+// A held print is dropped for a new one only when the new one covers all its cells; else it
+// goes into the cells first.
+void Console::makeRoom(int row, int column, std::size_t length) {
+  if (heldPending_ && !(row == held_.row && column == held_.column && length >= held_.length))
     putHeldPrint();
-  }
 }
 
 void Console::hold(int row, int column, std::size_t length, ItemEnd end) {
@@ -128,7 +126,7 @@ void Console::printAt(int row, int column, std::string_view text, ItemEnd end) {
     printText(text, end);
     return;
   }
-  makeRoom(row, column, text.size(), nullptr);
+  makeRoom(row, column, text.size());
   std::memcpy(held_.text.data(), text.data(), text.size());
   held_.source = nullptr;
   hold(row, column, text.size(), end);
@@ -143,7 +141,7 @@ void Console::printHeld(int row, int column, std::size_t length, ItemEnd end,
     printText(copy, end);
     return;
   }
-  makeRoom(row, column, length, &text);
+  makeRoom(row, column, length);
   held_.source = &text;
   hold(row, column, length, end);
 }

@@ -116,7 +116,7 @@ class Console {
     std::array<char, kScreenWidth> text{};
   };
   bool holdable(int row, int column, std::size_t length, ItemEnd end) const;
-  void makeRoom(int row, int column, std::size_t length, const HeldText* source);
+  void makeRoom(int row, int column, std::size_t length);
   // Holds held_'s text (its copy or its source, already set) at the place given.
   void hold(int row, int column, std::size_t length, ItemEnd end);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -381,16 +382,17 @@ TEST(ConsoleTest, PlainTextHasNoByteBelow20hAnywhere) {
   }
 }
 
-// printAt against what it stands for, moveCursor and printText: the same cells, cursor, bells
-// and errors, whether the model is looked at after every step (each held print put into the
-// cells at once) or only at the end (each held print dropped for the next where it can be).
+// printAt and printHeld against what they stand for, moveCursor and printText: the same cells,
+// cursor and bells, whether the model is looked at after every step (each held print put into
+// the cells at once) or only at the end (each held print dropped for the next where it can be).
 struct PrintAt {
   int row;
   int column;
   std::string text;
   ItemEnd end = ItemEnd::LineEnd;
+  bool byOwner = false;  // printHeld of a text its owner keeps
 };
-// A step is a printAt, or any other operation done alike on both consoles.
+// A step is a printAt or a printHeld, or any other operation done alike on both consoles.
 struct Step {
   std::optional<PrintAt> print;
   std::function<void(Console&)> other;
@@ -398,7 +400,32 @@ struct Step {
 Step at(int row, int column, std::string text, ItemEnd end = ItemEnd::LineEnd) {
   return {PrintAt{row, column, std::move(text), end}, {}};
 }
+Step held(int row, int column, std::string text, ItemEnd end = ItemEnd::LineEnd) {
+  return {PrintAt{row, column, std::move(text), end, true}, {}};
+}
 Step op(std::function<void(Console&)> other) { return {std::nullopt, std::move(other)}; }
+
+// The owner of a held text, as the program's are: it prints its text again after each change,
+// and lets go of it first when the new print would not cover the one before.
+class TextOwner final : public HeldText {
+ public:
+  explicit TextOwner(Console& console) : console_(console) {}
+  ~TextOwner() { console_.letGo(*this); }
+  void print(const PrintAt& p) {
+    if (p.row != row_ || p.column != column_ || p.text.size() < text_.size()) console_.letGo(*this);
+    text_ = p.text;
+    row_ = p.row;
+    column_ = p.column;
+    console_.printHeld(p.row, p.column, text_.size(), p.end, *this);
+  }
+  void write(char* out) const override { std::memcpy(out, text_.data(), text_.size()); }
+
+ private:
+  Console& console_;
+  std::string text_;
+  int row_ = 0;
+  int column_ = 0;
+};
 
 struct PrintAtCase {
   const char* name;
@@ -432,6 +459,11 @@ const PrintAtCase kPrintAtCases[] = {
       at(24, 1, "same line", ItemEnd::SameLine)}},
     {"TextsThatDoNotFitTheirRow",
      {at(14, 70, "twenty bytes of text"), at(14, 1, std::string(81, 'z')), at(12, 80, "ab")}},
+    {"HeldByAnOwner",
+     {held(21, 2, " A            B"), held(21, 2, " C            D"), at(14, 1, count(5)),
+      held(21, 2, " E"), op([](Console& c) { c.moveCursor(1, 1); }), held(21, 2, " F   G"),
+      at(21, 2, " H"), held(21, 2, " I           J"), held(24, 1, "on a row that scrolls"),
+      held(3, 70, "too long for the row")}},
     {"NextZoneAndEmptyTexts",
      {at(21, 2, "KEY", ItemEnd::NextZone), at(21, 2, ""), at(14, 1, "", ItemEnd::SameLine)}},
 };
@@ -453,10 +485,15 @@ TEST_P(PrintAtSequence, IsMoveCursorAndPrintText) {
     RecordingDisplay heldDisplay, printedDisplay;
     held.attach(&heldDisplay);
     printed.attach(&printedDisplay);
+    TextOwner owner(held);
     for (const Step& step : GetParam().steps) {
       if (step.print) {
         const PrintAt& p = *step.print;
-        held.printAt(p.row, p.column, p.text, p.end);
+        if (p.byOwner) {
+          owner.print(p);
+        } else {
+          held.printAt(p.row, p.column, p.text, p.end);
+        }
         printed.moveCursor(p.row, p.column);
         printed.printText(p.text, p.end);
       } else {
