@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -82,6 +83,30 @@ inline const char* findSpecial([[maybe_unused]] const char* start, const char* p
   return p;
 }
 
+// The bytes of a disk file's buffer are looked at this many at a time on the usual path.
+constexpr std::size_t kScanBlock = 64;
+static_assert(kDiskReadSize % kScanBlock == 0);
+
+// A bit for each of the 64 bytes at p that is at most 1Ah, the lowest bit for the first byte:
+// the bytes the read rules look at, and a few others (a tab, Esc is not among them).
+inline std::uint64_t lowBytes(const char* p) {
+#if defined(__SSE2__)
+  const __m128i highest = _mm_set1_epi8(kCtrlZ);
+  const auto block = [&](int i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * kBlock));
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes))));
+  };
+  return block(0) | block(1) << 16 | block(2) << 32 | block(3) << 48;
+#else
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < kScanBlock; ++i) {
+    if (static_cast<unsigned char>(p[i]) <= kCtrlZ) bits |= std::uint64_t{1} << i;
+  }
+  return bits;
+#endif
+}
+
 inline void appendBounded(Text& line, const char* bytes, std::size_t length, Op op) {
   // Gathering stops at the limit, so memory stays bounded whatever the file holds.
   if (length > kMaxTextLength - line.size()) raiseError(ErrorNumber::OutOfStringSpace, op);
@@ -102,7 +127,8 @@ TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind)
       kind_(kind),
       buffer_(requestSize(mode, kind), '\0'),
       // A device has nothing to cut, and a port named by its device word is not a file.
-      cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord) {}
+      cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord),
+      usualLines_(buffer_.size() == kDiskReadSize && mode == FileMode::Input) {}
 
 bool TextFile::refill(Op op) {
   std::size_t got = 0;
@@ -110,6 +136,7 @@ bool TextFile::refill(Op op) {
   if (error != 0) raiseError(errorNumberFor(op, FileCall::Read, error, kind_.isDevice), op);
   position_ = 0;
   count_ = got;
+  scanBase_ = kNoScan;
   if (got == 0) moreData_ = false;
   return got != 0;
 }
@@ -130,6 +157,44 @@ inline bool TextFile::nextByteReady(Op op) {
 bool TextFile::atEnd() {
   if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
   return !nextByteReady(Op::AtEnd);
+}
+
+inline std::uint64_t TextFile::lowBytesOfBlock(std::size_t base) const {
+  const std::uint64_t bits = lowBytes(buffer_.data() + base);
+  const std::size_t data = count_ - base;
+  return data >= kScanBlock ? bits : bits & ((std::uint64_t{1} << data) - 1);
+}
+
+// The usual line of a disk file, by the bits of its buffer's bytes that are at most 1Ah: each
+// block of 64 bytes is looked at once, whatever the lines in it, and the bits kept for the
+// next line. The first such byte that the rules look at must be the CR of a CR LF; a Ctrl-Z,
+// the end of the data, is one of those bytes, so no line is taken from past it.
+inline bool TextFile::takeUsualLine(std::string_view& line) {
+  if (!usualLines_ || position_ >= count_) return false;
+  const char* buffer = buffer_.data();
+  std::size_t base = position_ & ~(kScanBlock - 1);
+  if (base != scanBase_) {
+    scanBase_ = base;
+    lowBits_ = lowBytesOfBlock(base);
+  }
+  std::uint64_t bits = lowBits_ & (~std::uint64_t{0} << (position_ - base));
+  for (;;) {
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(bits));
+      if (!kSpecial.disk[static_cast<unsigned char>(buffer[at])]) continue;
+      if (buffer[at] != kLineEnd[0] || at + 1 == count_ || buffer[at + 1] != kLineEnd[1] ||
+          at - position_ > kMaxTextLength) {
+        return false;
+      }
+      line = {buffer + position_, at - position_};
+      position_ = at + kLineEnd.size();
+      return true;
+    }
+    base += kScanBlock;
+    if (base >= count_) return false;
+    scanBase_ = base;
+    lowBits_ = bits = lowBytesOfBlock(base);
+  }
 }
 
 // The usual line: it ends with CR LF inside the buffer, and no other byte that the rules look
@@ -155,6 +220,10 @@ std::string_view TextFile::takeLine(Text& spare, Op op) {
 void TextFile::readLine(Text& line) {
   constexpr Op op = Op::ReadLine;
   if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, op);
+  if (std::string_view usual; takeUsualLine(usual)) {
+    line.assign(usual);
+    return;
+  }
   if (!nextByteReady(op)) raiseError(ErrorNumber::InputPastEndOfFile, op);
   const std::string_view taken = takeLine(line, op);
   if (taken.data() != line.data()) line.assign(taken);
@@ -164,6 +233,7 @@ void TextFile::readLine(Text& line) {
 // either is reported as it would be from atEnd and readLine.
 bool TextFile::nextLine(std::string_view& line, Text& spare) {
   if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
+  if (takeUsualLine(line)) return true;
   if (!nextByteReady(Op::AtEnd)) return false;
   line = takeLine(spare, Op::ReadLine);
   return true;

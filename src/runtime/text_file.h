@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,10 @@ class TextFile {
   // The line at position_, whose first byte is data: viewed in the buffer, or gathered into
   // `spare`.
   std::string_view takeLine(Text& spare, Op op);
+  // A disk file's usual line, by the kept bits of its buffer; false for any other line and
+  // for any other file.
+  bool takeUsualLine(std::string_view& line);
+  std::uint64_t lowBytesOfBlock(std::size_t base) const;
   // The read rules byte by byte, for the lines that readLine does not take in one copy.
   void gatherLine(Text& line, Op op);
   void append(std::string_view bytes, Op op);
@@ -81,6 +86,12 @@ class TextFile {
   std::size_t position_ = 0;  // input: next byte; output: bytes waiting
   bool moreData_ = true;
   bool cutPending_;
+  bool usualLines_;  // a disk file's input, read in kDiskReadSize requests
+  // Input from disk: the block of the buffer at scanBase_ has a bit in lowBits_ for each of its
+  // bytes that is at most 1Ah.
+  static constexpr std::size_t kNoScan = ~std::size_t{0};
+  std::size_t scanBase_ = kNoScan;
+  std::uint64_t lowBits_ = 0;
 };
 
 }  // namespace pairlist::runtime
