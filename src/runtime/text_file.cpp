@@ -94,7 +94,7 @@ inline std::uint64_t lowBytes(const char* p) {
   const __m128i highest = _mm_set1_epi8(kCtrlZ);
   const auto block = [&](int i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * kBlock));
-    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+    return static_cast<std::uint64_t>(static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes))));
   };
   return block(0) | block(1) << 16 | block(2) << 32 | block(3) << 48;
@@ -181,14 +181,14 @@ inline bool TextFile::takeUsualLine(std::string_view& line) {
   for (;;) {
     for (; bits != 0; bits &= bits - 1) {
       const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(bits));
-      if (!kSpecial.disk[static_cast<unsigned char>(buffer[at])]) continue;
-      if (buffer[at] != kLineEnd[0] || at + 1 == count_ || buffer[at + 1] != kLineEnd[1] ||
-          at - position_ > kMaxTextLength) {
-        return false;
+      if (buffer[at] == kLineEnd[0]) {
+        if (at + 1 == count_ || buffer[at + 1] != kLineEnd[1] || at - position_ > kMaxTextLength)
+          return false;
+        line = {buffer + position_, at - position_};
+        position_ = at + kLineEnd.size();
+        return true;
       }
-      line = {buffer + position_, at - position_};
-      position_ = at + kLineEnd.size();
-      return true;
+      if (kSpecial.disk[static_cast<unsigned char>(buffer[at])]) return false;
     }
     base += kScanBlock;
     if (base >= count_) return false;
