@@ -83,17 +83,15 @@ inline int runOnTerminal(const test::ChildExec& exec, const std::string& input, 
 inline ChildRun runChild(const std::vector<std::string>& argv, const std::string& input,
                          const std::string& dir, Screen screen) {
   const bool program = argv.at(0) == PAIRLIST_BINARY;
-  const test::ChildExec exec(argv, dir,
-                             program ? test::childEnvironment()
-                                     : test::inheritedEnvironment({"LC_ALL=C"}));
+  const test::ChildExec exec(
+      argv, dir, program ? test::childEnvironment() : test::inheritedEnvironment({"LC_ALL=C"}));
   const auto start = std::chrono::steady_clock::now();
   rusage usage{};
   ChildRun run;
   const int status = screen == Screen::Terminal
                          ? runOnTerminal(exec, input, &usage, &run.terminalBytes)
                          : test::runDetached(exec, input, &usage);
-  run.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.userSeconds = secondsOf(usage.ru_utime);
   run.systemSeconds = secondsOf(usage.ru_stime);
   run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -140,9 +140,8 @@ void BM_NoSortPath(benchmark::State& state) {
 
     state.PauseTiming();
     for (std::size_t i = 0; i < kResults.size(); ++i) results[i] = dir.read(kResults[i]);
-    figures.terminal =
-        best(figures.terminal,
-             launcher.run({PAIRLIST_BINARY}, "OWN\rBBS\rn\r", dir.path(), Screen::Terminal));
+    figures.terminal = best(figures.terminal, launcher.run({PAIRLIST_BINARY}, "OWN\rBBS\rn\r",
+                                                           dir.path(), Screen::Terminal));
     const Floor floor = requestFloor(dir, results);
     if (floor.seconds < figures.floor.seconds) figures.floor = floor;
     figures.join = best(figures.join, launcher.run({"/bin/sh", "-c", kJoinScript}, "", dir.path()));
@@ -188,8 +187,8 @@ void printSummary(double baselineMegabytes) {
                 cell(f.floor.seconds, f.floor.processorSeconds, 0),
                 cell(f.join.seconds, f.join.userSeconds, f.join.systemSeconds));
   }
-  std::printf("\n%9s %9s %9s %11s %10s %12s %12s %9s\n", "entries", "N/(a)", "(b)/N",
-              "terminal/N", "peak MB", "term. bytes", "byte bound", "result MB");
+  std::printf("\n%9s %9s %9s %11s %10s %12s %12s %9s\n", "entries", "N/(a)", "(b)/N", "terminal/N",
+              "peak MB", "term. bytes", "byte bound", "result MB");
   bool floorMet = true, joinMet = true, peakMet = true, terminalMet = true;
   for (const auto& [n, f] : g_figures) {
     const double bound = pairlist::bench::terminalByteBound(f.terminal.seconds);
@@ -209,11 +208,13 @@ void printSummary(double baselineMegabytes) {
   }
   std::printf("peak of /bin/true started the same way: %.2f MB\n", baselineMegabytes);
   const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
-  std::printf("targets at 10^6 entries: N within 1.6x of (a): %s; at least 3x faster than (b): %s\n",
-              verdict(floorMet), verdict(joinMet));
-  std::printf("peak under 4 MB at every size: %s; on a terminal within 1.25x of piped, bytes "
-              "within the bound: %s\n",
-              verdict(peakMet), verdict(terminalMet));
+  std::printf(
+      "targets at 10^6 entries: N within 1.6x of (a): %s; at least 3x faster than (b): %s\n",
+      verdict(floorMet), verdict(joinMet));
+  std::printf(
+      "peak under 4 MB at every size: %s; on a terminal within 1.25x of piped, bytes "
+      "within the bound: %s\n",
+      verdict(peakMet), verdict(terminalMet));
 }
 
 }  // namespace
