@@ -222,6 +222,31 @@ TEST_F(DisplayTest, ASkippedFrameFallsDueWhenItsIntervalIsOver) {
   EXPECT_EQ(display->millisecondsUntilDue(), -1);
 }
 
+// A print the console holds goes out with the frame that falls due after it, whether the run
+// waits for a read or prints again, and not before.
+TEST_F(DisplayTest, AHeldPrintIsInTheFrameThatFallsDue) {
+  attach(25);
+  console.clearScreen();
+  console.flush();
+  drain();
+  now += 1'000;
+  console.printAt(14, 1, " 2 records read from YOUR file.", ItemEnd::LineEnd);
+  drain();
+  EXPECT_EQ(pty->glyph(14, 2), " ");
+  EXPECT_EQ(display->millisecondsUntilDue(), 15);
+  now += 15'000;
+  display->doDueWork();
+  drain();
+  EXPECT_EQ(pty->glyph(14, 2), "2");
+  expectScreenShows(*pty, console, 25);
+
+  now += 20'000;
+  console.printAt(14, 1, " 3 records read from YOUR file.", ItemEnd::LineEnd);
+  drain();
+  EXPECT_EQ(pty->glyph(14, 2), "3");
+  EXPECT_EQ(display->millisecondsUntilDue(), -1);
+}
+
 TEST_F(DisplayTest, MillionProgressLinesSendBytesBoundedByTheFrameRate) {
   attach(25);
   console.clearScreen();
