@@ -95,7 +95,6 @@ std::uint64_t packKey(std::string_view key) {
 // A key holds no NUL, so every zero byte of the word is padding: the exact zero-byte test of
 // firstDot finds them all, and each becomes a blank.
 std::uint64_t keyAsShown(std::uint64_t word) {
-  constexpr std::uint64_t kEachByte = 0x0101010101010101;
   constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
   const std::uint64_t bytes = fromMemoryOrder(word);
   const std::uint64_t zero = ~(((bytes & kLowBits) + kLowBits) | bytes | kLowBits);
