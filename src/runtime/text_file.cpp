@@ -128,7 +128,8 @@ TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind)
       buffer_(requestSize(mode, kind), '\0'),
       // A device has nothing to cut, and a port named by its device word is not a file.
       cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord),
-      usualLines_(buffer_.size() == kDiskReadSize && mode == FileMode::Input) {}
+      usualLines_(buffer_.size() == kDiskReadSize && mode == FileMode::Input),
+      lowBits_(usualLines_ ? kDiskReadSize / kScanBlock : 0) {}
 
 bool TextFile::refill(Op op) {
   std::size_t got = 0;
@@ -136,7 +137,7 @@ bool TextFile::refill(Op op) {
   if (error != 0) raiseError(errorNumberFor(op, FileCall::Read, error, kind_.isDevice), op);
   position_ = 0;
   count_ = got;
-  scanBase_ = kNoScan;
+  if (usualLines_) markLowBytes();
   if (got == 0) moreData_ = false;
   return got != 0;
 }
@@ -159,28 +160,32 @@ bool TextFile::atEnd() {
   return !nextByteReady(Op::AtEnd);
 }
 
-inline std::uint64_t TextFile::lowBytesOfBlock(std::size_t base) const {
-  const std::uint64_t bits = lowBytes(buffer_.data() + base);
-  const std::size_t data = count_ - base;
-  return data >= kScanBlock ? bits : bits & ((std::uint64_t{1} << data) - 1);
+// All the buffer's blocks at once, in one loop without branches, where the work of each block
+// overlaps the next one's; the last block's bits stop at the end of the data.
+void TextFile::markLowBytes() {
+  const std::size_t blocks = (count_ + kScanBlock - 1) / kScanBlock;
+  const char* buffer = buffer_.data();
+  for (std::size_t block = 0; block < blocks; ++block) {
+    lowBits_[block] = lowBytes(buffer + block * kScanBlock);
+  }
+  if (const std::size_t last = count_ % kScanBlock; last != 0) {
+    lowBits_[blocks - 1] &= (std::uint64_t{1} << last) - 1;
+  }
 }
 
-// The usual line of a disk file, by the bits of its buffer's bytes that are at most 1Ah: each
-// block of 64 bytes is looked at once, whatever the lines in it, and the bits kept for the
-// next line. The first such byte that the rules look at must be the CR of a CR LF; a Ctrl-Z,
-// the end of the data, is one of those bytes, so no line is taken from past it.
+// The usual line of a disk file, by the bits of its buffer's bytes that are at most 1Ah, marked
+// for the whole buffer when it is read. The first such byte that the rules look at must be the
+// CR of a CR LF; a Ctrl-Z, the end of the data, is one of those bytes, so no line is taken from
+// past it.
 inline bool TextFile::takeUsualLine(std::string_view& line) {
   if (!usualLines_ || position_ >= count_) return false;
   const char* buffer = buffer_.data();
-  std::size_t base = position_ & ~(kScanBlock - 1);
-  if (base != scanBase_) {
-    scanBase_ = base;
-    lowBits_ = lowBytesOfBlock(base);
-  }
-  std::uint64_t bits = lowBits_ & (~std::uint64_t{0} << (position_ - base));
+  std::size_t block = position_ / kScanBlock;
+  std::uint64_t bits = lowBits_[block] & (~std::uint64_t{0} << (position_ % kScanBlock));
+  const std::size_t blocks = (count_ + kScanBlock - 1) / kScanBlock;
   for (;;) {
     for (; bits != 0; bits &= bits - 1) {
-      const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(bits));
+      const std::size_t at = block * kScanBlock + static_cast<std::size_t>(std::countr_zero(bits));
       if (buffer[at] == kLineEnd[0]) {
         if (at + 1 == count_ || buffer[at + 1] != kLineEnd[1] || at - position_ > kMaxTextLength)
           return false;
@@ -190,10 +195,8 @@ inline bool TextFile::takeUsualLine(std::string_view& line) {
       }
       if (kSpecial.disk[static_cast<unsigned char>(buffer[at])]) return false;
     }
-    base += kScanBlock;
-    if (base >= count_) return false;
-    scanBase_ = base;
-    lowBits_ = bits = lowBytesOfBlock(base);
+    if (++block == blocks) return false;
+    bits = lowBits_[block];
   }
 }
 

@@ -71,7 +71,7 @@ class TextFile {
   // A disk file's usual line, by the kept bits of its buffer; false for any other line and
   // for any other file.
   bool takeUsualLine(std::string_view& line);
-  std::uint64_t lowBytesOfBlock(std::size_t base) const;
+  void markLowBytes();
   // The read rules byte by byte, for the lines that readLine does not take in one copy.
   void gatherLine(Text& line, Op op);
   void append(std::string_view bytes, Op op);
@@ -87,11 +87,8 @@ class TextFile {
   bool moreData_ = true;
   bool cutPending_;
   bool usualLines_;  // a disk file's input, read in kDiskReadSize requests
-  // Input from disk: the block of the buffer at scanBase_ has a bit in lowBits_ for each of its
-  // bytes that is at most 1Ah.
-  static constexpr std::size_t kNoScan = ~std::size_t{0};
-  std::size_t scanBase_ = kNoScan;
-  std::uint64_t lowBits_ = 0;
+  // Input from disk: for each 64 bytes of the buffer, a bit for each byte that is at most 1Ah.
+  std::vector<std::uint64_t> lowBits_;
 };
 
 }  // namespace pairlist::runtime
