@@ -103,7 +103,7 @@ BENCHMARK(BM_SortPath)
     ->Arg(2000)
     ->Arg(100'000)
     ->Arg(1'000'000)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
