@@ -187,14 +187,19 @@ void printSummary(double baselineMegabytes) {
                 cell(f.floor.seconds, f.floor.processorSeconds, 0),
                 cell(f.join.seconds, f.join.userSeconds, f.join.systemSeconds));
   }
-  std::printf("\n%9s %9s %9s %11s %10s %12s %12s %9s\n", "entries", "N/(a)", "(b)/N", "terminal/N",
-              "peak MB", "term. bytes", "byte bound", "result MB");
+  // Wall times decide the targets; the processor times beside them do not count the waits for
+  // a processor that other work on a shared machine makes, and vary less.
+  std::printf("\n%9s %9s %9s %11s %9s %11s %10s %12s %12s %9s\n", "entries", "N/(a)", "(b)/N",
+              "terminal/N", "cpu N/(a)", "cpu term/N", "peak MB", "term. bytes", "byte bound",
+              "result MB");
   bool floorMet = true, joinMet = true, peakMet = true, terminalMet = true;
   for (const auto& [n, f] : g_figures) {
     const double bound = pairlist::bench::terminalByteBound(f.terminal.seconds);
-    std::printf("%9ld %9.2f %9.2f %11.2f %10.2f %12llu %12.0f %9.1f\n", n,
+    const double pipedProcessor = f.piped.userSeconds + f.piped.systemSeconds;
+    std::printf("%9ld %9.2f %9.2f %11.2f %9.2f %11.2f %10.2f %12llu %12.0f %9.1f\n", n,
                 f.piped.seconds / f.floor.seconds, f.join.seconds / f.piped.seconds,
-                f.terminal.seconds / f.piped.seconds,
+                f.terminal.seconds / f.piped.seconds, pipedProcessor / f.floor.processorSeconds,
+                (f.terminal.userSeconds + f.terminal.systemSeconds) / pipedProcessor,
                 std::max(f.piped.peakMegabytes, f.terminal.peakMegabytes),
                 static_cast<unsigned long long>(f.terminal.terminalBytes), bound,
                 f.resultMegabytes);

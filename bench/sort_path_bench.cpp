@@ -122,17 +122,21 @@ void printSummary() {
   for (const auto& [entries, f] : g_figures) {
     std::printf("%9ld %20s %20s %20s\n", entries, cell(f.piped), cell(f.terminal), cell(f.sort));
   }
-  std::printf("\n%9s %9s %11s %10s %12s %10s %12s %12s\n", "entries", "Y/sort", "terminal/Y",
-              "peak MB", "B/entry", "sort MB", "term. bytes", "byte bound");
+  // Wall times decide the targets; the processor time beside them does not count the waits for
+  // a processor that other work on a shared machine makes, and varies less.
+  std::printf("\n%9s %9s %11s %11s %10s %12s %10s %12s %12s\n", "entries", "Y/sort", "terminal/Y",
+              "cpu term/Y", "peak MB", "B/entry", "sort MB", "term. bytes", "byte bound");
   bool sortMet = true, peakMet = true, terminalMet = true;
   for (const auto& [entries, f] : g_figures) {
     const double peak = std::max(f.piped.peakMegabytes, f.terminal.peakMegabytes);
     const double bound = pairlist::bench::terminalByteBound(f.terminal.seconds);
     // One listing's keys are in memory at a time.
     const double bytesPerEntry = (peak - g_baselineMegabytes) * 1024 * 1024 / entries;
-    std::printf("%9ld %9.2f %11.2f %10.2f %12.1f %10.1f %12llu %12.0f\n", entries,
-                f.piped.seconds / f.sort.seconds, f.terminal.seconds / f.piped.seconds, peak,
-                bytesPerEntry, f.sort.peakMegabytes,
+    std::printf("%9ld %9.2f %11.2f %11.2f %10.2f %12.1f %10.1f %12llu %12.0f\n", entries,
+                f.piped.seconds / f.sort.seconds, f.terminal.seconds / f.piped.seconds,
+                (f.terminal.userSeconds + f.terminal.systemSeconds) /
+                    (f.piped.userSeconds + f.piped.systemSeconds),
+                peak, bytesPerEntry, f.sort.peakMegabytes,
                 static_cast<unsigned long long>(f.terminal.terminalBytes), bound);
     terminalMet = terminalMet && static_cast<double>(f.terminal.terminalBytes) <= bound;
     if (entries == 1'000'000) {
