@@ -88,7 +88,7 @@ constexpr std::size_t kScanBlock = 64;
 static_assert(kDiskReadSize % kScanBlock == 0);
 
 // A bit for each of the 64 bytes at p that is at most 1Ah, the lowest bit for the first byte:
-// the bytes the read rules look at, and a few others (a tab, Esc is not among them).
+// the bytes the read rules look at, and the other control bytes up to 1Ah (a tab, for one).
 inline std::uint64_t lowBytes(const char* p) {
 #if defined(__SSE2__)
   const __m128i highest = _mm_set1_epi8(kCtrlZ);

@@ -19,8 +19,9 @@ enum class FileMode { Input, Output };
 // A disk file is read in requests of this size: few enough that the system calls cost less
 // than the lines, and small enough to stay in the processor's cache.
 inline constexpr std::size_t kDiskReadSize = 64 * 1024;
-// A disk file is written out in requests of this size, so that a full disk or a failing
-// device stops the run at a line that depends on the output alone. What a device word opens
+// A disk file is written out in requests of this size: the line at which a full disk or a
+// failing device stops the run shows on the screen and in the files, and depends on the output
+// alone, never on how the input is read. What a device word opens
 // without being a character device (standard input as KYBD:, on a pipe or a file) is read in
 // this size too: the listings that share it split its bytes between them request by request.
 inline constexpr std::size_t kDiskWriteSize = 512;
