@@ -1,30 +1,35 @@
-// The whole "N" path of the real program on generated sorted listings, side by side with the
-// I/O floor of the design (the listings read three times and the results written, all in
-// 512-byte requests) and with the closest standard-tool pipeline (three runs of join).
+// The whole "N" path of the real program on generated sorted listings, piped and with its screen
+// on a pseudo-terminal, side by side with (a) the floor of its requests, a loop that reads the
+// same listings in the same large requests and writes the same result bytes in 512-byte
+// requests, and (b) the closest standard-tool pipeline, awk and join, which must produce the same
+// three files. The figures of each size are the best of its iterations: on a shared machine the
+// best is the most repeatable.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
+#include "bench_support.h"
+#include "runtime/text_file.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using pairlist::bench::ChildRun;
+using pairlist::bench::Screen;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kRequest = 512;
 const std::array<const char*, 3> kResults = {"UL.DAT", "DL.DAT", "COMMON.DAT"};
+
+pairlist::bench::Launcher launcher;
 
 // One line of 40 to 60 bytes: a name whose key is its number, then size, date and text.
 std::string listingLine(long number, const char* side) {
@@ -39,7 +44,8 @@ std::string listingLine(long number, const char* side) {
 }
 
 // Keys 0 .. 1.5n - 1: your listing has those with number % 3 of 0 or 1, the BBS listing those
-// with 1 or 2, so a third of the keys is common and each result file gets n / 2 lines.
+// with 1 or 2, so each listing has n entries, a third of the keys is common, and each result
+// file gets n / 2 lines.
 void writeListings(const pairlist::test::TempDir& dir, long n) {
   std::string yours, bbs;
   const long keys = n * 3 / 2;
@@ -51,133 +57,22 @@ void writeListings(const pairlist::test::TempDir& dir, long n) {
   dir.write("BBS", bbs);
 }
 
-struct ChildRun {
-  double seconds = 0;
-  double peakMegabytes = 0;
-  // The processor time in the program itself and in the system's calls for it: the second is
-  // about the floor's, so the first shows what the parsing, the keys and the display cost.
-  double userSeconds = 0;
-  double systemSeconds = 0;
-};
-
-double secondsOf(const timeval& time) {
-  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
-// Runs a program in `dir` in a session of its own (so it has no controlling terminal), with
-// `input` on its standard input and its output discarded; rusage comes from wait4.
-ChildRun runChild(const std::vector<std::string>& argv, const std::string& input,
-                  const std::string& dir) {
-  const pairlist::test::ChildExec exec(argv, dir, pairlist::test::inheritedEnvironment());
-  const Clock::time_point start = Clock::now();
+double processorSeconds() {
   rusage usage{};
-  const int status = pairlist::test::runDetached(exec, input, &usage);
-  ChildRun run;
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  run.userSeconds = secondsOf(usage.ru_utime);
-  run.systemSeconds = secondsOf(usage.ru_stime);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s ended with status %d\n", argv[0].c_str(), status);
-    std::abort();
-  }
-  return run;
+  ::getrusage(RUSAGE_SELF, &usage);
+  return pairlist::bench::secondsOf(usage.ru_utime) + pairlist::bench::secondsOf(usage.ru_stime);
 }
-
-// A forked child starts with its parent's resident pages, and the kernel keeps that figure
-// in the child's peak across exec. So the programs are started by a launcher forked while
-// this process is still small, not by the benchmark that holds listings and results.
-class Launcher {
- public:
-  void start() {
-    int requests[2], replies[2];
-    if (::pipe(requests) != 0 || ::pipe(replies) != 0) std::abort();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(requests[1]);
-      ::close(replies[0]);
-      serve(requests[0], replies[1]);
-      ::_exit(0);
-    }
-    ::close(requests[0]);
-    ::close(replies[1]);
-    requestFd_ = requests[1];
-    replyFd_ = replies[0];
-  }
-
-  ChildRun run(const std::vector<std::string>& argv, const std::string& input,
-               const std::string& dir) {
-    std::vector<std::string> fields = {dir, input};
-    fields.insert(fields.end(), argv.begin(), argv.end());
-    std::string request;
-    for (const std::string& field : fields) putField(request, field);
-    putField(request, "");  // an empty argument ends the request: no argument is empty
-    writeAll(requestFd_, request);
-    ChildRun run;
-    readAll(replyFd_, &run, sizeof run);
-    return run;
-  }
-
-  void stop() {
-    ::close(requestFd_);
-    ::close(replyFd_);
-    ::waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  static void putField(std::string& out, const std::string& field) {
-    const std::uint32_t size = static_cast<std::uint32_t>(field.size());
-    out.append(reinterpret_cast<const char*>(&size), sizeof size);
-    out += field;
-  }
-  static bool getField(int fd, std::string* field) {
-    std::uint32_t size = 0;
-    if (!readAll(fd, &size, sizeof size)) return false;
-    field->resize(size);
-    return size == 0 || readAll(fd, field->data(), size);
-  }
-  static void writeAll(int fd, const std::string& bytes) {
-    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-      std::abort();
-    }
-  }
-  static bool readAll(int fd, void* into, std::size_t size) {
-    auto* at = static_cast<char*>(into);
-    while (size > 0) {
-      const ssize_t got = ::read(fd, at, size);
-      if (got <= 0) return false;
-      at += got;
-      size -= static_cast<std::size_t>(got);
-    }
-    return true;
-  }
-  static void serve(int requestFd, int replyFd) {
-    for (;;) {
-      std::string dir, input, arg;
-      if (!getField(requestFd, &dir) || !getField(requestFd, &input)) return;
-      std::vector<std::string> argv;
-      while (getField(requestFd, &arg) && !arg.empty()) argv.push_back(arg);
-      const ChildRun run = runChild(argv, input, dir);
-      if (::write(replyFd, &run, sizeof run) != sizeof run) return;
-    }
-  }
-
-  pid_t pid_ = -1;
-  int requestFd_ = -1;
-  int replyFd_ = -1;
-};
-
-Launcher launcher;
 
 void readInRequests(const std::string& path) {
+  static std::vector<char> buffer(pairlist::runtime::kDiskReadSize);
   const int fd = ::open(path.c_str(), O_RDONLY);
-  char buffer[kRequest];
-  while (::read(fd, buffer, kRequest) > 0) {
+  while (::read(fd, buffer.data(), buffer.size()) > 0) {
   }
   ::close(fd);
 }
 
 void writeInRequests(const std::string& path, const std::string& bytes) {
+  constexpr std::size_t kRequest = pairlist::runtime::kDiskWriteSize;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   for (std::size_t at = 0; at < bytes.size(); at += kRequest) {
     const std::size_t size = std::min(kRequest, bytes.size() - at);
@@ -186,84 +81,146 @@ void writeInRequests(const std::string& path, const std::string& bytes) {
   ::close(fd);
 }
 
-// What the design cannot go below: per pass, both listings read and one result file
-// written, in 512-byte requests.
-double ioFloor(const pairlist::test::TempDir& dir, const std::array<std::string, 3>& results) {
+// (a): per pass, both listings read whole in the program's read requests and one result file
+// written in its write requests. A pass of the program may stop reading a listing a little
+// before its end, so this makes at least the program's requests.
+struct Floor {
+  double seconds;
+  double processorSeconds;
+};
+Floor requestFloor(const pairlist::test::TempDir& dir, const std::array<std::string, 3>& results) {
+  const double processorStart = processorSeconds();
   const Clock::time_point start = Clock::now();
   for (std::size_t pass = 0; pass < results.size(); ++pass) {
     readInRequests(dir.file("OWN"));
     readInRequests(dir.file("BBS"));
-    writeInRequests(dir.file(std::string("FLOOR.") + std::to_string(pass)), results[pass]);
+    writeInRequests(dir.file("FLOOR." + std::to_string(pass)), results[pass]);
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return {std::chrono::duration<double>(Clock::now() - start).count(),
+          processorSeconds() - processorStart};
 }
 
-// The floor as dd shows it: the same requests, from processes of their own; dd reads the
-// result bytes from the program's files as it writes them, which the program does not.
-const char* const kDdScript =
-    "for pass in 1 2 3; do dd if=OWN of=/dev/null bs=512 status=none; "
-    "dd if=BBS of=/dev/null bs=512 status=none; done; "
-    "dd if=UL.DAT of=DD.1 bs=512 status=none; dd if=DL.DAT of=DD.2 bs=512 status=none; "
-    "dd if=COMMON.DAT of=DD.3 bs=512 status=none";
-
-// The same three files by join on the part before the dot (the key of these listings).
+// (b): the key of an entry line (the first eight bytes, cut before the first dot, trailing
+// blanks cut) put before each line with a tab, then join on it, in the C locale. These
+// listings have no continuation lines and no empty keys, which join would not pass over.
 const char* const kJoinScript =
-    "export LC_ALL=C; join -t. -v1 OWN BBS > J_UL; join -t. -v2 OWN BBS > J_DL; "
-    "join -t. -o 1.1,1.2 BBS OWN > J_CO";
+    "export LC_ALL=C; tab=$(printf '\\t'); "
+    "key='{ k = substr($0, 1, 8); sub(/\\..*/, \"\", k); sub(/ +$/, \"\", k); "
+    "print k \"\\t\" $0 }'; "
+    "awk \"$key\" OWN > J_OWN; awk \"$key\" BBS > J_BBS; "
+    "join -t \"$tab\" -v 1 -o 1.2 J_OWN J_BBS > J_UL; "
+    "join -t \"$tab\" -v 2 -o 2.2 J_OWN J_BBS > J_DL; "
+    "join -t \"$tab\" -o 2.2 J_OWN J_BBS > J_CO";
+
+struct Figures {
+  ChildRun piped, terminal, join;
+  Floor floor{};
+  double resultMegabytes = 0;
+};
+std::map<long, Figures> g_figures;
+
+ChildRun best(const ChildRun& a, const ChildRun& b) {
+  ChildRun run = a.seconds <= b.seconds ? a : b;
+  run.peakMegabytes = std::max(a.peakMegabytes, b.peakMegabytes);
+  return run;
+}
 
 void BM_NoSortPath(benchmark::State& state) {
   const long n = state.range(0);
   pairlist::test::TempDir dir;
   writeListings(dir, n);
-
-  double programSeconds = 0, floorSeconds = 0, ddSeconds = 0, joinSeconds = 0, peak = 0,
-         joinPeak = 0, userSeconds = 0, systemSeconds = 0;
+  Figures figures;
+  figures.piped.seconds = figures.terminal.seconds = figures.join.seconds = 1e9;
+  figures.floor.seconds = 1e9;
   std::array<std::string, 3> results;
   for (auto _ : state) {
-    const ChildRun program = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\nn\n", dir.path());
-    state.SetIterationTime(program.seconds);
-    programSeconds += program.seconds;
-    userSeconds += program.userSeconds;
-    systemSeconds += program.systemSeconds;
-    peak = std::max(peak, program.peakMegabytes);
+    const ChildRun piped = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\nn\n", dir.path());
+    state.SetIterationTime(piped.seconds);
+    figures.piped = best(figures.piped, piped);
 
     state.PauseTiming();
     for (std::size_t i = 0; i < kResults.size(); ++i) results[i] = dir.read(kResults[i]);
-    floorSeconds += ioFloor(dir, results);
-    ddSeconds += launcher.run({"/bin/sh", "-c", kDdScript}, "", dir.path()).seconds;
-    const ChildRun join = launcher.run({"/bin/sh", "-c", kJoinScript}, "", dir.path());
-    joinSeconds += join.seconds;
-    joinPeak = std::max(joinPeak, join.peakMegabytes);
+    figures.terminal = best(figures.terminal, launcher.run({PAIRLIST_BINARY}, "OWN\rBBS\rn\r",
+                                                           dir.path(), Screen::Terminal));
+    const Floor floor = requestFloor(dir, results);
+    if (floor.seconds < figures.floor.seconds) figures.floor = floor;
+    figures.join = best(figures.join, launcher.run({"/bin/sh", "-c", kJoinScript}, "", dir.path()));
     state.ResumeTiming();
   }
-  // The pipeline must be doing the same job, or the comparison of times means nothing.
+  // Every run must do the same job, or the comparison of times means nothing.
   const bool same = dir.read("J_UL") == results[0] && dir.read("J_DL") == results[1] &&
-                    dir.read("J_CO") == results[2];
-  if (!same) state.SkipWithError("join's files differ from the program's");
-
-  // Time per iteration is the program's; the ratios put it beside the floor and the pipeline.
-  state.counters["floor_s"] = benchmark::Counter(floorSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["dd_floor_s"] = benchmark::Counter(ddSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["join_s"] = benchmark::Counter(joinSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["user_s"] = benchmark::Counter(userSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["sys_s"] = benchmark::Counter(systemSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["vs_floor"] = programSeconds / floorSeconds;
-  state.counters["vs_dd_floor"] = programSeconds / ddSeconds;
-  state.counters["vs_join"] = programSeconds / joinSeconds;
-  state.counters["peak_MB"] = peak;
-  state.counters["join_peak_MB"] = joinPeak;
-  state.counters["lines_in"] = static_cast<double>(2 * n);
-  state.counters["result_MB"] =
+                    dir.read("J_CO") == results[2] && dir.read("UL.DAT") == results[0] &&
+                    dir.read("DL.DAT") == results[1] && dir.read("COMMON.DAT") == results[2];
+  if (!same) state.SkipWithError("the runs' result files differ");
+  figures.resultMegabytes =
       static_cast<double>(results[0].size() + results[1].size() + results[2].size()) / 1e6;
+  state.counters["peak_MB"] = figures.piped.peakMegabytes;
+  state.counters["vs_floor"] = figures.piped.seconds / figures.floor.seconds;
+  state.counters["join_vs"] = figures.join.seconds / figures.piped.seconds;
+  g_figures[n] = figures;
 }
 
 BENCHMARK(BM_NoSortPath)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
-    ->Iterations(3)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+void printSummary(double baselineMegabytes) {
+  std::printf(
+      "\nwall seconds, best of the iterations (user + system processor seconds in brackets)\n");
+  std::printf("%9s %20s %20s %20s %20s\n", "entries", "N piped", "N on a terminal", "(a) floor",
+              "(b) awk + join");
+  const auto cell = [](double wall, double user, double system) {
+    static char text[4][32];
+    static int next = 0;
+    char* out = text[next++ % 4];
+    std::snprintf(out, sizeof text[0], "%.3f (%.2f+%.2f)", wall, user, system);
+    return out;
+  };
+  for (const auto& [n, f] : g_figures) {
+    std::printf("%9ld %20s %20s %20s %20s\n", n,
+                cell(f.piped.seconds, f.piped.userSeconds, f.piped.systemSeconds),
+                cell(f.terminal.seconds, f.terminal.userSeconds, f.terminal.systemSeconds),
+                cell(f.floor.seconds, f.floor.processorSeconds, 0),
+                cell(f.join.seconds, f.join.userSeconds, f.join.systemSeconds));
+  }
+  // Wall times decide the targets; the processor times beside them do not count the waits for
+  // a processor that other work on a shared machine makes, and vary less.
+  std::printf("\n%9s %9s %9s %11s %9s %11s %10s %12s %12s %9s\n", "entries", "N/(a)", "(b)/N",
+              "terminal/N", "cpu N/(a)", "cpu term/N", "peak MB", "term. bytes", "byte bound",
+              "result MB");
+  bool floorMet = true, joinMet = true, peakMet = true, terminalMet = true;
+  for (const auto& [n, f] : g_figures) {
+    const double bound = pairlist::bench::terminalByteBound(f.terminal.seconds);
+    const double pipedProcessor = f.piped.userSeconds + f.piped.systemSeconds;
+    std::printf("%9ld %9.2f %9.2f %11.2f %9.2f %11.2f %10.2f %12llu %12.0f %9.1f\n", n,
+                f.piped.seconds / f.floor.seconds, f.join.seconds / f.piped.seconds,
+                f.terminal.seconds / f.piped.seconds, pipedProcessor / f.floor.processorSeconds,
+                (f.terminal.userSeconds + f.terminal.systemSeconds) / pipedProcessor,
+                std::max(f.piped.peakMegabytes, f.terminal.peakMegabytes),
+                static_cast<unsigned long long>(f.terminal.terminalBytes), bound,
+                f.resultMegabytes);
+    peakMet = peakMet && std::max(f.piped.peakMegabytes, f.terminal.peakMegabytes) < 4;
+    terminalMet = terminalMet && static_cast<double>(f.terminal.terminalBytes) <= bound;
+    if (n == 1'000'000) {
+      floorMet = f.piped.seconds <= 1.6 * f.floor.seconds;
+      joinMet = f.join.seconds >= 3 * f.piped.seconds;
+      terminalMet = terminalMet && f.terminal.seconds <= 1.25 * f.piped.seconds;
+    }
+  }
+  std::printf("peak of /bin/true started the same way: %.2f MB\n", baselineMegabytes);
+  const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
+  std::printf(
+      "targets at 10^6 entries: N within 1.6x of (a): %s; at least 3x faster than (b): %s\n",
+      verdict(floorMet), verdict(joinMet));
+  std::printf(
+      "peak under 4 MB at every size: %s; on a terminal within 1.25x of piped, bytes "
+      "within the bound: %s\n",
+      verdict(peakMet), verdict(terminalMet));
+}
 
 }  // namespace
 
@@ -271,10 +228,10 @@ int main(int argc, char** argv) {
   launcher.start();
   // What any program started this way shows as its peak at least.
   const double baseline = launcher.run({"/bin/true"}, "", "/").peakMegabytes;
-  std::printf("peak of /bin/true started the same way: %.2f MB\n", baseline);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   launcher.stop();
+  printSummary(baseline);
   return 0;
 }

@@ -1,6 +1,9 @@
-// What drawing costs: the sort's progress line printed 10^5 and 10^6 times through the console,
-// once with no display and once with the terminal display on a pseudo-terminal whose other side
-// a thread drains. The bytes sent must follow the repaint rate, not the number of prints.
+// What drawing costs: lines printed 10^5 and 10^6 times through the console, once with no
+// display and once with the terminal display on a pseudo-terminal whose other side a thread
+// drains: a progress line whose percentage changes on every print (printed item by item, the
+// worst case for the display), the sort's progress line printed again as it is (printAt, which
+// changes nothing), and a running count that the console holds by reference (printHeld), as
+// the loader's. The bytes sent must follow the repaint rate, not the number of prints.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -8,10 +11,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/terminal_display.h"
@@ -21,6 +29,7 @@ namespace {
 
 using pairlist::platform::TerminalDisplay;
 using pairlist::runtime::Console;
+using pairlist::runtime::HeldText;
 using pairlist::runtime::ItemEnd;
 using Clock = std::chrono::steady_clock;
 
@@ -67,11 +76,58 @@ void printProgress(Console& console, long prints) {
   }
 }
 
+// One pass's progress line, the same at every step.
+void printSameLine(Console& console, long prints) {
+  for (long i = 0; i < prints; ++i) {
+    console.printAt(14, 23, "Sort is 50.0% complete", ItemEnd::SameLine);
+  }
+}
+
+// A count that grows on every print, held by reference and formatted only when the console
+// puts it into the cells, as the loader's.
+class Count final : public HeldText {
+ public:
+  explicit Count(Console& console) : console_(console) {}
+  ~Count() { console_.letGo(*this); }
+  void show(long count) {
+    count_ = count;
+    for (; count >= nextPowerOfTen_; nextPowerOfTen_ *= 10) ++digits_;
+    console_.printHeld(15, 1, 1 + digits_ + kWords.size(), ItemEnd::LineEnd, *this);
+  }
+  void write(char* out) const override {
+    out[0] = ' ';
+    char* end = std::to_chars(out + 1, out + 1 + digits_, count_).ptr;
+    std::memcpy(end, kWords.data(), kWords.size());
+  }
+
+ private:
+  static constexpr std::string_view kWords = " records read from YOUR file.";
+  Console& console_;
+  long count_ = 0;
+  std::size_t digits_ = 1;
+  long nextPowerOfTen_ = 10;
+};
+void printCount(Console& console, long prints) {
+  Count count(console);
+  for (long i = 0; i < prints; ++i) count.show(i);
+}
+
+struct Workload {
+  const char* name;
+  std::function<void(Console&, long)> print;
+};
+const Workload kWorkloads[] = {
+    {"changing", printProgress},
+    {"same", printSameLine},
+    {"held", printCount},
+};
+
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 struct Result {
+  const char* name;
   long prints;
   double bareSeconds;
   double seconds;
@@ -80,14 +136,15 @@ struct Result {
   std::uint64_t bytesReceived;
 };
 
-Result measure(long prints) {
+Result measure(const Workload& workload, long prints) {
   Result result{};
+  result.name = workload.name;
   result.prints = prints;
   {
     Console bare;
     bare.clearScreen();
     const auto start = Clock::now();
-    printProgress(bare, prints);
+    workload.print(bare, prints);
     result.bareSeconds = secondsSince(start);
     benchmark::DoNotOptimize(bare.cell(14, 30));
   }
@@ -111,7 +168,7 @@ Result measure(long prints) {
     console.attach(&display);
     console.clearScreen();
     const auto start = Clock::now();
-    printProgress(console, prints);
+    workload.print(console, prints);
     display.finish(console);
     result.seconds = secondsSince(start);
     result.frames = display.framesSent();
@@ -131,27 +188,30 @@ Result measure(long prints) {
 }  // namespace
 
 int main() {
-  std::printf("%9s %11s %11s %11s %8s %11s %11s %10s %10s %s\n", "prints", "bare ns/ln",
-              "drawn ns/ln", "drawn s", "frames", "frames/s", "bytes sent", "bytes/s", "bytes/prt",
-              "bound");
+  std::printf("%9s %9s %11s %11s %11s %8s %11s %11s %10s %10s %s\n", "lines", "prints",
+              "bare ns/ln", "drawn ns/ln", "drawn s", "frames", "frames/s", "bytes sent", "bytes/s",
+              "bytes/prt", "bound");
   bool withinBound = true;
   {
     // Warm caches and clock so that the first row measures the same work as the second.
     Console warmUp;
     printProgress(warmUp, 100'000);
   }
-  for (long prints : {100'000L, 1'000'000L}) {
-    const Result r = measure(prints);
-    const double allowedFrames = kFramesPerSecond * r.seconds + kSlackFrames;
-    const bool ok = static_cast<double>(r.frames) <= allowedFrames;
-    withinBound = withinBound && ok && r.bytesReceived == r.bytesSent;
-    std::printf(
-        "%9ld %11.1f %11.1f %11.3f %8llu %11.1f %11llu %10.0f %10.4f %s\n", r.prints,
-        r.bareSeconds * 1e9 / static_cast<double>(r.prints),
-        r.seconds * 1e9 / static_cast<double>(r.prints), r.seconds,
-        static_cast<unsigned long long>(r.frames), static_cast<double>(r.frames) / r.seconds,
-        static_cast<unsigned long long>(r.bytesSent), static_cast<double>(r.bytesSent) / r.seconds,
-        static_cast<double>(r.bytesSent) / static_cast<double>(r.prints), ok ? "ok" : "EXCEEDED");
+  for (const Workload& workload : kWorkloads) {
+    for (long prints : {100'000L, 1'000'000L}) {
+      const Result r = measure(workload, prints);
+      const double allowedFrames = kFramesPerSecond * r.seconds + kSlackFrames;
+      const bool ok = static_cast<double>(r.frames) <= allowedFrames;
+      withinBound = withinBound && ok && r.bytesReceived == r.bytesSent;
+      std::printf(
+          "%9s %9ld %11.1f %11.1f %11.3f %8llu %11.1f %11llu %10.0f %10.4f %s\n", r.name, r.prints,
+          r.bareSeconds * 1e9 / static_cast<double>(r.prints),
+          r.seconds * 1e9 / static_cast<double>(r.prints), r.seconds,
+          static_cast<unsigned long long>(r.frames), static_cast<double>(r.frames) / r.seconds,
+          static_cast<unsigned long long>(r.bytesSent),
+          static_cast<double>(r.bytesSent) / r.seconds,
+          static_cast<double>(r.bytesSent) / static_cast<double>(r.prints), ok ? "ok" : "EXCEEDED");
+    }
   }
   std::printf(
       "bound: frames <= %.0f per second of printing + %.0f; every byte sent reached the "

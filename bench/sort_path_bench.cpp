@@ -1,13 +1,11 @@
-// The whole "Y" path of the real program, headless, on generated unsorted listings, side by
-// side with LC_ALL=C sort of the same keys: wall time and peak memory of each run.
+// The whole "Y" path of the real program on generated unsorted listings, piped and with its
+// screen on a pseudo-terminal, side by side with LC_ALL=C sort of the same two listings: wall
+// and processor times, peak memory, and the bytes sent to the terminal. The figures of each
+// size are the best of its iterations: on a shared machine the best is the most repeatable.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,42 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "listing/entry.h"
-#include "support/child_process.h"
+#include "bench_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using pairlist::bench::ChildRun;
+using pairlist::bench::Screen;
 
-struct ChildRun {
-  double seconds = 0;
-  long peakKiB = 0;
-  int status = 0;
-};
-
-// Starts `argv` in `dir` as the leader of a new session (so it has no terminal), with
-// `input` on its standard input and standard output and error thrown away; LC_ALL=C for the
-// program and sort alike.
-ChildRun runChild(const std::vector<std::string>& argv, const fs::path& dir,
-                  const std::string& input) {
-  const pairlist::test::ChildExec exec(argv, dir,
-                                       pairlist::test::inheritedEnvironment({"LC_ALL=C"}));
-  const auto start = std::chrono::steady_clock::now();
-  ChildRun run;
-  rusage usage{};
-  run.status = pairlist::test::runDetached(exec, input, &usage);
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakKiB = usage.ru_maxrss;
-  return run;
-}
-
-struct Workload {
-  fs::path dir;
-  double keyBytes = 0;  // of the larger listing: one list is in memory at a time
-};
-
+pairlist::bench::Launcher launcher;
 fs::path g_root;
-std::map<int, Workload> g_workloads;
 
 std::string randomName(std::mt19937& random) {
   static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-";
@@ -60,120 +32,126 @@ std::string randomName(std::mt19937& random) {
   return name;
 }
 
-// A listing of `names` in their order, about 50 bytes a line, with a continuation line
-// after every fourth entry; writes the loading-form keys beside it for sort.
-double writeListing(const fs::path& listing, const fs::path& keys,
-                    const std::vector<std::string>& names, std::mt19937& random) {
+// A listing of `names` in their order, about 50 bytes a line, with a continuation line after
+// every fourth entry.
+void writeListing(const fs::path& listing, const std::vector<std::string>& names,
+                  std::mt19937& random) {
   std::ofstream out(listing, std::ios::binary);
-  std::ofstream keyOut(keys, std::ios::binary);
-  double keyBytes = 0;
   char line[128];
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::snprintf(line, sizeof line, "%-12s %7u  Some description of the file\r\n",
                   (names[i] + ".ZIP").c_str(), static_cast<unsigned>(random() % 999999));
     out << line;
     if (i % 4 == 0) out << "                     more description text\r\n";
-    const std::string key = pairlist::listing::entryKey(line, pairlist::listing::KeyForm::Loading);
-    keyOut << key << '\n';
-    keyBytes += static_cast<double>(key.size());
   }
-  return keyBytes;
 }
 
-const Workload& workload(int entries) {
-  auto found = g_workloads.find(entries);
-  if (found != g_workloads.end()) return found->second;
-  Workload w;
-  w.dir = g_root / std::to_string(entries);
-  fs::create_directories(w.dir);
+// Half of the BBS listing's files are also yours; neither listing is in order.
+fs::path workload(long entries) {
+  const fs::path dir = g_root / std::to_string(entries);
+  if (fs::exists(dir)) return dir;
+  fs::create_directories(dir);
   std::mt19937 random(static_cast<unsigned>(entries));
   std::vector<std::string> yours, theirs;
-  for (int i = 0; i < entries; ++i) yours.push_back(randomName(random));
-  // Half of the BBS listing's files are also yours; neither listing is in order.
-  for (int i = 0; i < entries; ++i) {
+  for (long i = 0; i < entries; ++i) yours.push_back(randomName(random));
+  for (long i = 0; i < entries; ++i) {
     theirs.push_back(random() % 2 == 0 ? yours[random() % yours.size()] : randomName(random));
   }
   std::shuffle(theirs.begin(), theirs.end(), random);
-  const double a = writeListing(w.dir / "OWN", w.dir / "OWN.keys", yours, random);
-  const double b = writeListing(w.dir / "BBS", w.dir / "BBS.keys", theirs, random);
-  w.keyBytes = std::max(a, b);
-  return g_workloads.emplace(entries, w).first->second;
+  writeListing(dir / "OWN", yours, random);
+  writeListing(dir / "BBS", theirs, random);
+  return dir;
 }
 
-// Peak memory of the program on two empty listings: what every run costs before any entry.
-long baselinePeakKiB() {
-  static long peak = [] {
-    const fs::path dir = g_root / "empty";
-    fs::create_directories(dir);
-    std::ofstream(dir / "OWN").close();
-    std::ofstream(dir / "BBS").close();
-    return runChild({PAIRLIST_BINARY}, dir, "OWN\nBBS\ny\n").peakKiB;
-  }();
-  return peak;
-}
+// The sort of both listings, one after the other, in the C locale.
+const char* const kSortScript =
+    "LC_ALL=C sort -o OWN.sorted OWN && LC_ALL=C sort -o BBS.sorted BBS";
 
-struct Summary {
-  double pathSeconds = 0, sortSeconds = 0;
-  long pathPeakKiB = 0, sortPeakKiB = 0;
-  double beyondKeysPerEntry = 0;
+struct Figures {
+  ChildRun piped, terminal, sort;
 };
-std::map<int, Summary> g_summary;
+std::map<long, Figures> g_figures;
+double g_baselineMegabytes = 0;
+
+ChildRun best(const ChildRun& a, const ChildRun& b) {
+  ChildRun run = a.seconds <= b.seconds ? a : b;
+  run.peakMegabytes = std::max(a.peakMegabytes, b.peakMegabytes);
+  return run;
+}
 
 void BM_SortPath(benchmark::State& state) {
-  const int entries = static_cast<int>(state.range(0));
-  const Workload& w = workload(entries);
-  const long baseline = baselinePeakKiB();
-  double best = 1e9;
-  long peak = 0;
+  const long entries = state.range(0);
+  const fs::path dir = workload(entries);
+  Figures figures;
+  figures.piped.seconds = figures.terminal.seconds = figures.sort.seconds = 1e9;
   for (auto _ : state) {
-    const ChildRun run = runChild({PAIRLIST_BINARY}, w.dir, "OWN\nBBS\ny\n");
-    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
-      state.SkipWithError("the program did not end normally");
-      return;
-    }
-    state.SetIterationTime(run.seconds);
-    best = std::min(best, run.seconds);
-    peak = std::max(peak, run.peakKiB);
+    const ChildRun piped = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", dir);
+    state.SetIterationTime(piped.seconds);
+    figures.piped = best(figures.piped, piped);
+    state.PauseTiming();
+    figures.terminal = best(
+        figures.terminal, launcher.run({PAIRLIST_BINARY}, "OWN\rBBS\ry\r", dir, Screen::Terminal));
+    figures.sort = best(figures.sort, launcher.run({"/bin/sh", "-c", kSortScript}, "", dir));
+    state.ResumeTiming();
   }
-  const double beyond = ((peak - baseline) * 1024.0 - w.keyBytes) / entries;
-  state.counters["peak_MiB"] = peak / 1024.0;
-  state.counters["B/entry_beyond_keys"] = beyond;
-  Summary& s = g_summary[entries];
-  s.pathSeconds = best;
-  s.pathPeakKiB = peak;
-  s.beyondKeysPerEntry = beyond;
-}
-
-// The standard tool on the same keys: both listings' keys sorted, one after the other.
-void BM_SortTool(benchmark::State& state) {
-  const int entries = static_cast<int>(state.range(0));
-  const Workload& w = workload(entries);
-  double best = 1e9;
-  long peak = 0;
-  for (auto _ : state) {
-    const ChildRun a = runChild({"sort", "-o", "OWN.sorted", "OWN.keys"}, w.dir, "");
-    const ChildRun b = runChild({"sort", "-o", "BBS.sorted", "BBS.keys"}, w.dir, "");
-    state.SetIterationTime(a.seconds + b.seconds);
-    best = std::min(best, a.seconds + b.seconds);
-    peak = std::max({peak, a.peakKiB, b.peakKiB});
-  }
-  state.counters["peak_MiB"] = peak / 1024.0;
-  g_summary[entries].sortSeconds = best;
-  g_summary[entries].sortPeakKiB = peak;
+  state.counters["peak_MB"] = figures.piped.peakMegabytes;
+  state.counters["vs_sort"] = figures.piped.seconds / figures.sort.seconds;
+  g_figures[entries] = figures;
 }
 
 BENCHMARK(BM_SortPath)
     ->Arg(2000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortTool)
-    ->Arg(2000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+void printSummary() {
+  std::printf(
+      "\nwall seconds, best of the iterations (user + system processor seconds in brackets)\n");
+  std::printf("%9s %20s %20s %20s\n", "entries", "Y piped", "Y on a terminal", "LC_ALL=C sort");
+  const auto cell = [](const ChildRun& run) {
+    static char text[3][32];
+    static int next = 0;
+    char* out = text[next++ % 3];
+    std::snprintf(out, sizeof text[0], "%.3f (%.2f+%.2f)", run.seconds, run.userSeconds,
+                  run.systemSeconds);
+    return out;
+  };
+  for (const auto& [entries, f] : g_figures) {
+    std::printf("%9ld %20s %20s %20s\n", entries, cell(f.piped), cell(f.terminal), cell(f.sort));
+  }
+  // Wall times decide the targets; the processor time beside them does not count the waits for
+  // a processor that other work on a shared machine makes, and varies less.
+  std::printf("\n%9s %9s %11s %11s %10s %12s %10s %12s %12s\n", "entries", "Y/sort", "terminal/Y",
+              "cpu term/Y", "peak MB", "B/entry", "sort MB", "term. bytes", "byte bound");
+  bool sortMet = true, peakMet = true, terminalMet = true;
+  for (const auto& [entries, f] : g_figures) {
+    const double peak = std::max(f.piped.peakMegabytes, f.terminal.peakMegabytes);
+    const double bound = pairlist::bench::terminalByteBound(f.terminal.seconds);
+    // One listing's keys are in memory at a time.
+    const double bytesPerEntry = (peak - g_baselineMegabytes) * 1024 * 1024 / entries;
+    std::printf("%9ld %9.2f %11.2f %11.2f %10.2f %12.1f %10.1f %12llu %12.0f\n", entries,
+                f.piped.seconds / f.sort.seconds, f.terminal.seconds / f.piped.seconds,
+                (f.terminal.userSeconds + f.terminal.systemSeconds) /
+                    (f.piped.userSeconds + f.piped.systemSeconds),
+                peak, bytesPerEntry, f.sort.peakMegabytes,
+                static_cast<unsigned long long>(f.terminal.terminalBytes), bound);
+    terminalMet = terminalMet && static_cast<double>(f.terminal.terminalBytes) <= bound;
+    if (entries == 1'000'000) {
+      sortMet = f.piped.seconds < f.sort.seconds;
+      peakMet = peak <= 14;
+      terminalMet = terminalMet && f.terminal.seconds <= 1.25 * f.piped.seconds;
+    }
+  }
+  std::printf("peak of the program on two empty listings: %.2f MB\n", g_baselineMegabytes);
+  const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
+  std::printf(
+      "targets at 10^6 entries: Y faster than the sort: %s; peak at most 14 MB: %s; on a "
+      "terminal within 1.25x of piped, bytes within the bound: %s\n",
+      verdict(sortMet), verdict(peakMet), verdict(terminalMet));
+}
 
 }  // namespace
 
@@ -181,20 +159,19 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/pairlist-bench-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 1;
   g_root = pattern;
+  launcher.start();
+  // What every run costs before any entry.
+  const fs::path empty = g_root / "empty";
+  fs::create_directories(empty);
+  std::ofstream(empty / "OWN").close();
+  std::ofstream(empty / "BBS").close();
+  g_baselineMegabytes = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", empty).peakMegabytes;
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-
-  std::printf("\n%9s %12s %10s %7s %12s %10s %18s\n", "entries", "Y path ms", "sort ms", "ratio",
-              "Y path MiB", "sort MiB", "B/entry > keys");
-  for (const auto& [entries, s] : g_summary) {
-    std::printf("%9d %12.1f %10.1f %7.2f %12.1f %10.1f %18.1f\n", entries, s.pathSeconds * 1e3,
-                s.sortSeconds * 1e3, s.sortSeconds > 0 ? s.pathSeconds / s.sortSeconds : 0.0,
-                s.pathPeakKiB / 1024.0, s.sortPeakKiB / 1024.0, s.beyondKeysPerEntry);
-  }
-  std::printf("baseline (two empty listings): %.1f MiB\n", baselinePeakKiB() / 1024.0);
-  std::printf("targets: 2000 entries < 20 ms; 100000 within 3x of sort; < 32 B/entry > keys\n");
+  launcher.stop();
+  printSummary();
   fs::remove_all(g_root);
   return 0;
 }

@@ -1,8 +1,11 @@
 #include "compare/comparison.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "compare/listing_reader.h"
+#include "listing/entry.h"
 #include "runtime/file_roles.h"
 
 namespace pairlist::compare {
@@ -12,6 +15,11 @@ namespace {
 using runtime::FileNumber;
 using runtime::ItemEnd;
 using runtime::Order;
+
+constexpr int kPairRow = 21;
+constexpr int kPairColumn = 2;
+// Where the next print zone after a key of at most 8 bytes from column 2 begins.
+constexpr int kSecondKeyColumn = 15;
 
 // Which pass runs: the upload ("ul"), download ("dl") or common ("co") pass.
 enum class PassMode { Upload, Download, Common };
@@ -49,12 +57,49 @@ struct MergeEnd {
   bool bbsEntryUnmatched;
 };
 
-constexpr int kPairRow = 21;
-constexpr int kPairColumn = 2;
 // Covers columns 2 to 62 of the pair row.
 constexpr std::string_view kPairBlanks =
     "                                                             ";
 static_assert(kPairBlanks.size() == 61);
+
+// The pair row as the console holds it (printHeld), for keys whose bytes all show as glyphs:
+// the last keys shown, made into the row's text only when the screen is looked at. That text is
+// the blanked row with the keys printed into their zones, and the print leaves the cursor where
+// the line end after the second key does.
+class PairRow final : public runtime::HeldText {
+ public:
+  explicit PairRow(runtime::Console& console) : console_(console) {}
+  ~PairRow() { console_.letGo(*this); }
+  PairRow(const PairRow&) = delete;
+  PairRow& operator=(const PairRow&) = delete;
+
+  // The packed keys (listing::packKey), the second 0 for none. False, with nothing shown, for
+  // a key with a byte that acts when printed (a bell, a tab, a cursor move).
+  bool show(std::uint64_t first, std::uint64_t second) {
+    const std::uint64_t firstShown = listing::keyAsShown(first);
+    const std::uint64_t secondShown = listing::keyAsShown(second);
+    if (!plain(firstShown) || !plain(secondShown)) return false;
+    first_ = firstShown;
+    second_ = secondShown;
+    console_.printHeld(kPairRow, kPairColumn, kPairBlanks.size(), ItemEnd::LineEnd, *this);
+    return true;
+  }
+
+  void write(char* out) const override {
+    std::memcpy(out, kPairBlanks.data(), kPairBlanks.size());
+    std::memcpy(out, &first_, sizeof first_);
+    std::memcpy(out + (kSecondKeyColumn - kPairColumn), &second_, sizeof second_);
+  }
+
+ private:
+  static bool plain(const std::uint64_t& shown) {
+    return runtime::isPlainText({reinterpret_cast<const char*>(&shown), sizeof shown});
+  }
+
+  runtime::Console& console_;
+  std::uint64_t first_ = 0;  // listing::keyAsShown
+  std::uint64_t second_ = 0;
+};
 
 class Comparison {
  public:
@@ -63,7 +108,8 @@ class Comparison {
         yourName_(yourName),
         bbsName_(bbsName),
         yours_(Side::Yours, rt.files),
-        bbs_(Side::Bbs, rt.files) {}
+        bbs_(Side::Bbs, rt.files),
+        pairRow_(rt.console) {}
 
   // Both listings before the result file, so a listing that cannot be opened leaves every
   // result file as it was.
@@ -119,7 +165,11 @@ class Comparison {
         if (!bbs_.readNextEntry()) return {Side::Bbs, false};
         continue;
       }
-      switch (runtime::compareText(yours_.key, bbs_.key)) {
+      // The packed keys order as the keys do (listing::packKey).
+      const Order order = yours_.packedKey < bbs_.packedKey   ? Order::Less
+                          : yours_.packedKey > bbs_.packedKey ? Order::Greater
+                                                              : Order::Equal;
+      switch (order) {
         case Order::Equal:
           if (pass.mode == PassMode::Common) {
             showBbsKey();
@@ -160,12 +210,14 @@ class Comparison {
 
   // A key has at most 8 bytes, so the next print zone puts the BBS key on column 15.
   void showPair() {
+    if (pairRow_.show(yours_.packedKey, bbs_.packedKey)) return;
     clearPairRow();
     rt_.console.printText(yours_.key, ItemEnd::NextZone);
     rt_.console.printText(bbs_.key, ItemEnd::LineEnd);
   }
 
   void showBbsKey() {
+    if (pairRow_.show(bbs_.packedKey, 0)) return;
     clearPairRow();
     rt_.console.printText(bbs_.key, ItemEnd::LineEnd);
   }
@@ -175,6 +227,7 @@ class Comparison {
   const runtime::Text& bbsName_;
   ListingReader yours_;
   ListingReader bbs_;
+  PairRow pairRow_;
 };
 
 void printNotices(runtime::Console& console) {

@@ -5,9 +5,10 @@
 namespace pairlist::compare {
 
 bool ListingReader::readNextEntry() {
-  if (!listing::readEntryLine(files, fileNumber, fullLine)) return false;
-  key = std::string_view(fullLine).substr(
-      0, listing::entryKeyLength(fullLine, listing::KeyForm::Reading));
+  if (!listing::readEntryLine(files, fileNumber, fullLine, spare)) return false;
+  const listing::EntryKey entryKey = listing::entryKeyOf(fullLine, listing::KeyForm::Reading);
+  key = fullLine.substr(0, entryKey.length);
+  packedKey = entryKey.packed;
   return true;
 }
 

@@ -2,6 +2,7 @@
 // over continuation lines, and holds the current entry's full line and key.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/file_roles.h"
@@ -22,11 +23,15 @@ struct ListingReader {
 
   Side side;
   runtime::FileNumber fileNumber;
-  // The entry line exactly as read. Every line is read into it, so its capacity serves the
-  // next lines.
-  runtime::Text fullLine;
-  // Its key, in the reading form: the start of fullLine, valid until the next read.
+  // The entry line exactly as read, valid until the next read: a view of the file's buffer,
+  // or of `spare`.
+  std::string_view fullLine;
+  // Its key, in the reading form: the start of fullLine.
   std::string_view key;
+  // The key packed (listing::packKey), so that the merge compares two words.
+  std::uint64_t packedKey = 0;
+  // The lines that do not lie whole in the file's buffer; its capacity serves the next ones.
+  runtime::Text spare;
   runtime::FileTable& files;
 };
 

@@ -1,49 +1,49 @@
 #include "listing/entry_list.h"
 
-#include <algorithm>
-#include <bit>
-#include <cassert>
-#include <cstring>
+#include <cstdlib>
+#include <new>
 
 namespace pairlist::listing {
 
 namespace {
 
-// The 8 bytes of a slot in memory order, and back. The first byte is the most significant,
-// so that the words order as their texts do; on this machine that may be a byte exchange.
-std::uint64_t fromMemoryOrder(std::uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
-  return word;
-}
-
-std::uint64_t pack(std::string_view key) {
-  assert(key.size() <= kKeyLength);
-  assert(key.find('\0') == std::string_view::npos);
-  char bytes[kKeyLength] = {};
-  std::copy_n(key.data(), std::min(key.size(), kKeyLength), bytes);
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return fromMemoryOrder(word);
-}
+// Small enough for a short listing, large enough that growing is rare.
+constexpr std::size_t kFirstCapacity = 4096;
 
 }  // namespace
 
-void EntryList::store(std::string_view key) {
-  slots_.back() = pack(key);
-  slots_.push_back(0);
+EntryList::EntryList()
+    : slots_(static_cast<std::uint64_t*>(std::malloc(kFirstCapacity * sizeof(std::uint64_t)))),
+      capacity_(kFirstCapacity) {
+  if (slots_ == nullptr) throw std::bad_alloc();
+  slots_[0] = 0;
 }
 
-// The key's bytes are those before the padding: a key holds no NUL, so the padding is the
-// run of zero bytes at the word's low end.
-runtime::Text EntryList::key(std::size_t slot) const {
-  const std::uint64_t word = slots_[slot];
-  const std::size_t length = kKeyLength - static_cast<std::size_t>(std::countr_zero(word)) / 8;
-  const std::uint64_t inMemoryOrder = fromMemoryOrder(word);
-  char bytes[kKeyLength];
-  std::memcpy(bytes, &inMemoryOrder, sizeof bytes);
-  runtime::Text text(bytes, kKeyLength);
-  text.resize(length);
-  return text;
+EntryList::~EntryList() { std::free(slots_); }
+
+EntryList::EntryList(EntryList&& other) noexcept
+    : slots_(std::exchange(other.slots_, nullptr)),
+      count_(std::exchange(other.count_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+EntryList& EntryList::operator=(EntryList&& other) noexcept {
+  if (this != &other) {
+    std::free(slots_);
+    slots_ = std::exchange(other.slots_, nullptr);
+    count_ = std::exchange(other.count_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+// The slots are plain words, so realloc may move them; for a large block the C library moves
+// its pages instead of copying the bytes, and a block at the end of the heap just grows.
+void EntryList::grow() {
+  const std::size_t capacity = capacity_ * 2;
+  void* grown = std::realloc(slots_, capacity * sizeof(std::uint64_t));
+  if (grown == nullptr) throw std::bad_alloc();
+  slots_ = static_cast<std::uint64_t*>(grown);
+  capacity_ = capacity;
 }
 
 }  // namespace pairlist::listing

@@ -6,32 +6,49 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "listing/entry.h"
 #include "runtime/text.h"
 
 namespace pairlist::listing {
 
-// A key of the loading form is at most 8 bytes and holds no NUL (the read rules drop NULs),
-// so a slot packs it into one 64-bit word: the bytes from the most significant end, padded
-// with zero bytes. Comparing two words as numbers is then exactly the text order of their
-// keys (bytes as unsigned values, a proper prefix first), and an exchange moves one word.
+// A slot is one packed key (packKey): comparing two slots is comparing two words, and an
+// exchange moves one word. The slots lie in one block that grows in place where the memory
+// allows it, so a list of n keys holds about 8n bytes, never a second copy of itself.
 class EntryList {
  public:
+  EntryList();
+  ~EntryList();
+  // A list moved from may only be assigned to or destroyed.
+  EntryList(EntryList&& other) noexcept;
+  EntryList& operator=(EntryList&& other) noexcept;
+  EntryList(const EntryList&) = delete;
+  EntryList& operator=(const EntryList&) = delete;
+
   // Number of entries stored; slots 0..count() exist, slot count() holds the empty key.
-  std::size_t count() const { return slots_.size() - 1; }
+  std::size_t count() const { return count_; }
   // Into slot count(), which then grows by one. The key must be at most 8 bytes without NUL.
-  void store(std::string_view key);
+  void store(std::string_view key) { storePacked(packKey(key)); }
+  // The same for a key already packed.
+  void storePacked(std::uint64_t packed) {
+    if (count_ + 1 == capacity_) grow();
+    slots_[count_] = packed;
+    slots_[++count_] = 0;
+  }
   // The key in a slot, 0..count().
-  runtime::Text key(std::size_t slot) const;
+  runtime::Text key(std::size_t slot) const { return unpackKey(slots_[slot]); }
   // The key in slot a orders before the key in slot b.
   bool keyLess(std::size_t a, std::size_t b) const { return slots_[a] < slots_[b]; }
   // Exchanges the keys of two slots.
   void exchange(std::size_t a, std::size_t b) noexcept { std::swap(slots_[a], slots_[b]); }
 
  private:
-  std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1, 0);
+  // Doubles the block; std::bad_alloc when the memory is not there, as any allocation.
+  void grow();
+
+  std::uint64_t* slots_ = nullptr;
+  std::size_t count_ = 0;
+  std::size_t capacity_ = 0;  // slots in the block, the empty one included
 };
 
 }  // namespace pairlist::listing

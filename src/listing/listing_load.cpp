@@ -1,6 +1,9 @@
 #include "listing/listing_load.h"
 
+#include <cstring>
+
 #include "listing/entry.h"
+#include "runtime/number_format.h"
 
 namespace pairlist::listing {
 
@@ -8,24 +11,76 @@ namespace {
 
 // One blank longer than the longest running text, so that it covers either of them.
 constexpr std::string_view kFinalText = "records read.                ";
+constexpr std::size_t kLongestWords = kFinalText.size();
+static_assert(textsOf(Side::Yours).runningText.size() < kLongestWords &&
+              textsOf(Side::Bbs).runningText.size() < kLongestWords);
 
+// The count as printNumber prints it, then the words: one text, which fits the row as both
+// parts do, so the row and the cursor end as the two prints leave them.
 void showCount(runtime::Console& console, int row, std::size_t count, std::string_view words) {
-  console.moveCursor(row, 1);
-  console.printNumber(static_cast<runtime::Real>(count), runtime::ItemEnd::SameLine);
-  console.printText(words, runtime::ItemEnd::LineEnd);
+  static_assert(runtime::kLongestNumber + 1 + kLongestWords <= runtime::kScreenWidth);
+  char text[runtime::kLongestNumber + 1 + kLongestWords];
+  std::size_t length = runtime::formatNumber(static_cast<runtime::Real>(count), text);
+  text[length++] = ' ';
+  std::memcpy(text + length, words.data(), words.size());
+  length += words.size();
+  console.printAt(row, 1, {text, length}, runtime::ItemEnd::LineEnd);
 }
+
+// The running count as the console holds it (printHeld): the count and its words, made into the
+// row's text only when the screen is looked at. Below 10^7 a whole number prints as a blank and
+// its digits, so a larger count is never shorter and each print covers the one before; from
+// there on the number form changes, and each count is printed as it comes.
+class RunningCount final : public runtime::HeldText {
+ public:
+  RunningCount(runtime::Console& console, int row, std::string_view words)
+      : console_(console), row_(row), words_(words) {}
+  ~RunningCount() { console_.letGo(*this); }
+  RunningCount(const RunningCount&) = delete;
+  RunningCount& operator=(const RunningCount&) = delete;
+
+  // Counts that only grow.
+  void show(std::size_t count) {
+    if (count >= kFirstCountOfAnotherForm) {
+      console_.letGo(*this);
+      showCount(console_, row_, count, words_);
+      return;
+    }
+    for (; count >= nextPowerOfTen_; nextPowerOfTen_ *= 10) ++digits_;
+    count_ = count;
+    console_.printHeld(row_, 1, 1 + digits_ + 1 + words_.size(), runtime::ItemEnd::LineEnd, *this);
+  }
+
+  void write(char* out) const override {
+    std::size_t length = runtime::formatNumber(static_cast<runtime::Real>(count_), out);
+    out[length++] = ' ';
+    std::memcpy(out + length, words_.data(), words_.size());
+  }
+
+ private:
+  static constexpr std::size_t kFirstCountOfAnotherForm = 10'000'000;
+
+  runtime::Console& console_;
+  int row_;
+  std::string_view words_;
+  std::size_t count_ = 0;
+  std::size_t digits_ = 1;
+  std::size_t nextPowerOfTen_ = 10;
+};
 
 }  // namespace
 
 void loadListing(runtime::Runtime& rt, EntryList& list, Side side) {
   const runtime::FileRole& listing = runtime::listingOf(side);
   const std::string_view runningText = textsOf(side).runningText;
-  runtime::Text line;
+  std::string_view line;
+  runtime::Text spare;
+  RunningCount running(rt.console, listing.row, runningText);
   // A continuation line changes nothing, not even the screen.
-  while (readEntryLine(rt.files, listing.number, line)) {
-    // The key is the start of the line: stored from there, with no text made for it.
-    list.store(std::string_view(line).substr(0, entryKeyLength(line, KeyForm::Loading)));
-    showCount(rt.console, listing.row, list.count(), runningText);
+  while (readEntryLine(rt.files, listing.number, line, spare)) {
+    // Stored packed, with no text made for it.
+    list.storePacked(entryKeyOf(line, KeyForm::Loading).packed);
+    running.show(list.count());
   }
   showCount(rt.console, listing.row, list.count(), kFinalText);
 }

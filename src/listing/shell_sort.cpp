@@ -16,6 +16,10 @@ using runtime::Real;
 
 // The progress and completion lines begin after the final count on the listing's row.
 constexpr int kColumn = 23;
+// Steps between two prints of a pass's progress line. The line is the same for every step of a
+// pass, so printing it again changes nothing; it lets the display paint a frame that has fallen
+// due while a long pass runs.
+constexpr std::int64_t kStepsBetweenPrints = 4096;
 
 // The progress line of one pass: "Sort is", the percentage in "###.#", "% complete". It is
 // the same for every step of a pass, so it is formatted once per pass and printed whole,
@@ -45,8 +49,8 @@ void sortListing(runtime::Runtime& rt, EntryList& list, Side side) {
     const std::string progress = progressLine(gap, n);
     // One step per k from 0 while k + gap <= N: (count + 1) - gap steps in the pass.
     for (std::int64_t k = 0; k + gap <= n; ++k) {
-      console.moveCursor(row, kColumn);
-      console.printText(progress, ItemEnd::SameLine);
+      if (k % kStepsBetweenPrints == 0) console.printAt(row, kColumn, progress, ItemEnd::SameLine);
+      runtime::checkPendingSignal();
       std::int64_t i = k;
       std::int64_t j = k + gap;
       // Equal keys are not exchanged; nothing below slot 0 is touched.

@@ -149,7 +149,11 @@ void installSignalHandlers(Terminal* terminal) {
 
 bool takeInterruptRequest() { return interruptRequested.exchange(false); }
 
-bool takeRepaintRequest() { return repaintRequested.exchange(false); }
+// The display asks on every change of the console: a plain load first, so that the locked
+// exchange is paid only when a request was made.
+bool takeRepaintRequest() {
+  return repaintRequested.load(std::memory_order_relaxed) && repaintRequested.exchange(false);
+}
 
 int wakeupFd() { return wakeupPipe[0]; }
 

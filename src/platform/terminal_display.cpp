@@ -1,9 +1,9 @@
 #include "platform/terminal_display.h"
 
 #include <sys/ioctl.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -26,10 +26,15 @@ constexpr int kBridge = 4;
 // How long a terminal that takes no more bytes is waited for before the frame is given up.
 constexpr int kFullTerminalWaitMilliseconds = 1000;
 
+// While a frame waits for its interval, the clock is read about this often, however fast the
+// changes come; a frame that falls due is painted within about this much of it.
+constexpr std::int64_t kClockReadMicros = 1'000;
+constexpr std::uint32_t kMostChangesBetweenReads = 1U << 16;
+
 std::int64_t steadyMicros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1'000;
 }
 
 void appendPosition(std::string& frame, int row, int column) {
@@ -59,8 +64,27 @@ void TerminalDisplay::refresh(const runtime::Console& console, bool urgent) {
   if (tooSmall_) return;
   const bool current = painted_ && !fullRepaint_ && console.version() == paintedVersion_;
   if (current && bellsPending_ == 0) return;
-  if (!urgent && painted_ && clock_() - lastPaint_ < kFrameIntervalMicros) return;
+  if (!urgent && painted_ && !frameDue()) return;
   paint(console, false);
+}
+
+// A change in a run comes every few hundred instructions, and a clock read costs tens of them:
+// the clock is read on the first change after a frame, and then only every so many changes,
+// their number doubled while the reads come less than kClockReadMicros apart and halved while
+// they come further apart.
+bool TerminalDisplay::frameDue() {
+  if (changesToSkip_ > 0) {
+    --changesToSkip_;
+    return false;
+  }
+  const std::int64_t now = clock_();
+  if (now - lastPaint_ >= kFrameIntervalMicros) return true;
+  changesBetweenReads_ = now - lastRead_ < kClockReadMicros
+                             ? std::min(2 * changesBetweenReads_ + 1, kMostChangesBetweenReads)
+                             : changesBetweenReads_ / 2;
+  lastRead_ = now;
+  changesToSkip_ = changesBetweenReads_;
+  return false;
 }
 
 void TerminalDisplay::bell() { ++bellsPending_; }
@@ -122,6 +146,7 @@ void TerminalDisplay::paintSizeNotice(bool finalFrame) {
   }
   send();
   lastPaint_ = clock_();
+  changesToSkip_ = 0;
   painted_ = true;
 }
 
@@ -166,6 +191,7 @@ void TerminalDisplay::paint(const runtime::Console& console, bool finalFrame) {
   send();
   paintedVersion_ = console.version();
   lastPaint_ = clock_();
+  changesToSkip_ = 0;
   painted_ = true;
 }
 

@@ -16,7 +16,8 @@ namespace pairlist::platform {
 
 class TerminalDisplay : public runtime::Display, public WaitHook {
  public:
-  // Microseconds of a steady clock; the display paces its frames by it.
+  // Microseconds of a steady clock; the display paces its frames by it. Without one, the
+  // monotonic clock.
   using MonotonicClock = std::function<std::int64_t()>;
 
   // `terminalRows`: the terminal's height; row 25 is drawn only when it has 25 rows or more.
@@ -42,6 +43,8 @@ class TerminalDisplay : public runtime::Display, public WaitHook {
   enum class Shape { Unknown, Default, Block, Underline };
 
   void paint(const runtime::Console& console, bool finalFrame);
+  // For a change that need not be drawn at once: whether the frame interval is over.
+  bool frameDue();
   // Reads the window's size after a resize; false while it is too small for the screen.
   bool takeWindowSize();
   void paintSizeNotice(bool finalFrame);
@@ -67,6 +70,11 @@ class TerminalDisplay : public runtime::Display, public WaitHook {
   Shape shape_ = Shape::Unknown;
   std::uint64_t paintedVersion_ = 0;
   std::int64_t lastPaint_ = 0;
+  // Changes left before frameDue reads the clock again, how many it lets pass between reads,
+  // and when it last read it.
+  std::uint32_t changesToSkip_ = 0;
+  std::uint32_t changesBetweenReads_ = 0;
+  std::int64_t lastRead_ = 0;
   std::uint64_t bytesSent_ = 0;
   std::uint64_t framesSent_ = 0;
 };

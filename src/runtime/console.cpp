@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "runtime/error.h"
 #include "runtime/number_format.h"
 
@@ -15,12 +19,32 @@ constexpr int kTextAreaBottom = kScreenHeight - 1;  // H-1: the last row that sc
 constexpr int kZoneWidth = 14;
 constexpr int kTabWidth = 8;
 
+// The last row whose line end moves the cursor down without scrolling the text area.
+constexpr int kLastRowOfALineEndInPlace = kTextAreaBottom - 1;
+
 // True when a byte of the text is below 20h, the bytes that print does not show as glyphs.
-// Every printed text is asked, so eight bytes are tested at a time: subtracting 20h from each
-// byte of a word borrows into a byte's top bit, with that bit clear before, only when some
-// byte is below 20h. A text of eight bytes or more ends with its last eight bytes, which may
-// overlap the word before.
+// Every printed text is asked, so where the machine allows it sixteen bytes are looked at a
+// time (a byte is below 20h when its unsigned minimum with 1Fh leaves it as it is), else
+// eight: subtracting 20h from each byte of a word borrows into a byte's top bit, with that bit
+// clear before, only when some byte is below 20h. A text of a block or more ends with its last
+// block, which may overlap the one before.
 bool hasControlByte(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t size = text.size();
+#if defined(__SSE2__)
+  constexpr std::size_t kBlock = sizeof(__m128i);
+  if (size >= kBlock) {
+    const __m128i highest = _mm_set1_epi8(0x1F);
+    const auto below20h = [highest](const char* block) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)) != 0;
+    };
+    for (std::size_t i = 0; i + kBlock < size; i += kBlock) {
+      if (below20h(p + i)) return true;
+    }
+    return below20h(p + size - kBlock);
+  }
+#endif
   constexpr std::uint64_t kEachByte = 0x0101010101010101;
   constexpr std::uint64_t kTopBits = 0x8080808080808080;
   const auto below20h = [](const char* bytes) {
@@ -28,13 +52,10 @@ bool hasControlByte(std::string_view text) {
     std::memcpy(&word, bytes, sizeof word);
     return ((word - 0x20 * kEachByte) & ~word & kTopBits) != 0;
   };
-  const char* p = text.data();
-  const std::size_t size = text.size();
   if (size < 8) {
-    for (std::size_t i = 0; i < size; ++i) {
-      if (static_cast<std::uint8_t>(p[i]) < 0x20) return true;
-    }
-    return false;
+    char padded[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::memcpy(padded, p, size);
+    return below20h(padded);
   }
   for (std::size_t i = 0; i + 8 < size; i += 8) {
     if (below20h(p + i)) return true;
@@ -43,6 +64,8 @@ bool hasControlByte(std::string_view text) {
 }
 
 }  // namespace
+
+bool isPlainText(std::string_view text) { return !hasControlByte(text); }
 
 Console::Console() {
   for (auto& row : cells_) row.fill(kBlank);
@@ -62,22 +85,105 @@ void Console::flush() {
   if (display_ != nullptr) display_->refresh(*this, true);
 }
 
+bool Console::holdable(int row, int column, std::size_t length, ItemEnd end) const {
+  const bool placed = row >= 1 && row <= kScreenHeight && column >= 1 && column <= kScreenWidth;
+  return placed && length <= static_cast<std::size_t>(kScreenWidth + 1 - column) &&
+         (end == ItemEnd::SameLine ||
+          (end == ItemEnd::LineEnd && row <= kLastRowOfALineEndInPlace));
+}
+
+// A held print is dropped for a new one only when the new one covers all its cells; else it
+// goes into the cells first.
+void Console::makeRoom(int row, int column, std::size_t length) {
+  if (heldPending_ && !(row == held_.row && column == held_.column && length >= held_.length))
+    putHeldPrint();
+}
+
+void Console::hold(int row, int column, std::size_t length, ItemEnd end) {
+  held_.row = row;
+  held_.column = column;
+  held_.end = end;
+  held_.length = length;
+  heldPending_ = true;
+  heldVersion_ = version_ + 1;  // the version changed() gives it
+  changed();
+}
+
+void Console::printAt(int row, int column, std::string_view text, ItemEnd end) {
+  const bool canHold = holdable(row, column, text.size(), end);
+  const bool same = canHold && held_.source == nullptr && row == held_.row &&
+                    column == held_.column && end == held_.end && text.size() == held_.length &&
+                    std::memcmp(text.data(), held_.text.data(), text.size()) == 0;
+  if (same && (heldPending_ || version_ == heldVersion_)) {
+    // Nothing changes; the display still gets its chance at a frame that has fallen due.
+    if (stopsForSignals_) checkPendingSignal();
+    if (display_ != nullptr) display_->refresh(*this, false);
+    return;
+  }
+  if (!canHold || hasControlByte(text)) {
+    // Bells and cursor moves act as they are printed; a scroll moves the rows under the print.
+    moveCursor(row, column);
+    printText(text, end);
+    return;
+  }
+  makeRoom(row, column, text.size());
+  std::memcpy(held_.text.data(), text.data(), text.size());
+  held_.source = nullptr;
+  hold(row, column, text.size(), end);
+}
+
+void Console::printHeld(int row, int column, std::size_t length, ItemEnd end,
+                        const HeldText& text) {
+  if (!holdable(row, column, length, end)) {
+    std::string copy(length, ' ');
+    text.write(copy.data());
+    moveCursor(row, column);
+    printText(copy, end);
+    return;
+  }
+  makeRoom(row, column, length);
+  held_.source = &text;
+  hold(row, column, length, end);
+}
+
+// Exactly what moveCursor and printText do with a text that fits its row: the bytes copied in,
+// the cursor after them or, at a line end, at the start of the next row.
+void Console::putHeldPrint() const {
+  heldPending_ = false;
+  char* cells = reinterpret_cast<char*>(&cells_[held_.row - 1][held_.column - 1]);
+  if (held_.source != nullptr) {
+    held_.source->write(cells);
+  } else {
+    std::memcpy(cells, held_.text.data(), held_.length);
+  }
+  if (held_.end == ItemEnd::LineEnd) {
+    row_ = held_.row + 1;
+    column_ = 1;
+  } else {
+    row_ = held_.row;
+    column_ = held_.column + static_cast<int>(held_.length);
+  }
+}
+
 void Console::bell() {
   if (display_ != nullptr) display_->bell();
 }
 
 std::string Console::rowText(int row) const {
+  settle();
   const auto& cells = cells_[row - 1];
   return std::string(cells.begin(), cells.end());
 }
 
 void Console::setCursorShape(CursorShape shape) {
+  settle();
   if (shape == cursorShape_) return;
   cursorShape_ = shape;
   changed();
 }
 
 void Console::clearScreen() {
+  settle();
   for (auto& row : cells_) row.fill(kBlank);
   row_ = 1;
   column_ = 1;
@@ -88,17 +194,20 @@ void Console::moveCursor(int row, int column) {
   if (row < 1 || row > kScreenHeight || column < 1 || column > kScreenWidth) {
     raiseError(ErrorNumber::IllegalFunctionCall, Op::MoveCursor);
   }
+  settle();
   row_ = row;
   column_ = column;
   changed();
 }
 
 void Console::putChar(std::uint8_t byte) {
+  settle();
   outputByte(byte);
   changed();
 }
 
 void Console::newLine() {
+  settle();
   lineEnd();
   changed();
 }
@@ -124,6 +233,7 @@ void Console::writeBytes(std::string_view text) {
 }
 
 void Console::printText(std::string_view text, ItemEnd end) {
+  settle();
   writeItem(text);
   switch (end) {
     case ItemEnd::LineEnd:
@@ -145,16 +255,19 @@ void Console::printNumber(Real value, ItemEnd end) {
 }
 
 void Console::printPicture(std::string_view picture, Real value) {
+  settle();
   for (const char c : formatPicture(picture, value)) outputByte(static_cast<std::uint8_t>(c));
   changed();
 }
 
 void Console::carriageReturn() {
+  settle();
   column_ = 1;
   changed();
 }
 
 void Console::lineFeed() {
+  settle();
   downOneRow();
   changed();
 }

@@ -17,6 +17,21 @@ inline constexpr int kScreenHeight = 25;  // H; rows 1..H-1 are the text area
 
 enum class ItemEnd { LineEnd, SameLine, NextZone };
 
+// True when every byte of `text` shows as its glyph: none is below 20h, the bytes that print
+// gives a meaning (a bell, a tab, cursor moves) or that end a line.
+bool isPlainText(std::string_view text);
+
+// The text of a print that the console holds by reference (Console::printHeld): its owner
+// keeps it, and the console asks for it only when it puts the print into the cells.
+class HeldText {
+ public:
+  // The text, of the length it was printed with; it holds no byte below 20h.
+  virtual void write(char* out) const = 0;
+
+ protected:
+  ~HeldText() = default;
+};
+
 // The screen cursor is hidden except while the line editor waits for a key.
 enum class CursorShape { Hidden, Insert, Overwrite };
 
@@ -35,6 +50,23 @@ class Console {
   void printPicture(std::string_view picture, Real value);
   void putChar(std::uint8_t byte);
   void newLine();
+  // moveCursor(row, column) and printText(text, end), for a line printed over and over at one
+  // place (a running count, the pair row, the sort's progress): the console may hold the print
+  // and put it into the cells only when someone looks at them (any other operation, any read of
+  // a cell or of the cursor, and so every frame of the display), which is where every print
+  // but the latest costs nothing. The model is the same at every such moment; a print that
+  // would change nothing changes nothing, not even the version.
+  void printAt(int row, int column, std::string_view text, ItemEnd end);
+  // printAt for a text of `length` bytes, none below 20h, that its owner keeps: the console
+  // holds only a reference, so a print that nobody looks at costs no copy either. The owner
+  // prints it again after each change, and each print must cover the one before (the same
+  // place, at least the same length); before the text changes otherwise, or goes, the owner
+  // calls letGo.
+  void printHeld(int row, int column, std::size_t length, ItemEnd end, const HeldText& text);
+  // A held print of `text`, if there is one, goes into the cells now.
+  void letGo(const HeldText& text) const {
+    if (heldPending_ && held_.source == &text) putHeldPrint();
+  }
 
   // The raw carriage return and line feed of bytes sent to standard output while it is the
   // terminal (the error report): CR to column 1, LF one row down (scrolling the text area).
@@ -42,13 +74,22 @@ class Console {
   void lineFeed();
 
   // Byte at a cell, rows 1..25, columns 1..80.
-  std::uint8_t cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  std::uint8_t cell(int row, int column) const {
+    settle();
+    return cells_[row - 1][column - 1];
+  }
   // One row's 80 bytes.
   std::string rowText(int row) const;
-  int row() const { return row_; }
+  int row() const {
+    settle();
+    return row_;
+  }
   // 1..81; 81 is the wrap-pending state.
-  int column() const { return column_; }
-  bool wrapPending() const { return column_ == kScreenWidth + 1; }
+  int column() const {
+    settle();
+    return column_;
+  }
+  bool wrapPending() const { return column() == kScreenWidth + 1; }
 
   void setCursorShape(CursorShape shape);
   CursorShape cursorShape() const { return cursorShape_; }
@@ -59,10 +100,34 @@ class Console {
   // The run is ending: from now on output goes on even when a fatal signal is pending, so the
   // end of the run is not cut short halfway.
   void keepGoingOnSignals() { stopsForSignals_ = false; }
-  // Increases on every change of cells, cursor or cursor shape; lets a display skip work.
+  // Increases on every change of cells, cursor or cursor shape, a held print included; lets a
+  // display skip work.
   std::uint64_t version() const { return version_; }
 
  private:
+  // A print that printAt or printHeld holds: it fits its row, holds plain text only, and a line
+  // end after it cannot scroll, so putting it into the cells touches nothing else.
+  struct HeldPrint {
+    int row = 0;
+    int column = 0;
+    ItemEnd end = ItemEnd::SameLine;
+    std::size_t length = 0;
+    const HeldText* source = nullptr;  // printHeld's; else the text is this copy
+    std::array<char, kScreenWidth> text{};
+  };
+  bool holdable(int row, int column, std::size_t length, ItemEnd end) const;
+  void makeRoom(int row, int column, std::size_t length);
+  // Holds held_'s text (its copy or its source, already set) at the place given.
+  void hold(int row, int column, std::size_t length, ItemEnd end);
+
+  // Puts a held print into the cells and the cursor. Every operation does this first, and so
+  // does every read of the model: the held print is part of the model, stored apart.
+  void settle() const {
+    if (heldPending_) [[unlikely]] {
+      putHeldPrint();
+    }
+  }
+  void putHeldPrint() const;
   void changed();
   void scrollTextArea();
   void downOneRow();
@@ -78,9 +143,15 @@ class Console {
   // The cursor's column for the moves of 1Ch-1Fh: a pending wrap counts as column W.
   int settledColumn() const { return column_ > kScreenWidth ? kScreenWidth : column_; }
 
-  std::array<std::array<std::uint8_t, kScreenWidth>, kScreenHeight> cells_;
-  int row_ = 1;
-  int column_ = 1;
+  // Mutable for settle(): reading the model puts a held print into it.
+  mutable std::array<std::array<std::uint8_t, kScreenWidth>, kScreenHeight> cells_;
+  mutable int row_ = 1;
+  mutable int column_ = 1;
+  HeldPrint held_;
+  mutable bool heldPending_ = false;  // held_ is not in the cells yet
+  // The version held_ was printed at: while it is current, the model is held_'s print, and the
+  // same print again would change nothing.
+  std::uint64_t heldVersion_ = 0;
   CursorShape cursorShape_ = CursorShape::Hidden;
   std::uint64_t version_ = 0;
   Display* display_ = nullptr;

@@ -1,8 +1,10 @@
 #include "runtime/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace pairlist::runtime {
@@ -106,6 +108,19 @@ std::string formatNumber(Real value) {
     result += exponentText(e + n - 1);
   }
   return result;
+}
+
+std::size_t formatNumber(Real value, char* out) {
+  const float magnitude = std::fabs(value);
+  if (magnitude < 1e7f && magnitude == std::floor(magnitude)) {
+    out[0] = value < 0 ? '-' : ' ';
+    const char* end =
+        std::to_chars(out + 1, out + kLongestNumber, static_cast<long>(magnitude)).ptr;
+    return static_cast<std::size_t>(end - out);
+  }
+  const std::string text = formatNumber(value);
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
 }
 
 std::string formatPicture(std::string_view picture, Real value) {

@@ -2,6 +2,7 @@
 // digits, exponent form beyond) and the "###.#" style pictures.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ namespace pairlist::runtime {
 
 // Without the trailing blank that printNumber adds.
 std::string formatNumber(Real value);
+// The longest text formatNumber gives, as "-1.234567E+38".
+inline constexpr std::size_t kLongestNumber = 13;
+// formatNumber into `out`, which has room for kLongestNumber bytes; the text's length. No
+// string is made for a whole number, the counts printed for every entry.
+std::size_t formatNumber(Real value, char* out);
 // Pictures of P "#", one ".", d "#"; a value too wide by 1-4 positions gets a leading "%".
 std::string formatPicture(std::string_view picture, Real value);
 

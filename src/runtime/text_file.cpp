@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -82,10 +83,39 @@ inline const char* findSpecial([[maybe_unused]] const char* start, const char* p
   return p;
 }
 
+// The bytes of a disk file's buffer are looked at this many at a time on the usual path.
+constexpr std::size_t kScanBlock = 64;
+static_assert(kDiskReadSize % kScanBlock == 0);
+
+// A bit for each of the 64 bytes at p that is at most 1Ah, the lowest bit for the first byte:
+// the bytes the read rules look at, and the other control bytes up to 1Ah (a tab, for one).
+inline std::uint64_t lowBytes(const char* p) {
+#if defined(__SSE2__)
+  const __m128i highest = _mm_set1_epi8(kCtrlZ);
+  const auto block = [&](int i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * kBlock));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes))));
+  };
+  return block(0) | block(1) << 16 | block(2) << 32 | block(3) << 48;
+#else
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < kScanBlock; ++i) {
+    if (static_cast<unsigned char>(p[i]) <= kCtrlZ) bits |= std::uint64_t{1} << i;
+  }
+  return bits;
+#endif
+}
+
 inline void appendBounded(Text& line, const char* bytes, std::size_t length, Op op) {
   // Gathering stops at the limit, so memory stays bounded whatever the file holds.
   if (length > kMaxTextLength - line.size()) raiseError(ErrorNumber::OutOfStringSpace, op);
   line.append(bytes, length);
+}
+
+std::size_t requestSize(FileMode mode, TextFileKind kind) {
+  if (kind.isDevice) return kDeviceBufferSize;
+  return mode == FileMode::Input && !kind.openedByDeviceWord ? kDiskReadSize : kDiskWriteSize;
 }
 
 }  // namespace
@@ -95,9 +125,11 @@ TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind)
       handle_(handle),
       mode_(mode),
       kind_(kind),
-      buffer_(kind.isDevice ? kDeviceBufferSize : kDiskBufferSize, '\0'),
+      buffer_(requestSize(mode, kind), '\0'),
       // A device has nothing to cut, and a port named by its device word is not a file.
-      cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord) {}
+      cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord),
+      usualLines_(buffer_.size() == kDiskReadSize && mode == FileMode::Input),
+      lowBits_(usualLines_ ? kDiskReadSize / kScanBlock : 0) {}
 
 bool TextFile::refill(Op op) {
   // A line may never end (NULs from /dev/zero vanish): each refill notices a fatal signal.
@@ -107,6 +139,7 @@ bool TextFile::refill(Op op) {
   if (error != 0) raiseFileError(op, FileCall::Read, error, kind_.isDevice);
   position_ = 0;
   count_ = got;
+  if (usualLines_) markLowBytes();
   if (got == 0) moreData_ = false;
   return got != 0;
 }
@@ -129,26 +162,86 @@ bool TextFile::atEnd() {
   return !nextByteReady(Op::AtEnd);
 }
 
-void TextFile::readLine(Text& line) {
-  constexpr Op op = Op::ReadLine;
-  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, op);
-  if (!nextByteReady(op)) raiseError(ErrorNumber::InputPastEndOfFile, op);
-  // The usual line: it ends with CR LF inside the buffer, and no other byte that the rules
-  // look at comes before its CR. It is taken in one copy; a buffer is far shorter than the
-  // longest text. What a device word opened is never asked for the byte after a CR.
+// All the buffer's blocks at once, in one loop without branches, where the work of each block
+// overlaps the next one's; the last block's bits stop at the end of the data.
+void TextFile::markLowBytes() {
+  const std::size_t blocks = (count_ + kScanBlock - 1) / kScanBlock;
+  const char* buffer = buffer_.data();
+  for (std::size_t block = 0; block < blocks; ++block) {
+    lowBits_[block] = lowBytes(buffer + block * kScanBlock);
+  }
+  if (const std::size_t last = count_ % kScanBlock; last != 0) {
+    lowBits_[blocks - 1] &= (std::uint64_t{1} << last) - 1;
+  }
+}
+
+// The usual line of a disk file, by the bits of its buffer's bytes that are at most 1Ah, marked
+// for the whole buffer when it is read. The first such byte that the rules look at must be the
+// CR of a CR LF; a Ctrl-Z, the end of the data, is one of those bytes, so no line is taken from
+// past it.
+inline bool TextFile::takeUsualLine(std::string_view& line) {
+  if (!usualLines_ || position_ >= count_) return false;
+  const char* buffer = buffer_.data();
+  std::size_t block = position_ / kScanBlock;
+  std::uint64_t bits = lowBits_[block] & (~std::uint64_t{0} << (position_ % kScanBlock));
+  const std::size_t blocks = (count_ + kScanBlock - 1) / kScanBlock;
+  for (;;) {
+    for (; bits != 0; bits &= bits - 1) {
+      const std::size_t at = block * kScanBlock + static_cast<std::size_t>(std::countr_zero(bits));
+      if (buffer[at] == kLineEnd[0]) {
+        if (at + 1 == count_ || buffer[at + 1] != kLineEnd[1] || at - position_ > kMaxTextLength)
+          return false;
+        line = {buffer + position_, at - position_};
+        position_ = at + kLineEnd.size();
+        return true;
+      }
+      if (kSpecial.disk[static_cast<unsigned char>(buffer[at])]) return false;
+    }
+    if (++block == blocks) return false;
+    bits = lowBits_[block];
+  }
+}
+
+// The usual line: it ends with CR LF inside the buffer, and no other byte that the rules look
+// at comes before its CR. It is taken in one copy, or none, unless it is longer than a text may
+// be: gathering raises 14 for that. What a device word opened is never asked for the byte
+// after a CR.
+std::string_view TextFile::takeLine(Text& spare, Op op) {
   if (!kind_.openedByDeviceWord) {
     const char* buffer = buffer_.data();
     const char* begin = buffer + position_;
     const char* end = buffer + count_;
     const char* stop = findSpecial(buffer, begin, end, kind_.isDevice);
     if (end - stop >= static_cast<std::ptrdiff_t>(kLineEnd.size()) && stop[0] == kLineEnd[0] &&
-        stop[1] == kLineEnd[1]) {
-      line.assign(begin, stop);
+        stop[1] == kLineEnd[1] && static_cast<std::size_t>(stop - begin) <= kMaxTextLength) {
       position_ = static_cast<std::size_t>(stop - buffer) + kLineEnd.size();
-      return;
+      return {begin, stop};
     }
   }
-  gatherLine(line, op);
+  gatherLine(spare, op);
+  return spare;
+}
+
+void TextFile::readLine(Text& line) {
+  constexpr Op op = Op::ReadLine;
+  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, op);
+  if (std::string_view usual; takeUsualLine(usual)) {
+    line.assign(usual);
+    return;
+  }
+  if (!nextByteReady(op)) raiseError(ErrorNumber::InputPastEndOfFile, op);
+  const std::string_view taken = takeLine(line, op);
+  if (taken.data() != line.data()) line.assign(taken);
+}
+
+// The end test's refill counts as the end test's, the gathering's as the read's: a fault in
+// either is reported as it would be from atEnd and readLine.
+bool TextFile::nextLine(std::string_view& line, Text& spare) {
+  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
+  if (takeUsualLine(line)) return true;
+  if (!nextByteReady(Op::AtEnd)) return false;
+  line = takeLine(spare, Op::ReadLine);
+  return true;
 }
 
 void TextFile::gatherLine(Text& line, Op op) {

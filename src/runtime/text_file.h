@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +16,15 @@ namespace pairlist::runtime {
 
 enum class FileMode { Input, Output };
 
-// A disk file is read and written out in requests of this size.
-inline constexpr std::size_t kDiskBufferSize = 512;
+// A disk file is read in requests of this size: few enough that the system calls cost less
+// than the lines, and small enough to stay in the processor's cache.
+inline constexpr std::size_t kDiskReadSize = 64 * 1024;
+// A disk file is written out in requests of this size: the line at which a full disk or a
+// failing device stops the run shows on the screen and in the files, and depends on the output
+// alone, never on how the input is read. What a device word opens
+// without being a character device (standard input as KYBD:, on a pipe or a file) is read in
+// this size too: the listings that share it split its bytes between them request by request.
+inline constexpr std::size_t kDiskWriteSize = 512;
 // A character device a byte at a time: a read never takes bytes past the line it ends from a
 // port or a keyboard, and a write waits for nothing.
 inline constexpr std::size_t kDeviceBufferSize = 1;
@@ -39,6 +47,11 @@ class TextFile {
   bool atEnd();
   // Into `line` (its capacity is reused): the next line, without its line end.
   void readLine(Text& line);
+  // atEnd and readLine in one step, for loops that read every line: false at the end of the
+  // data; else the next line in `line`, a view of the buffer when the line lies whole in it
+  // (no copy is made) or of `spare`, into which any other line is gathered. The view lasts
+  // until the next read of this file.
+  bool nextLine(std::string_view& line, Text& spare);
   void writeLine(std::string_view text);
   // For the close: an output file's waiting bytes go out, after the cut if none was made yet.
   void flush(Op op);
@@ -53,6 +66,13 @@ class TextFile {
   // Ctrl-Z.
   bool nextByteReady(Op op);
   bool refill(Op op);  // false at the end of the file
+  // The line at position_, whose first byte is data: viewed in the buffer, or gathered into
+  // `spare`.
+  std::string_view takeLine(Text& spare, Op op);
+  // A disk file's usual line, by the kept bits of its buffer; false for any other line and
+  // for any other file.
+  bool takeUsualLine(std::string_view& line);
+  void markLowBytes();
   // The read rules byte by byte, for the lines that readLine does not take in one copy.
   void gatherLine(Text& line, Op op);
   void append(std::string_view bytes, Op op);
@@ -62,11 +82,14 @@ class TextFile {
   int handle_;
   FileMode mode_;
   TextFileKind kind_;
-  std::vector<char> buffer_;  // kDiskBufferSize, or kDeviceBufferSize for a character device
+  std::vector<char> buffer_;  // of one read or write request
   std::size_t count_ = 0;     // input: valid bytes in buffer_
   std::size_t position_ = 0;  // input: next byte; output: bytes waiting
   bool moreData_ = true;
   bool cutPending_;
+  bool usualLines_;  // a disk file's input, read in kDiskReadSize requests
+  // Input from disk: for each 64 bytes of the buffer, a bit for each byte that is at most 1Ah.
+  std::vector<std::uint64_t> lowBits_;
 };
 
 }  // namespace pairlist::runtime

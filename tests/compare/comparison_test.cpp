@@ -109,6 +109,12 @@ const PassCase kCases[] = {
     {"ContinuationLinesNeverWritten", crlf({"A.ZIP", "  about A", "Z.ZIP", "  about Z"}),
      crlf({"B.ZIP", "  about B", "Y.ZIP", " "}), crlf({"A.ZIP", "Z.ZIP"}), crlf({"B.ZIP", "Y.ZIP"}),
      "", placed({{2, "Z"}, {15, "Y"}})},
+    // Keys with bytes that act when printed are printed as they are: a bell shows nothing, a
+    // tab moves to column 9.
+    {"BellInAKey", crlf({"A\aB.ZIP"}), crlf({"C.ZIP"}), crlf({"A\aB.ZIP"}), crlf({"C.ZIP"}), "",
+     placed({{2, "AB"}, {15, "C"}})},
+    {"TabInAKey", crlf({"\tT.ZIP"}), crlf({"C.ZIP", "D.ZIP"}), crlf({"\tT.ZIP"}),
+     crlf({"C.ZIP", "D.ZIP"}), "", placed({{9, "T"}, {15, "C"}})},
     // Unsorted listings: the same rules, step by step, give what they give.
     {"UnsortedFollowsTheRules", crlf({"C", "A", "B"}), crlf({"B", "A", "C"}), crlf({"A", "B"}),
      crlf({"B", "A"}), crlf({"C"}), placed({{2, "C"}})},
@@ -202,6 +208,23 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
     for (int r = 15; r <= 25; ++r) EXPECT_EQ(row(r), "") << "row " << r;
   }
   EXPECT_EQ(output.text, "");  // the comparison writes nothing to standard output
+}
+
+// Every bell of a key shown on the pair row is heard, once for each time it is shown.
+TEST(ComparisonBells, EachShowingOfAKeyWithABellRingsIt) {
+  struct BellCount : runtime::Display {
+    void refresh(const runtime::Console&, bool) override {}
+    void bell() override { ++bells; }
+    int bells = 0;
+  } display;
+  test::TestRun run;
+  run.dir.write("OWN.LST", crlf({"A\aB.ZIP", "B\a\a.ZIP", "Z.ZIP"}));
+  run.dir.write("BBS.LST", crlf({"C.ZIP", "Z.ZIP"}));
+  run.rt.console.attach(&display);
+  runComparison(run.rt, "OWN.LST", "BBS.LST");
+  // The upload pass shows both of your keys against C, with three bells; the download pass
+  // shows C against Z, the common pass Z alone.
+  EXPECT_EQ(display.bells, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, ComparisonTest, ::testing::ValuesIn(kCases),

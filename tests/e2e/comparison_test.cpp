@@ -1,6 +1,7 @@
 // A whole run answered "n" on a real terminal: the final screen row by row and the result files
-// byte for byte.
+// byte for byte; the pair row that a pass leaves, and the screen of a report in a pass.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -91,6 +92,49 @@ TEST(ComparisonE2eNames, LowerCaseNamesFindTheListingsAndResultFilesAreUpperCase
   EXPECT_EQ(dir.read("UL.DAT"), kSortedListings.ul);
   EXPECT_EQ(dir.read("DL.DAT"), kSortedListings.dl);
   EXPECT_EQ(dir.read("COMMON.DAT"), kSortedListings.common);
+}
+
+// A pass that writes no line leaves the pair row as the pass before it left it: here the
+// common pass finds no shared key, and the download pass's last pair stays.
+TEST(ComparisonE2eScreen, APassThatWritesNoLineLeavesTheLastPairShown) {
+  TempDir dir;
+  dir.write("OWN.LST", "A.ZIP\r\nC.ZIP\r\n");
+  dir.write("BBS.LST", "B.ZIP\r\nD.ZIP\r\n");
+  VtermScreen screen(25, 80);
+  startProgram(screen, dir);
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  screen.send("OWN.LST\rBBS.LST\rn\r");
+  EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
+  const std::vector<std::string> want =
+      finishedRows({kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", "",
+                    kNotices[0], kNotices[1], kNotices[2], "", ""},
+                   " C            B");
+  EXPECT_TRUE(screenIs(screen, 25, want));
+  EXPECT_EQ(dir.read("COMMON.DAT"), "");
+}
+
+// A result file that refuses its first line (here the device that is always full): the
+// report comes in the middle of the upload pass, and its key wait shows the pair the pass
+// showed for that line, one row higher for the scroll of the key wait's line end.
+TEST(ComparisonE2eScreen, AReportDuringAPassShowsThePairOfTheLineThatFailed) {
+  TempDir dir;
+  dir.write("OWN.LST", "ALPHA.ZIP 1\r\nGAMMA.ZIP 3\r\n");
+  dir.write("BBS.LST", "BETA.ZIP 2\r\nGAMMA.ZIP 4\r\n");
+  ASSERT_EQ(::symlink("/dev/full", dir.file("UL.DAT").c_str()), 0);
+  VtermScreen screen(25, 80);
+  startProgram(screen, dir);
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  screen.send("OWN.LST\rBBS.LST\rn\r");
+  ASSERT_TRUE(screen.waitForText(24, "Hit any key to return to system")) << screen.dump();
+  ASSERT_TRUE(screen.waitUntilBlockedOnInput());
+  std::vector<std::string> want = startRows(
+      {kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", "", kNotices[0],
+       kNotices[1], kNotices[2], "", "", " ALPHA        BETA", "",
+       "Device I/O error in module PAIRLIST at address ", "", "Hit any key to return to system"});
+  want.erase(want.begin());
+  EXPECT_TRUE(screenIs(screen, 25, want, withoutReportAddress));
+  screen.send("x");
+  EXPECT_EQ(screen.waitExit(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "e2e/e2e_support.h"
 
+#include <regex>
+
 namespace pairlist::test {
 
 const std::vector<std::string> kTitleRows = {
@@ -83,6 +85,11 @@ PipedRun runPipedProgram(const TempDir& dir, std::string_view input) {
   PipedRun result = runPiped(PAIRLIST_BINARY, dir.path(), input, e2eEnvironment());
   EXPECT_FALSE(result.timedOut) << "the program did not end";
   return result;
+}
+
+std::string withoutReportAddress(int, std::string text) {
+  static const std::regex address("[0-9A-F]{4}:[0-9A-F]{4}$");
+  return std::regex_replace(text, address, "");
 }
 
 testing::AssertionResult screenIs(const VtermScreen& screen, int height,

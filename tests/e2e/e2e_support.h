@@ -61,6 +61,9 @@ extern const std::string kCompletionRow;
 inline const std::string kClosingLine = "Send money, my young adults need college money!";
 // The report line of a failing run: message, location and the address in its form.
 inline const std::string kReportPattern = " in module PAIRLIST at address [0-9A-F]{4}:[0-9A-F]{4}";
+// A row mask for screenIs that leaves out a report's address, which tests of where the report
+// stands do not compare.
+std::string withoutReportAddress(int row, std::string text);
 
 // Sorted listings for the "N" path (continuation lines, FILE.ZIP against FILE.ARC, a drain of
 // your listing) and the exact result files they give.

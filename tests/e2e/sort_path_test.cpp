@@ -101,6 +101,29 @@ TEST(SortPathE2eSlowListing, TheRunningCountShowsWhileTheReadWaits) {
   EXPECT_EQ(dir.read("xyz321z.bbs"), "A\r\nC\r\n");
 }
 
+// A line longer than any text, after three entries: the load ends with the report, and its key
+// wait shows the running count of the entries stored before it.
+TEST(SortPathE2eReport, ALineTooLongEndsTheLoadWithItsCountShown) {
+  TempDir dir;
+  dir.write("OWN.LST", "C.ZIP\r\nA.ZIP\r\nB.ZIP\r\n" + std::string(40'000, 'x') + "\r\nD.ZIP\r\n");
+  dir.write("BBS.LST", "B.ZIP\r\n");
+  VtermScreen screen(25, 80);
+  startProgram(screen, dir);
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  screen.send("OWN.LST\rBBS.LST\ry\r");
+  ASSERT_TRUE(screen.waitForText(18, "Hit any key to return to system")) << screen.dump();
+  ASSERT_TRUE(screen.waitUntilBlockedOnInput());
+  EXPECT_TRUE(screenIs(screen, 25,
+                       startRows({kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "",
+                                  " 3 records read from YOUR file.", "",
+                                  "Out of string space in module PAIRLIST at address ", "",
+                                  "Hit any key to return to system"}),
+                       withoutReportAddress));
+  screen.send("x");
+  EXPECT_EQ(screen.waitExit(), 1);
+  EXPECT_FALSE(dir.exists("xyz321z.bbs"));
+}
+
 // The same run without a terminal, then a later "N" run that leaves the copies as they are.
 TEST(SortPathE2ePiped, CopiesStayForALaterRunThatDoesNotSort) {
   const SortFixture& f = kUnsortedListings;

@@ -66,13 +66,16 @@ std::string referenceKey(std::string_view line, KeyForm form) {
   return form == KeyForm::Loading ? cutBeforeDot(trimRight(first)) : trimRight(cutBeforeDot(first));
 }
 
-// Every line of up to 9 bytes over the bytes the rule looks at, and a tab, which it does not.
+// Every line of up to 9 bytes over the bytes the rule looks at, and a tab, which it does not;
+// the packed key made with it is the reference key packed.
 TEST(EntryKeyTest, AgreesWithTheRuleAsStatedOnEveryShortLine) {
   constexpr std::string_view kBytes = "A. \t";
   std::string line;
   const auto visit = [&](auto& self, std::size_t length) -> void {
     for (const KeyForm form : {KeyForm::Loading, KeyForm::Reading}) {
-      ASSERT_EQ(entryKey(line, form), referenceKey(line, form)) << testing::PrintToString(line);
+      const std::string reference = referenceKey(line, form);
+      ASSERT_EQ(entryKey(line, form), reference) << testing::PrintToString(line);
+      ASSERT_EQ(entryKeyOf(line, form).packed, packKey(reference)) << testing::PrintToString(line);
     }
     if (length == 9) return;
     for (const char c : kBytes) {

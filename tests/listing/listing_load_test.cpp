@@ -37,7 +37,7 @@ TEST_P(LoadListingTest, StoresTheKeysAndShowsTheCounts) {
   TestRun run;
   run.dir.write("OWN.LST", c.bytes);
   run.rt.files.openForInput("OWN.LST", 1);
-  // Row 14 each time a count line has been printed (its line end leaves the cursor on 15).
+  // Row 14 as each count line leaves it (its line end leaves the cursor on 15).
   LineRecorder recorder(14, 1, 15, 1);
   run.rt.console.attach(&recorder);
 

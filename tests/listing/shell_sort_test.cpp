@@ -1,6 +1,7 @@
 #include "listing/shell_sort.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <random>
@@ -13,8 +14,6 @@
 
 namespace pairlist::listing {
 namespace {
-
-using Runs = std::vector<std::pair<std::string, int>>;
 
 std::string tail(std::string text) {  // row text from column 23
   text.resize(80 - 22, ' ');
@@ -53,27 +52,27 @@ struct SortRun {
 TEST(ShellSortTest, ProgressLinesPerPass) {
   const struct {
     std::vector<std::string> keys;
-    Runs expected;
+    std::vector<std::string> expected;
   } cases[] = {
       {{}, {}},
-      {{"ONLY"}, {{progress("  0.0"), 1}}},
-      {{"B", "A"}, {{progress(" 50.0"), 2}}},
+      {{"ONLY"}, {progress("  0.0")}},
+      {{"B", "A"}, {progress(" 50.0")}},
       {{"J", "I", "H", "G", "F", "E", "D", "C", "B", "A"},
-       {{progress(" 50.0"), 6}, {progress(" 80.0"), 9}, {progress(" 90.0"), 10}}},
+       {progress(" 50.0"), progress(" 80.0"), progress(" 90.0")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys.size());
     SortRun sortRun;
     EntryList list = listOf(c.keys);
     sortRun.sort(list);
-    EXPECT_EQ(sortRun.progressLines.runs(), c.expected);
+    EXPECT_EQ(sortRun.progressLines.lines, c.expected);
   }
 }
 
 // For larger lists: one pass per gap of Shell's halving sequence from (count + 1) / 2, each
-// with (count + 1) - gap steps and the percentage 100 - gap * 100 / count.
-TEST(ShellSortTest, GapsAndStepsForLargerLists) {
-  for (const int count : {3, 7, 100, 1999, 2000, 4097}) {
+// with the percentage 100 - gap * 100 / count.
+TEST(ShellSortTest, GapsForLargerLists) {
+  for (const int count : {3, 7, 100, 1999, 2000, 4097, 10000}) {
     SCOPED_TRACE(count);
     std::vector<std::string> keys;
     for (int i = 0; i < count; ++i) keys.push_back(std::to_string(count - i));
@@ -81,20 +80,36 @@ TEST(ShellSortTest, GapsAndStepsForLargerLists) {
     EntryList list = listOf(keys);
     sortRun.sort(list);
 
-    Runs expected;
+    std::vector<std::string> expected;
     for (int gap = (count + 1) / 2; gap >= 1; gap /= 2) {
       const long double percent = 100.0L - gap * 100.0L / count;
       const std::string line = tail(
           "Sort is" + runtime::formatPicture("###.#", static_cast<float>(percent)) + "% complete");
       // Late passes of a long list can show the same rounded percentage.
-      if (!expected.empty() && expected.back().first == line) {
-        expected.back().second += count + 1 - gap;
-      } else {
-        expected.emplace_back(line, count + 1 - gap);
-      }
+      if (expected.empty() || expected.back() != line) expected.push_back(line);
     }
-    EXPECT_EQ(sortRun.progressLines.runs(), expected);
+    EXPECT_EQ(sortRun.progressLines.lines, expected);
   }
+}
+
+// A signal that arrives while a pass runs ends the sort at its next step: here the display
+// sees the first progress line and the signal comes, and not one pair has been exchanged.
+TEST(ShellSortTest, AFatalSignalEndsTheSortAtTheNextStep) {
+  struct SignalOnFirstFrame : runtime::Display {
+    void refresh(const runtime::Console&, bool) override { runtime::pendingFatalSignal = SIGTERM; }
+    void bell() override {}
+  } display;
+  test::TestRun run;
+  run.rt.console.attach(&display);
+  EntryList list = listOf({"C", "B", "A"});
+  try {
+    sortListing(run.rt, list, Side::Yours);
+    ADD_FAILURE() << "the sort ended normally";
+  } catch (const runtime::RunTimeError& error) {
+    EXPECT_EQ(error.condition, runtime::Condition::FatalSignal);
+  }
+  runtime::pendingFatalSignal = 0;
+  EXPECT_EQ(slotsOf(list), (std::vector<std::string>{"C", "B", "A", ""}));
 }
 
 TEST(ShellSortTest, PercentageIsComputedWideAndRoundedOnce) {

@@ -56,13 +56,17 @@ void expectScreenShows(const PtyScreen& pty, const Console& console, int rows) {
 struct DisplayTest : ::testing::Test {
   void attach(int rows) {
     pty = std::make_unique<PtyScreen>(rows, 80);
-    display = std::make_unique<TerminalDisplay>(pty->slaveFd(), rows, true, [this] { return now; });
+    display = std::make_unique<TerminalDisplay>(pty->slaveFd(), rows, true, [this] {
+      ++clockReads;
+      return now;
+    });
     console.attach(display.get());
   }
   // The bytes of the frames sent since the last call.
   std::string drain() { return pty->pump(display->bytesSent()); }
 
   std::int64_t now = 0;
+  int clockReads = 0;
   Console console;
   std::unique_ptr<PtyScreen> pty;
   std::unique_ptr<TerminalDisplay> display;
@@ -222,6 +226,31 @@ TEST_F(DisplayTest, ASkippedFrameFallsDueWhenItsIntervalIsOver) {
   EXPECT_EQ(display->millisecondsUntilDue(), -1);
 }
 
+// A print the console holds goes out with the frame that falls due after it, whether the run
+// waits for a read or prints again, and not before.
+TEST_F(DisplayTest, AHeldPrintIsInTheFrameThatFallsDue) {
+  attach(25);
+  console.clearScreen();
+  console.flush();
+  drain();
+  now += 1'000;
+  console.printAt(14, 1, " 2 records read from YOUR file.", ItemEnd::LineEnd);
+  drain();
+  EXPECT_EQ(pty->glyph(14, 2), " ");
+  EXPECT_EQ(display->millisecondsUntilDue(), 15);
+  now += 15'000;
+  display->doDueWork();
+  drain();
+  EXPECT_EQ(pty->glyph(14, 2), "2");
+  expectScreenShows(*pty, console, 25);
+
+  now += 20'000;
+  console.printAt(14, 1, " 3 records read from YOUR file.", ItemEnd::LineEnd);
+  drain();
+  EXPECT_EQ(pty->glyph(14, 2), "3");
+  EXPECT_EQ(display->millisecondsUntilDue(), -1);
+}
+
 TEST_F(DisplayTest, MillionProgressLinesSendBytesBoundedByTheFrameRate) {
   attach(25);
   console.clearScreen();
@@ -245,6 +274,31 @@ TEST_F(DisplayTest, MillionProgressLinesSendBytesBoundedByTheFrameRate) {
   EXPECT_GE(frames, 2u);
   EXPECT_LE(display->bytesSent() - bytesBefore, frames * kSmallFrame);
   expectScreenShows(*pty, console, 25);
+}
+
+// Changes a microsecond apart: the clock is read far less often than once a change, and each
+// frame still goes out soon after its interval is over.
+TEST_F(DisplayTest, FastChangesReadTheClockRarelyAndFramesStillComeOnTime) {
+  attach(25);
+  console.clearScreen();
+  console.flush();
+  drain();
+  const int readsBefore = clockReads;
+  constexpr int kChanges = 200'000;
+  std::int64_t lastFrame = now;
+  std::uint64_t frames = display->framesSent();
+  for (int i = 0; i < kChanges; ++i) {
+    now += 1;
+    console.printAt(14, 1, " " + std::to_string(i) + " records", ItemEnd::LineEnd);
+    if (display->framesSent() != frames) {
+      EXPECT_LE(now - lastFrame, 16'000 + 2'000) << "change " << i;
+      frames = display->framesSent();
+      lastFrame = now;
+    }
+  }
+  EXPECT_GE(frames, 10U);
+  EXPECT_LT(clockReads - readsBefore, kChanges / 100);
+  drain();
 }
 
 TEST_F(DisplayTest, WorkAfterASkippedFrameIsCaughtUpByTheNextUrgentRefresh) {

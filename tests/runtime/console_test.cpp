@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "runtime/console_recording_display.h"
 #include "runtime/error.h"
@@ -358,6 +363,187 @@ TEST(ConsoleTest, APendingFatalSignalEndsTheRunAtTheNextOutput) {
     EXPECT_EQ(error.signal, SIGTERM);
   }
   pendingFatalSignal = 0;
+}
+
+// Bytes below 20h are found at every place of texts shorter and longer than the blocks that
+// are looked at together; 20h and the high bytes are plain.
+TEST(ConsoleTest, PlainTextHasNoByteBelow20hAnywhere) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const std::string plain(length, 'p');
+    EXPECT_TRUE(isPlainText(plain)) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char byte : {'\0', '\x07', '\x1F', ' ', '\x7F', '\x80', '\xFF'}) {
+        std::string text = plain;
+        text[at] = byte;
+        EXPECT_EQ(isPlainText(text), static_cast<unsigned char>(byte) >= 0x20)
+            << "length " << length << ", byte " << int(byte) << " at " << at;
+      }
+    }
+  }
+}
+
+// printAt and printHeld against what they stand for, moveCursor and printText: the same cells,
+// cursor and bells, whether the model is looked at after every step (each held print put into
+// the cells at once) or only at the end (each held print dropped for the next where it can be).
+struct PrintAt {
+  int row;
+  int column;
+  std::string text;
+  ItemEnd end = ItemEnd::LineEnd;
+  bool byOwner = false;  // printHeld of a text its owner keeps
+};
+// A step is a printAt or a printHeld, or any other operation done alike on both consoles.
+struct Step {
+  std::optional<PrintAt> print;
+  std::function<void(Console&)> other;
+};
+Step at(int row, int column, std::string text, ItemEnd end = ItemEnd::LineEnd) {
+  return {PrintAt{row, column, std::move(text), end}, {}};
+}
+Step held(int row, int column, std::string text, ItemEnd end = ItemEnd::LineEnd) {
+  return {PrintAt{row, column, std::move(text), end, true}, {}};
+}
+Step op(std::function<void(Console&)> other) { return {std::nullopt, std::move(other)}; }
+
+// The owner of a held text, as the program's are: it prints its text again after each change,
+// and lets go of it first when the new print would not cover the one before.
+class TextOwner final : public HeldText {
+ public:
+  explicit TextOwner(Console& console) : console_(console) {}
+  ~TextOwner() { console_.letGo(*this); }
+  void print(const PrintAt& p) {
+    if (p.row != row_ || p.column != column_ || p.text.size() < text_.size()) console_.letGo(*this);
+    text_ = p.text;
+    row_ = p.row;
+    column_ = p.column;
+    console_.printHeld(p.row, p.column, text_.size(), p.end, *this);
+  }
+  void write(char* out) const override { std::memcpy(out, text_.data(), text_.size()); }
+
+ private:
+  Console& console_;
+  std::string text_;
+  int row_ = 0;
+  int column_ = 0;
+};
+
+struct PrintAtCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+std::string count(int n, const char* words = "records read from YOUR file.") {
+  return " " + std::to_string(n) + " " + words;
+}
+
+const PrintAtCase kPrintAtCases[] = {
+    {"GrowingCount", {at(14, 1, count(8)), at(14, 1, count(9)), at(14, 1, count(10))}},
+    {"ShorterTextLeavesTheRestOfTheLongerOne",
+     {at(14, 1, "a longer running text"), at(14, 1, "short"), at(14, 1, "tiny")}},
+    {"TwoPlacesInTurn",
+     {at(21, 2, " A            B"), at(14, 1, count(3)), at(21, 2, " C"), at(14, 1, count(4))}},
+    {"SameLineAndWrapPending",
+     {at(14, 23, "Sort is 50.0% complete", ItemEnd::SameLine),
+      at(14, 23, "Sort is 50.0% complete", ItemEnd::SameLine),
+      at(3, 61, std::string(20, 'w'), ItemEnd::SameLine),
+      op([](Console& c) { c.printText("next", ItemEnd::SameLine); })}},
+    {"OtherOperationsBetween",
+     {at(21, 2, "pair"), op([](Console& c) { c.printText("under it", ItemEnd::LineEnd); }),
+      at(21, 2, "pair"), op([](Console& c) { c.moveCursor(21, 4); }),
+      op([](Console& c) { c.putChar('X'); }), at(21, 2, "pair")}},
+    {"ControlBytesActAsPrinted",
+     {at(21, 2, "A\aB\a"), at(21, 2, "AB\x1D\x1Dz"), at(21, 2, "t\tab"), at(21, 2, "x"),
+      at(10, 1, "\x0C"), at(21, 2, "after")}},
+    {"LineEndsThatScroll",
+     {op(fillRows), at(23, 1, "on 23"), at(24, 1, "on 24"), at(25, 1, "on 25"),
+      at(24, 1, "same line", ItemEnd::SameLine)}},
+    {"TextsThatDoNotFitTheirRow",
+     {at(14, 70, "twenty bytes of text"), at(14, 1, std::string(81, 'z')), at(12, 80, "ab")}},
+    {"HeldByAnOwner",
+     {held(21, 2, " A            B"), held(21, 2, " C            D"), at(14, 1, count(5)),
+      held(21, 2, " E"), op([](Console& c) { c.moveCursor(1, 1); }), held(21, 2, " F   G"),
+      at(21, 2, " H"), held(21, 2, " I           J"), held(24, 1, "on a row that scrolls"),
+      held(3, 70, "too long for the row")}},
+    {"NextZoneAndEmptyTexts",
+     {at(21, 2, "KEY", ItemEnd::NextZone), at(21, 2, ""), at(14, 1, "", ItemEnd::SameLine)}},
+};
+
+void PrintTo(const PrintAtCase& c, std::ostream* os) { *os << c.name; }
+
+class PrintAtSequence : public testing::TestWithParam<PrintAtCase> {};
+
+void expectSameModel(const Console& a, const Console& b) {
+  for (int row = 1; row <= kScreenHeight; ++row) EXPECT_EQ(a.rowText(row), b.rowText(row)) << row;
+  EXPECT_EQ(a.row(), b.row());
+  EXPECT_EQ(a.column(), b.column());
+}
+
+TEST_P(PrintAtSequence, IsMoveCursorAndPrintText) {
+  for (const bool lookAtEveryStep : {true, false}) {
+    SCOPED_TRACE(lookAtEveryStep ? "looked at after every step" : "looked at the end");
+    Console held, printed;
+    RecordingDisplay heldDisplay, printedDisplay;
+    held.attach(&heldDisplay);
+    printed.attach(&printedDisplay);
+    TextOwner owner(held);
+    for (const Step& step : GetParam().steps) {
+      if (step.print) {
+        const PrintAt& p = *step.print;
+        if (p.byOwner) {
+          owner.print(p);
+        } else {
+          held.printAt(p.row, p.column, p.text, p.end);
+        }
+        printed.moveCursor(p.row, p.column);
+        printed.printText(p.text, p.end);
+      } else {
+        step.other(held);
+        step.other(printed);
+      }
+      if (lookAtEveryStep) expectSameModel(held, printed);
+      EXPECT_EQ(heldDisplay.bells, printedDisplay.bells);
+    }
+    expectSameModel(held, printed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, PrintAtSequence, testing::ValuesIn(kPrintAtCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintAt, OutsideTheScreenIsIllegalFunctionCall) {
+  Console console;
+  EXPECT_EQ(test::errorOf([&] { console.printAt(26, 1, "x", ItemEnd::LineEnd); }), 5);
+  EXPECT_EQ(test::errorOf([&] { console.printAt(1, 81, "", ItemEnd::SameLine); }), 5);
+  EXPECT_EQ(test::errorOf([&] { console.printAt(0, 1, "x", ItemEnd::SameLine); }), 5);
+}
+
+// The same print again changes nothing, so the display has nothing new to draw; it is still
+// told, so that a frame that has fallen due is painted.
+TEST(PrintAt, ThePrintAgainChangesNothingButTellsTheDisplay) {
+  Console console;
+  RecordingDisplay display;
+  console.attach(&display);
+  console.printAt(14, 23, "Sort is 50.0% complete", ItemEnd::SameLine);
+  const std::uint64_t version = console.version();
+  for (int i = 0; i < 3; ++i) console.printAt(14, 23, "Sort is 50.0% complete", ItemEnd::SameLine);
+  EXPECT_EQ(console.version(), version);
+  EXPECT_EQ(display.refreshes, 4);
+  EXPECT_EQ(console.column(), 45);
+  // Looked at in between, it is still no change.
+  console.printAt(14, 23, "Sort is 50.0% complete", ItemEnd::SameLine);
+  EXPECT_EQ(console.version(), version);
+  console.printAt(14, 23, "Sort is 80.0% complete", ItemEnd::SameLine);
+  EXPECT_GT(console.version(), version);
+}
+
+TEST(PrintAt, APendingFatalSignalEndsTheRunThereToo) {
+  Console console;
+  console.printAt(14, 1, "held", ItemEnd::LineEnd);
+  pendingFatalSignal = SIGTERM;
+  EXPECT_THROW(console.printAt(14, 1, "held", ItemEnd::LineEnd), RunTimeError);
+  EXPECT_THROW(console.printAt(14, 1, "held longer", ItemEnd::LineEnd), RunTimeError);
+  pendingFatalSignal = 0;
+  EXPECT_EQ(shown(console, 14), "held longer");
 }
 
 // The key meaning of every single byte.

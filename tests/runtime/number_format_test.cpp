@@ -16,6 +16,9 @@ class FormatNumberTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(FormatNumberTest, GivesThePlainNumberForm) {
   EXPECT_EQ(formatNumber(GetParam().value), GetParam().expected) << GetParam().value;
+  char text[kLongestNumber];
+  EXPECT_EQ(std::string(text, formatNumber(GetParam().value, text)), GetParam().expected)
+      << GetParam().value;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -33,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{-0.0f, " 0"}, NumberCase{9999999.5f, " 1E+07"},
                     NumberCase{0.99999999f, " 1"}, NumberCase{-1e-20f, "-1E-20"},
                     NumberCase{3e38f, " 3E+38"}, NumberCase{86399.99f, " 86399.99"},
-                    NumberCase{65536.5f, " 65536.5"}, NumberCase{-123.25f, "-123.25"}));
+                    NumberCase{65536.5f, " 65536.5"}, NumberCase{-123.25f, "-123.25"},
+                    // The longest form there is.
+                    NumberCase{-1.2345678e-38f, "-1.234568E-38"}));
 
 struct PictureCase {
   Real value;

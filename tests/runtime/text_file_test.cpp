@@ -82,14 +82,13 @@ struct TextFileTest : ::testing::Test {
   TextFile input(std::string bytes, TextFileKind kind = kDisk) {
     return TextFile(fs, fs.add(std::move(bytes)), FileMode::Input, kind);
   }
+  // Through nextLine, the loops' form of reading.
   std::vector<std::string> readAll(std::string bytes, TextFileKind kind = kDisk) {
     TextFile file = input(std::move(bytes), kind);
     std::vector<std::string> lines;
-    Text line;
-    while (!file.atEnd()) {
-      file.readLine(line);
-      lines.push_back(line);
-    }
+    std::string_view line;
+    Text spare;
+    while (file.nextLine(line, spare)) lines.emplace_back(line);
     return lines;
   }
 
@@ -104,6 +103,32 @@ struct ReadCase {
   std::vector<std::string> lines;
   TextFileKind kind = kDisk;
 };
+
+// Lines that fill `size` bytes (at least 2) exactly, their line ends included.
+struct Filler {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+Filler filler(std::size_t size) {
+  Filler f;
+  constexpr std::size_t kLine = 1000;
+  for (; size > kLine + 3; size -= kLine + 2) {
+    f.lines.push_back(std::string(kLine, 'f'));
+    f.bytes += f.lines.back() + "\r\n";
+  }
+  f.lines.push_back(std::string(size - 2, 'f'));
+  f.bytes += f.lines.back() + "\r\n";
+  return f;
+}
+
+// A disk file's case whose `bytes` begin `beforeEnd` bytes ahead of the end of the first read
+// request, after lines that fill the request up to there.
+ReadCase nearRequestEnd(const char* name, std::size_t beforeEnd, std::string bytes,
+                        std::vector<std::string> lines) {
+  Filler f = filler(kDiskReadSize - beforeEnd);
+  f.lines.insert(f.lines.end(), lines.begin(), lines.end());
+  return {name, f.bytes + bytes, f.lines};
+}
 
 const ReadCase kReadCases[] = {
     {"EmptyFile", "", {}},
@@ -123,18 +148,25 @@ const ReadCase kReadCases[] = {
     {"NulDropped", std::string("a\0b\0\r\n\0", 7), {"ab", ""}},
     {"HighBytesPassUnchanged", "\x80\xB0\xFF\x1B\t\r\n", {"\x80\xB0\xFF\x1B\t"}},
     {"Line300", repeated('x', 300) + "\r\n", {repeated('x', 300)}},
-    {"CrLfSplitByBufferEnd", repeated('x', 511) + "\r\nnext\r\n", {repeated('x', 511), "next"}},
-    {"CrLastInBuffer", repeated('x', 511) + "\rnext", {repeated('x', 511), "next"}},
-    {"LineAcrossBuffers", repeated('y', 700) + "\r\nz", {repeated('y', 700), "z"}},
+    nearRequestEnd("CrLfSplitByBufferEnd", 20, repeated('x', 19) + "\r\nnext\r\n",
+                   {repeated('x', 19), "next"}),
+    nearRequestEnd("CrLastInBuffer", 20, repeated('x', 19) + "\rnext", {repeated('x', 19), "next"}),
+    nearRequestEnd("LineAcrossBuffers", 300, repeated('y', 700) + "\r\nz",
+                   {repeated('y', 700), "z"}),
     {"CtrlZEndsData",
      "abc\x1A"
      "def\r\n",
      {"abc"}},
     {"CtrlZAfterCr", "abc\r\x1A\ndef", {"abc"}},
-    {"CtrlZAtBufferStart",
-     repeated('x', 510) + "\r\n\x1A"
-                          "after",
-     {repeated('x', 510)}},
+    nearRequestEnd("CtrlZAtBufferStart", 12,
+                   repeated('x', 10) + "\r\n\x1A"
+                                       "after",
+                   {repeated('x', 10)}),
+    // Standard input as KYBD: is read in write-sized requests, with the same rules.
+    {"DeviceWordFileLineAcrossRequests",
+     repeated('k', 500) + "\r\n" + repeated('l', 600) + "\r",
+     {repeated('k', 500), "\n" + repeated('l', 600)},
+     kByDeviceWord},
     // A device is read a byte at a time and has no end of data but its own.
     {"DeviceCrLfAndCr", "abc\r\ndef\rg", {"abc", "def", "g"}, kDevice},
     {"DeviceCtrlZIsData",
@@ -157,8 +189,10 @@ const ReadCase kReadCases[] = {
 
 class ReadRules : public TextFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
+// Through atEnd and readLine; the other tests read through nextLine.
 TEST_P(ReadRules, LinesAndEndTests) {
   const ReadCase& c = GetParam();
+  EXPECT_EQ(readAll(c.bytes, c.kind), c.lines);
   TextFile file = input(c.bytes, c.kind);
   Text line = "left over";
   for (const std::string& expected : c.lines) {
@@ -225,19 +259,22 @@ TEST_F(TextFileTest, EveryByteAtEveryPlaceOfALongLine) {
   }
 }
 
-// A first line of `lead` bytes puts the second line's start in the last bytes of the first
-// buffer, so that the byte looked at stands before, on or after the buffer's end.
-TEST_F(TextFileTest, EveryByteAroundTheEndOfABuffer) {
+// A line of `lead` bytes puts the next line's start in the last bytes of the first read
+// request, so that the byte looked at stands before, on or after the request's end.
+TEST_F(TextFileTest, EveryByteAroundTheEndOfARequest) {
+  const Filler f = filler(kDiskReadSize - 512);
   for (const std::size_t lead : {480u, 494u, 497u, 500u, 505u, 509u, 510u}) {
     const std::string first(lead, 'p');
+    std::vector<std::string> before = f.lines;
+    before.push_back(first);
     for (const char byte : kBytes) {
       for (std::size_t at = 0; at < 24; ++at) {
         SCOPED_TRACE("lead " + std::to_string(lead) + ", byte " +
                      std::to_string(static_cast<unsigned char>(byte)) + " at " +
                      std::to_string(at));
         const std::string head = xs(at);
-        EXPECT_EQ(readAll(first + "\r\n" + head + byte + "yy\r\nnext\r\n"),
-                  expectedLines({first}, head, byte, "yy"));
+        EXPECT_EQ(readAll(f.bytes + first + "\r\n" + head + byte + "yy\r\nnext\r\n"),
+                  expectedLines(before, head, byte, "yy"));
       }
     }
   }
@@ -249,34 +286,40 @@ TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
   fits.readLine(line);
   EXPECT_EQ(line.size(), kMaxTextLength);
 
-  TextFile longer = input(repeated('a', 40000) + "\r\n");
+  // Within one read request, where a line is otherwise taken whole, in either form of read.
+  static_assert(40'000 + 2 <= kDiskReadSize);
+  TextFile longer = input(repeated('a', 40'000) + "\r\n");
   EXPECT_EQ(errorOf([&] { longer.readLine(line); }), 14);
+  TextFile viewed = input(repeated('a', 40'000) + "\r\n");
+  std::string_view view;
+  EXPECT_EQ(errorOf([&] { viewed.nextLine(view, line); }), 14);
 
   // One byte over the limit, the extra byte being a LF taken as data.
   TextFile lf = input(repeated('a', kMaxTextLength) + "\n\r\n");
   EXPECT_EQ(errorOf([&] { lf.readLine(line); }), 14);
 }
 
-TEST_F(TextFileTest, ReadsOncePerBufferAndNeverPastCtrlZ) {
-  Text line;
-  TextFile full = input(repeated('a', 4 * kDiskBufferSize - 2) + "\r\n");
-  full.readLine(line);
-  EXPECT_EQ(line.size(), 4 * kDiskBufferSize - 2);
-  EXPECT_TRUE(full.atEnd());
-  EXPECT_EQ(fs.reads, 5);  // four blocks, then the end
+TEST_F(TextFileTest, DiskFilesAreReadInLargeRequestsAndNeverPastCtrlZ) {
+  const Filler two = filler(2 * kDiskReadSize);
+  EXPECT_EQ(readAll(two.bytes), two.lines);
+  EXPECT_EQ(fs.reads, 3);  // two requests, then the end
 
-  TextFile stop = input("abc\x1A" + repeated('z', 3000));
-  stop.readLine(line);
-  EXPECT_EQ(line, "abc");
-  EXPECT_TRUE(stop.atEnd());
-  EXPECT_EQ(fs.reads, 6);
+  // A Ctrl-Z as the last byte of a request: what follows it is never asked for.
+  const Filler before = filler(kDiskReadSize - 1);
+  EXPECT_EQ(readAll(before.bytes + "\x1A" + repeated('z', 3000)), before.lines);
+  EXPECT_EQ(fs.reads, 3 + 1);
+
+  // Standard input as KYBD: shares its bytes, so it is asked for no more than a write's size.
+  EXPECT_EQ(readAll(repeated('k', 1000), kByDeviceWord), std::vector{repeated('k', 1000)});
+  EXPECT_EQ(fs.reads, 4 + 3);
 
   // A device is asked for one byte at a time, so it gives up nothing past the line.
+  Text line;
   TextFile device = input("ab\r\n", kDevice);
   device.readLine(line);
   EXPECT_EQ(line, "ab");
   EXPECT_TRUE(device.atEnd());
-  EXPECT_EQ(fs.reads, 6 + 5);  // four bytes, then the end
+  EXPECT_EQ(fs.reads, 7 + 5);  // four bytes, then the end
 }
 
 TEST_F(TextFileTest, WrittenLinesReadBackUnchanged) {
@@ -290,7 +333,7 @@ TEST_F(TextFileTest, WrittenLinesReadBackUnchanged) {
   std::string expected;
   for (const std::string& line : lines) expected += line + "\r\n";
   EXPECT_EQ(fs.bytes(handle), expected);
-  EXPECT_EQ(fs.writes, static_cast<int>((expected.size() + kDiskBufferSize - 1) / kDiskBufferSize));
+  EXPECT_EQ(fs.writes, static_cast<int>((expected.size() + kDiskWriteSize - 1) / kDiskWriteSize));
 
   EXPECT_EQ(readAll(fs.bytes(handle)), lines);
 }
@@ -303,12 +346,12 @@ TEST_F(TextFileTest, OnlyADiskFileIsCutAndAtItsFirstWriteOut) {
   TextFile file(fs, disk, FileMode::Output);
   file.writeLine("short");
   EXPECT_EQ(fs.bytes(disk), earlier);
-  file.writeLine(repeated('n', kDiskBufferSize));
+  file.writeLine(repeated('n', kDiskWriteSize));
   EXPECT_EQ(fs.truncates, 1);
-  EXPECT_EQ(fs.bytes(disk), "short\r\n" + repeated('n', kDiskBufferSize - 7));
+  EXPECT_EQ(fs.bytes(disk), "short\r\n" + repeated('n', kDiskWriteSize - 7));
   file.flush(Op::CloseFiles);
   EXPECT_EQ(fs.truncates, 1);
-  EXPECT_EQ(fs.bytes(disk), "short\r\n" + repeated('n', kDiskBufferSize) + "\r\n");
+  EXPECT_EQ(fs.bytes(disk), "short\r\n" + repeated('n', kDiskWriteSize) + "\r\n");
 
   const int unwrittenHandle = fs.add(earlier);
   TextFile unwritten(fs, unwrittenHandle, FileMode::Output);
@@ -319,9 +362,9 @@ TEST_F(TextFileTest, OnlyADiskFileIsCutAndAtItsFirstWriteOut) {
   for (const TextFileKind kind : {kDevice, kByDeviceWord}) {
     const int handle = fs.add("earlier ");
     TextFile port(fs, handle, FileMode::Output, kind);
-    port.writeLine(repeated('p', kDiskBufferSize));
+    port.writeLine(repeated('p', kDiskWriteSize));
     port.flush(Op::CloseFiles);
-    EXPECT_EQ(fs.bytes(handle), "earlier " + repeated('p', kDiskBufferSize) + "\r\n");
+    EXPECT_EQ(fs.bytes(handle), "earlier " + repeated('p', kDiskWriteSize) + "\r\n");
   }
   EXPECT_EQ(fs.truncates, 2);
 }

@@ -1,0 +1,205 @@
+// What the benchmarks share: a run of a child program, piped or with its screen on a
+// pseudo-terminal whose other side is drained as a fast terminal would, with its wall time,
+// processor times, peak memory and the bytes it sent to the terminal; and a launcher that starts
+// the runs from a small process, so that their peaks are their own.
+#pragma once
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace pairlist::bench {
+
+enum class Screen : std::uint32_t { Piped, Terminal };
+
+struct ChildRun {
+  double seconds = 0;
+  double userSeconds = 0;
+  double systemSeconds = 0;
+  double peakMegabytes = 0;
+  std::uint64_t terminalBytes = 0;  // what the program wrote to its terminal
+  int status = 0;                   // as test::exitStatusOf gives it
+};
+
+inline double secondsOf(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// `input` typed ahead on an 80x25 terminal that echoes nothing, so that every byte read back
+// is the program's; the terminal is drained until the program's last descriptor on it closes.
+inline int runOnTerminal(const test::ChildExec& exec, const std::string& input, rusage* usage,
+                         std::uint64_t* bytes) {
+  int master = -1, slave = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) std::abort();
+  termios modes{};
+  ::tcgetattr(slave, &modes);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  ::tcsetattr(slave, TCSANOW, &modes);
+  if (::write(master, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    std::abort();
+  }
+  test::ChildProcess child(exec, [&] {
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(slave, fd);
+  });
+  ::close(slave);
+  char buffer[65536];
+  *bytes = 0;
+  for (;;) {
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got > 0) {
+      *bytes += static_cast<std::uint64_t>(got);
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // EIO: no descriptor of the slave side is left open
+    }
+  }
+  const int status = child.wait(usage);
+  ::close(master);
+  return status;
+}
+
+// The program gets the tests' fixed environment (a terminal type, a UTF-8 locale); the tools
+// get this process's own with LC_ALL=C.
+inline ChildRun runChild(const std::vector<std::string>& argv, const std::string& input,
+                         const std::string& dir, Screen screen) {
+  const bool program = argv.at(0) == PAIRLIST_BINARY;
+  const test::ChildExec exec(
+      argv, dir, program ? test::childEnvironment() : test::inheritedEnvironment({"LC_ALL=C"}));
+  const auto start = std::chrono::steady_clock::now();
+  rusage usage{};
+  ChildRun run;
+  const int status = screen == Screen::Terminal
+                         ? runOnTerminal(exec, input, &usage, &run.terminalBytes)
+                         : test::runDetached(exec, input, &usage);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.userSeconds = secondsOf(usage.ru_utime);
+  run.systemSeconds = secondsOf(usage.ru_stime);
+  run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.status = test::exitStatusOf(status);
+  return run;
+}
+
+// A forked child starts with its parent's resident pages, and the kernel keeps that figure in
+// the child's peak across exec. So the programs are started by a launcher forked while the
+// benchmark is still small, not by the benchmark that holds listings and results.
+class Launcher {
+ public:
+  void start() {
+    int requests[2], replies[2];
+    if (::pipe(requests) != 0 || ::pipe(replies) != 0) std::abort();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(requests[1]);
+      ::close(replies[0]);
+      serve(requests[0], replies[1]);
+      ::_exit(0);
+    }
+    ::close(requests[0]);
+    ::close(replies[1]);
+    requestFd_ = requests[1];
+    replyFd_ = replies[0];
+  }
+
+  // Ends the benchmark when the program does not end normally: its figures would mean nothing.
+  ChildRun run(const std::vector<std::string>& argv, const std::string& input,
+               const std::string& dir, Screen screen = Screen::Piped) {
+    std::vector<std::string> fields = {dir, input, std::string(1, static_cast<char>(screen))};
+    fields.insert(fields.end(), argv.begin(), argv.end());
+    std::string request;
+    for (const std::string& field : fields) putField(request, field);
+    putField(request, "");  // an empty argument ends the request: no argument is empty
+    writeAll(requestFd_, request);
+    ChildRun run;
+    if (!readAll(replyFd_, &run, sizeof run)) std::abort();
+    if (run.status != 0) {
+      std::fprintf(stderr, "%s ended with status %d\n", argv[0].c_str(), run.status);
+      std::exit(1);
+    }
+    return run;
+  }
+
+  void stop() {
+    ::close(requestFd_);
+    ::close(replyFd_);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  static void putField(std::string& out, const std::string& field) {
+    const auto size = static_cast<std::uint32_t>(field.size());
+    out.append(reinterpret_cast<const char*>(&size), sizeof size);
+    out += field;
+  }
+  static bool getField(int fd, std::string* field) {
+    std::uint32_t size = 0;
+    if (!readAll(fd, &size, sizeof size)) return false;
+    field->resize(size);
+    return size == 0 || readAll(fd, field->data(), size);
+  }
+  static void writeAll(int fd, const std::string& bytes) {
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      std::abort();
+    }
+  }
+  static bool readAll(int fd, void* into, std::size_t size) {
+    auto* at = static_cast<char*>(into);
+    while (size > 0) {
+      const ssize_t got = ::read(fd, at, size);
+      if (got <= 0) return false;
+      at += got;
+      size -= static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+  static void serve(int requestFd, int replyFd) {
+    for (;;) {
+      std::string dir, input, screen, arg;
+      if (!getField(requestFd, &dir) || !getField(requestFd, &input) ||
+          !getField(requestFd, &screen)) {
+        return;
+      }
+      std::vector<std::string> argv;
+      while (getField(requestFd, &arg) && !arg.empty()) argv.push_back(arg);
+      const ChildRun run = runChild(argv, input, dir, static_cast<Screen>(screen.at(0)));
+      if (::write(replyFd, &run, sizeof run) != sizeof run) return;
+    }
+  }
+
+  pid_t pid_ = -1;
+  int requestFd_ = -1;
+  int replyFd_ = -1;
+};
+
+// The repaint rate the display promises while the program works, about 60 frames a second, with
+// a tenth to spare; a frame of the running rows, generously; and what the start screen, the key
+// waits and the end may add at once.
+inline constexpr double kFramesPerSecond = 66;
+inline constexpr double kBytesPerRunningFrame = 200;
+inline constexpr double kFixedTerminalBytes = 16 * 1024;
+
+// The most a run of `seconds` may send to its terminal.
+inline double terminalByteBound(double seconds) {
+  return kFixedTerminalBytes + kFramesPerSecond * seconds * kBytesPerRunningFrame;
+}
+
+}  // namespace pairlist::bench
