@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -34,6 +35,13 @@ struct ChildRun {
   std::uint64_t terminalBytes = 0;  // what the program wrote to its terminal
   int status = 0;                   // as test::exitStatusOf gives it
 };
+
+// Of two runs of the same thing, the faster one's times with the larger of the two peaks.
+inline ChildRun best(const ChildRun& a, const ChildRun& b) {
+  ChildRun run = a.seconds <= b.seconds ? a : b;
+  run.peakMegabytes = std::max(a.peakMegabytes, b.peakMegabytes);
+  return run;
+}
 
 inline double secondsOf(const timeval& time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;

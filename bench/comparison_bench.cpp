@@ -119,12 +119,6 @@ struct Figures {
 };
 std::map<long, Figures> g_figures;
 
-ChildRun best(const ChildRun& a, const ChildRun& b) {
-  ChildRun run = a.seconds <= b.seconds ? a : b;
-  run.peakMegabytes = std::max(a.peakMegabytes, b.peakMegabytes);
-  return run;
-}
-
 void BM_NoSortPath(benchmark::State& state) {
   const long n = state.range(0);
   pairlist::test::TempDir dir;

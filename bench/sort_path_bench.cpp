@@ -73,12 +73,6 @@ struct Figures {
 std::map<long, Figures> g_figures;
 double g_baselineMegabytes = 0;
 
-ChildRun best(const ChildRun& a, const ChildRun& b) {
-  ChildRun run = a.seconds <= b.seconds ? a : b;
-  run.peakMegabytes = std::max(a.peakMegabytes, b.peakMegabytes);
-  return run;
-}
-
 void BM_SortPath(benchmark::State& state) {
   const long entries = state.range(0);
   const fs::path dir = workload(entries);

@@ -64,13 +64,18 @@ INSTANTIATE_TEST_SUITE_P(Terminals, UnusableTerminalE2e,
                            return info.param.name;
                          });
 
-TEST(TerminalE2e, ResizeRedrawsEverythingInTheTopLeftCorner) {
-  TempDir dir;
-  VtermScreen screen(25, 80);
+// The first prompt with "abc" typed at it, as the resize scenarios begin.
+void typeAbcAtTheFirstPrompt(VtermScreen& screen, const TempDir& dir) {
   startProgram(screen, dir);
   ASSERT_TRUE(reachesFirstPrompt(screen));
   screen.send("abc");
   ASSERT_TRUE(screen.waitForText(11, kYourPrompt + "abc", 1)) << screen.dump();
+}
+
+TEST(TerminalE2e, ResizeRedrawsEverythingInTheTopLeftCorner) {
+  TempDir dir;
+  VtermScreen screen(25, 80);
+  ASSERT_NO_FATAL_FAILURE(typeAbcAtTheFirstPrompt(screen, dir));
 
   // Someone else writes on the terminal, then the window grows.
   screen.feedEmulator("\x1b[H\x1b[2Jscribbled over\x1b[20;50Hmore");
@@ -91,10 +96,7 @@ TEST(TerminalE2e, ResizeRedrawsEverythingInTheTopLeftCorner) {
 TEST(TerminalE2e, AWindowTooSmallShowsANoticeUntilItIsLargeEnoughAgain) {
   TempDir dir;
   VtermScreen screen(25, 80);
-  startProgram(screen, dir);
-  ASSERT_TRUE(reachesFirstPrompt(screen));
-  screen.send("abc");
-  ASSERT_TRUE(screen.waitForText(11, kYourPrompt + "abc", 1)) << screen.dump();
+  ASSERT_NO_FATAL_FAILURE(typeAbcAtTheFirstPrompt(screen, dir));
 
   screen.resize(20, 70);
   const std::vector<std::string> notice = {"pairlist needs 80x24; this terminal is 70x20"};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -139,12 +140,19 @@ TEST(KeySignalTest, FatalSignalDuringAWaitEndsTheRun) {
   runtime::pendingFatalSignal = 0;
 }
 
-TEST(KeySignalTest, ResizeDuringAWaitCallsTheWakeHookAndTheWaitGoesOn) {
-  PtyScreen pty(25, 80);
-  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
-  installSignalHandlers(terminal.get());
+// Keys from a pipe, with the signal handlers in place for a terminal that resizes.
+struct ResizingKeys {
+  ResizingKeys() { installSignalHandlers(terminal.get()); }
+  PtyScreen pty{25, 80};
+  std::unique_ptr<Terminal> terminal = Terminal::openDevice(pty.slavePath().c_str());
   Pipe pipe;
-  PipeKeySource keys(pipe.fds[0]);
+  PipeKeySource keys{pipe.fds[0]};
+};
+
+TEST(KeySignalTest, ResizeDuringAWaitCallsTheWakeHookAndTheWaitGoesOn) {
+  ResizingKeys run;
+  Pipe& pipe = run.pipe;
+  PipeKeySource& keys = run.keys;
   int wakes = 0;
   keys.setWakeHook([&] {
     ++wakes;
@@ -160,11 +168,9 @@ TEST(KeySignalTest, ResizeDuringAWaitCallsTheWakeHookAndTheWaitGoesOn) {
 // Signals that come faster than their handling: each wake-up's repaint takes long enough for
 // the next resize to arrive. The key that is waiting is read all the same.
 TEST(KeySignalTest, AStormOfResizesDoesNotKeepAWaitingKeyFromBeingRead) {
-  PtyScreen pty(25, 80);
-  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
-  installSignalHandlers(terminal.get());
-  Pipe pipe;
-  PipeKeySource keys(pipe.fds[0]);
+  ResizingKeys run;
+  Pipe& pipe = run.pipe;
+  PipeKeySource& keys = run.keys;
   int wakes = 0;
   keys.setWakeHook([&] {
     if (++wakes < 1000) ::raise(SIGWINCH);
