@@ -102,6 +102,8 @@ int run(const std::vector<std::string>& answers) {
 
   if (display) display->finish(rt.console);
   if (terminal) terminal->restore();
+  // Below the final screen, once the terminal is the shell's again.
+  for (const std::string& line : rt.standardErrorLines) std::fprintf(stderr, "%s\n", line.c_str());
   return status;
 }
 

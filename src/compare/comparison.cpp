@@ -114,6 +114,8 @@ class Comparison {
   // Both listings before the result file, so a listing that cannot be opened leaves every
   // result file as it was.
   void openFiles(const Pass& pass) {
+    yours_.startPass();
+    bbs_.startPass();
     rt_.files.openForInput(yourName_, yours_.fileNumber);
     rt_.files.openForInput(bbsName_, bbs_.fileNumber);
     rt_.files.openForOutput(pass.result.name, pass.result.number);
@@ -140,6 +142,8 @@ class Comparison {
     rt_.console.moveCursor(kMessagesRow, pass.messageColumn);
     rt_.console.printText(pass.completedMessage, ItemEnd::LineEnd);
   }
+
+  ListingOrder order() const { return {yours_.firstLineOutOfOrder, bbs_.firstLineOutOfOrder}; }
 
  private:
   // The three passes walk the listings alike; they differ in which case writes a line.
@@ -239,8 +243,8 @@ void printNotices(runtime::Console& console) {
 
 }  // namespace
 
-void runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
-                   const runtime::Text& bbsName) {
+ListingOrder runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
+                           const runtime::Text& bbsName) {
   Comparison comparison(rt, yourName, bbsName);
   for (const Pass& pass : kPasses) {
     comparison.openFiles(pass);
@@ -251,6 +255,7 @@ void runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
   // Both line ends fall on the last row of the text area, so each scrolls it up by one.
   rt.console.printText("", ItemEnd::LineEnd);
   rt.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
+  return comparison.order();
 }
 
 }  // namespace pairlist::compare

@@ -20,6 +20,11 @@ struct ListingReader {
   // True: the next entry is current. False: the listing holds no further entry; the pass then
   // takes its end path and does not use this reader again until its next pass.
   bool readNextEntry();
+  // From the listing's first line again: the pass has opened it anew.
+  void startPass() {
+    lineNumber = 0;
+    lastKey = 0;
+  }
 
   Side side;
   runtime::FileNumber fileNumber;
@@ -32,6 +37,13 @@ struct ListingReader {
   std::uint64_t packedKey = 0;
   // The lines that do not lie whole in the file's buffer; its capacity serves the next ones.
   runtime::Text spare;
+  // The current entry's line number in the listing, counting continuation lines.
+  std::uint64_t lineNumber = 0;
+  // The last key that was not empty (packed), and the line of the first entry whose key came
+  // before it, in any pass (0: none yet). The merge needs ascending keys; the passes together
+  // read each listing whole at least once, so this finds any key out of order.
+  std::uint64_t lastKey = 0;
+  std::uint64_t firstLineOutOfOrder = 0;
   runtime::FileTable& files;
 };
 

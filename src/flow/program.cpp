@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compare/comparison.h"
+#include "flow/listing_warnings.h"
 #include "flow/start_screen.h"
 #include "listing/sort_path.h"
 #include "listing/sorted_copy.h"
@@ -33,12 +34,17 @@ bool askSortFirst(runtime::Runtime& rt) {
 }
 
 void runAfterAnswers(runtime::Runtime& rt, Text yourName, Text bbsName, bool sortFirst) {
+  const Text typedYours = yourName;
+  const Text typedBbs = bbsName;
   if (sortFirst) {
     listing::runSortPath(rt, yourName, bbsName);
     listing::useSortedCopies(yourName, bbsName);
   }
-  compare::runComparison(rt, yourName, bbsName);
+  const compare::ListingOrder order = compare::runComparison(rt, yourName, bbsName);
   runtime::endProgram(rt);
+  // The sorted copies are in order by making; the order of the listings as typed is only
+  // known when the comparison read them.
+  noteListingWarnings(rt, typedYours, typedBbs, sortFirst ? nullptr : &order);
 }
 
 void runSession(runtime::Runtime& rt) {

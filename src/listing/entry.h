@@ -104,10 +104,12 @@ inline EntryKey entryKeyOf(std::string_view line, KeyForm form) {
 // Reads the lines of `file` up to the next entry line, which `line` then views (in the file's
 // buffer or in `spare`, until the next read of the file); false when the file ends first. The
 // end is asked before every read, so the last line counts whether or not it has a line end,
-// and nothing is ever read past the end.
+// and nothing is ever read past the end. `linesRead` counts every line read, so after a true
+// return it is the entry line's number.
 inline bool readEntryLine(runtime::FileTable& files, runtime::FileNumber file,
-                          std::string_view& line, runtime::Text& spare) {
+                          std::string_view& line, runtime::Text& spare, std::uint64_t& linesRead) {
   while (files.nextLine(file, line, spare)) {
+    ++linesRead;
     if (!isContinuationLine(line)) return true;
   }
   return false;

@@ -75,9 +75,10 @@ void loadListing(runtime::Runtime& rt, EntryList& list, Side side) {
   const std::string_view runningText = textsOf(side).runningText;
   std::string_view line;
   runtime::Text spare;
+  std::uint64_t linesRead = 0;
   RunningCount running(rt.console, listing.row, runningText);
   // A continuation line changes nothing, not even the screen.
-  while (readEntryLine(rt.files, listing.number, line, spare)) {
+  while (readEntryLine(rt.files, listing.number, line, spare, linesRead)) {
     // Stored packed, with no text made for it.
     list.storePacked(entryKeyOf(line, KeyForm::Loading).packed);
     running.show(list.count());

@@ -13,6 +13,15 @@ void raiseError(ErrorNumber number, Op op) {
   throw error;
 }
 
+void raiseError(ErrorNumber number, Op op, std::string_view subject, std::string_view reason) {
+  RunTimeError error;
+  error.number = numberOf(number);
+  error.op = op;
+  error.subject = subject;
+  error.reason = reason;
+  throw error;
+}
+
 void raiseCondition(Condition condition, Op op) {
   RunTimeError error;
   error.condition = condition;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "runtime/error_number.h"
 
@@ -38,9 +39,17 @@ struct RunTimeError {
   int number = 0;  // for Condition::Numbered: the number the report shows
   Op op = Op::Program;
   int signal = 0;  // for Condition::FatalSignal
+  // What the report on standard output cannot say, for the line on standard error after it:
+  // the file as it was named (empty when the failure concerns none) and why, in the system's
+  // words (an errno text) or the name rule that refused it. Both empty: no such line.
+  std::string subject{};
+  std::string reason{};
 };
 
 [[noreturn]] void raiseError(ErrorNumber number, Op op);
+// The same, with the file and the reason for the line on standard error.
+[[noreturn]] void raiseError(ErrorNumber number, Op op, std::string_view subject,
+                             std::string_view reason);
 [[noreturn]] void raiseCondition(Condition condition, Op op = Op::Program);
 
 // "XXXX:XXXX", four upper-case hex digits, a colon, four more.

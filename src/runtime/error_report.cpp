@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "runtime/message_table.h"
 
@@ -44,6 +45,7 @@ void writeReport(Runtime& rt, const RunTimeError& error) {
   }
   line += "\r\n";
   writeStandardOutput(rt, line);
+  if (!error.reason.empty()) noteForStandardError(rt, error.subject, error.reason);
 }
 
 // Closes every open file; a close that fails is reported below the previous report and the
@@ -85,6 +87,16 @@ int waitForKey(Runtime& rt, const RunTimeError& error) {
 }
 
 }  // namespace
+
+void noteForStandardError(Runtime& rt, std::string_view subject, std::string_view text) {
+  std::string line = "pairlist: ";
+  if (!subject.empty()) {
+    line += subject;
+    line += ": ";
+  }
+  line += text;
+  rt.standardErrorLines.push_back(std::move(line));
+}
 
 void endProgram(Runtime& rt) { rt.files.closeAllFiles(); }
 

@@ -2,6 +2,8 @@
 // interactive console, and the normal end.
 #pragma once
 
+#include <string_view>
+
 #include "runtime/error.h"
 #include "runtime/runtime.h"
 
@@ -11,9 +13,13 @@ namespace pairlist::runtime {
 // After it the caller only returns to the top level, which ends the process with status 0.
 void endProgram(Runtime& rt);
 
+// A line for standard error after the run: "pairlist: SUBJECT: TEXT", or without the subject
+// when it is empty.
+void noteForStandardError(Runtime& rt, std::string_view subject, std::string_view text);
+
 // Shows the report for `error` (nothing for a break or a fatal signal), closes all files,
 // waits for a key when both standard input and output are the console, and returns the
-// process's exit status.
+// process's exit status. Each report's reason, when it has one, is noted for standard error.
 int reportError(Runtime& rt, const RunTimeError& error);
 
 }  // namespace pairlist::runtime

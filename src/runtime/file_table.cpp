@@ -1,6 +1,7 @@
 #include "runtime/file_table.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "runtime/name_resolution.h"
 #include "runtime/os_errors.h"
@@ -66,18 +67,25 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
       error = forInput ? fs_.openForReading(resolved.hostPath, &handle)
                        : fs_.openForWriting(resolved.hostPath, !resolved.exists, &handle);
   }
-  if (error != 0) raiseFileError(op, FileCall::Open, error, byDeviceWord);
+  if (error == ETIMEDOUT && byDeviceWord) {
+    raiseError(errorNumberFor(op, FileCall::Open, error, true), op, resolved.typed,
+               "the port is missing, or it did not become ready within a second");
+  }
+  if (error != 0) raiseFileError(op, FileCall::Open, error, byDeviceWord, resolved.typed);
   // The keyboard's handle is standard input, shared with the key source: never closed here.
   const bool ownsHandle = device != DeviceWord::Kybd;
   HandleGuard guard(fs_, handle, ownsHandle);
   FileStatus status;
   if (const int statusError = fs_.status(handle, &status); statusError != 0) {
-    raiseFileError(op, FileCall::Status, statusError, byDeviceWord);
+    raiseFileError(op, FileCall::Status, statusError, byDeviceWord, resolved.typed);
   }
   // Linux opens a directory for reading; the name rules refuse it like any access.
-  if (status.isDirectory) raiseError(ErrorNumber::PathFileAccessError, op);
+  if (status.isDirectory) {
+    raiseError(ErrorNumber::PathFileAccessError, op, resolved.typed, reasonFor(EISDIR));
+  }
   Entry entry{TextFile(fs_, handle, mode,
-                       {.isDevice = status.isCharDevice, .openedByDeviceWord = byDeviceWord}),
+                       {.isDevice = status.isCharDevice, .openedByDeviceWord = byDeviceWord},
+                       resolved.typed),
               ownsHandle, resolved.fullPath, byDeviceWord ? std::string() : resolved.hostPath,
               status};
   guard.dismiss();
@@ -97,14 +105,16 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   switch (resolved.device) {
     case DeviceWord::None:
       locateHostPath(resolved, fs_, op);
-      if (!resolved.exists) raiseError(ErrorNumber::FileNotFound, op);
+      if (!resolved.exists) {
+        raiseError(ErrorNumber::FileNotFound, op, resolved.typed, resolved.missingReason);
+      }
       break;
     case DeviceWord::Kybd:
     case DeviceWord::Com1:
     case DeviceWord::Com2:
       break;
     default:  // the screen, the console and the printers cannot be read
-      raiseError(ErrorNumber::BadFileMode, op);
+      raiseError(ErrorNumber::BadFileMode, op, resolved.typed, "this device cannot be read");
   }
   Entry entry = openEntry(resolved, FileMode::Input, op);
   if (resolved.device == DeviceWord::None && !entry.text.isDevice()) rememberRead(entry);
@@ -115,7 +125,19 @@ void FileTable::rememberRead(const Entry& entry) {
   for (const ReadFile& read : filesRead_) {
     if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity)) return;
   }
-  filesRead_.push_back({entry.fullPath, entry.hostPath, entry.identity});
+  filesRead_.push_back({entry.text.name(), entry.fullPath, entry.hostPath, entry.identity});
+}
+
+bool FileTable::sawDataLineFeeds(std::string_view name) const {
+  return std::any_of(filesRead_.begin(), filesRead_.end(), [&](const ReadFile& read) {
+    return read.name == name && read.sawDataLineFeeds;
+  });
+}
+
+void FileTable::refuseInUse(const ResolvedName& name, const std::string& other, Op op) {
+  raiseError(ErrorNumber::FileAlreadyOpen, op, name.typed,
+             "the listing " + other +
+                 " is this file, and a listing is never written over; give it another name");
 }
 
 void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
@@ -130,21 +152,20 @@ void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
   for (const auto& [number, entry] : files_) {
     if (entry.text.isDevice() || entry.text.openedByDeviceWord()) continue;
     if (isTarget(entry.fullPath, entry.hostPath, entry.identity))
-      raiseError(ErrorNumber::FileAlreadyOpen, op);
+      refuseInUse(name, entry.text.name(), op);
   }
   for (const ReadFile& read : filesRead_) {
-    if (isTarget(read.fullPath, read.hostPath, read.identity))
-      raiseError(ErrorNumber::FileAlreadyOpen, op);
+    if (isTarget(read.fullPath, read.hostPath, read.identity)) refuseInUse(name, read.name, op);
   }
 }
 
-void FileTable::checkOpenedNotInUse(const FileStatus& opened, Op op) {
+void FileTable::checkOpenedNotInUse(const ResolvedName& name, const FileStatus& opened, Op op) {
   for (const auto& [number, entry] : files_) {
     if (entry.text.isDevice() || entry.text.openedByDeviceWord()) continue;
-    if (sameFile(entry.identity, opened)) raiseError(ErrorNumber::FileAlreadyOpen, op);
+    if (sameFile(entry.identity, opened)) refuseInUse(name, entry.text.name(), op);
   }
   for (const ReadFile& read : filesRead_) {
-    if (sameFile(read.identity, opened)) raiseError(ErrorNumber::FileAlreadyOpen, op);
+    if (sameFile(read.identity, opened)) refuseInUse(name, read.name, op);
   }
 }
 
@@ -157,20 +178,21 @@ void FileTable::openForOutput(std::string_view name, FileNumber number) {
       checkNotOpenElsewhere(resolved, op);
       break;
     case DeviceWord::Kybd:
-      raiseError(ErrorNumber::BadFileMode, op);
+      raiseError(ErrorNumber::BadFileMode, op, resolved.typed, "the keyboard cannot be written");
     case DeviceWord::Com1:
     case DeviceWord::Com2:
       break;
     default:
       // The screen belongs to the console, and this machine has no printers.
-      raiseError(ErrorNumber::DeviceUnavailable, op);
+      raiseError(ErrorNumber::DeviceUnavailable, op, resolved.typed,
+                 "this device cannot be written here");
   }
   Entry entry = openEntry(resolved, FileMode::Output, op);
   if (resolved.device == DeviceWord::None && !entry.text.isDevice()) {
     // A link made after the test on the name would make the result file a listing: the file
     // really opened is tested too, before its first write-out cuts it.
     HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
-    checkOpenedNotInUse(entry.identity, op);
+    checkOpenedNotInUse(resolved, entry.identity, op);
     guard.dismiss();
   }
   addEntry(number, std::move(entry));
@@ -182,12 +204,18 @@ void FileTable::closeFile(FileNumber number, Op op) {
   byNumber_[number] = nullptr;
   openOrder_.erase(std::find(openOrder_.begin(), openOrder_.end(), number));
   Entry& entry = node.mapped();
+  if (entry.text.sawDataLineFeed()) {
+    for (ReadFile& read : filesRead_) {
+      if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity))
+        read.sawDataLineFeeds = true;
+    }
+  }
   HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
   entry.text.flush(op);
   guard.dismiss();
   if (!entry.ownsHandle) return;
   if (const int error = fs_.close(entry.text.handle()); error != 0) {
-    raiseFileError(op, FileCall::Close, error, entry.text.isDevice());
+    raiseFileError(op, FileCall::Close, error, entry.text.isDevice(), entry.text.name());
   }
 }
 

@@ -63,6 +63,10 @@ class FileTable {
   void closeFiles(std::initializer_list<FileNumber> numbers);
   void closeAllFiles();
 
+  // A disk file opened for input as `name` (as typed) held LF bytes inside its lines: Linux
+  // line ends, which the read rules take as data. Known once the file is closed.
+  bool sawDataLineFeeds(std::string_view name) const;
+
   bool isOpen(FileNumber number) const { return files_.count(number) != 0; }
   bool empty() const { return files_.empty(); }
 
@@ -93,7 +97,9 @@ class FileTable {
   void checkNotOpenElsewhere(const ResolvedName& name, Op op);
   // 55 when the disk file just opened for output (its descriptor's device and inode) is an
   // open disk file or one read earlier in this run, however it was reached.
-  void checkOpenedNotInUse(const FileStatus& opened, Op op);
+  void checkOpenedNotInUse(const ResolvedName& name, const FileStatus& opened, Op op);
+  // 55 for `name`, which is `other` (as it was named), a listing that this run reads.
+  [[noreturn]] static void refuseInUse(const ResolvedName& name, const std::string& other, Op op);
   void addEntry(FileNumber number, Entry&& entry);
   void rememberRead(const Entry& entry);
   void closeFile(FileNumber number, Op op);
@@ -107,9 +113,11 @@ class FileTable {
   // the typed listings before the results are written, and a result file or working copy
   // that is one of them would empty it.
   struct ReadFile {
+    std::string name;  // as it was named
     std::string fullPath;
     std::string hostPath;
     FileStatus identity;
+    bool sawDataLineFeeds = false;
   };
   std::vector<ReadFile> filesRead_;
 };

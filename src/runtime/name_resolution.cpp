@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "runtime/os_errors.h"
 
@@ -92,17 +96,74 @@ std::optional<std::string> resolvedEntryName(std::string_view entry) {
   return upperCase(*shortened);
 }
 
-[[noreturn]] void raisePathNotFound(Op op) { raiseError(ErrorNumber::PathNotFound, op); }
+// Every refusal names the file as typed.
+[[noreturn]] void refuse(const ResolvedName& name, ErrorNumber number, Op op,
+                         std::string_view reason) {
+  raiseError(number, op, name.typed, reason);
+}
+
+bool isLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// The reason a component longer than 8.3 gives: the last one is the typed file, any other a
+// directory on its way.
+std::string notAnEightThreeName(std::string_view component, bool isLast) {
+  std::string reason = isLast ? std::string("not an 8.3 name")
+                              : "the directory " + std::string(component) + " is not an 8.3 name";
+  if (const std::string link = linkNameFor(component); !link.empty()) {
+    reason += " (a link named " + link + " reaches it)";
+  }
+  return reason;
+}
+
+std::string beginsWithDot(std::string_view component, bool isLast) {
+  std::string reason = isLast ? std::string("a name may not begin with a dot")
+                              : "the directory " + std::string(component) +
+                                    ": a name may not begin with a dot";
+  if (const std::string link = linkNameFor(component); !link.empty()) {
+    reason += " (a link named " + link + " reaches it)";
+  }
+  return reason;
+}
+
+std::string forbiddenCharacter(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x20) {
+    char text[64];
+    std::snprintf(text, sizeof text, "a control character (byte %02Xh) is not allowed in a name",
+                  byte);
+    return text;
+  }
+  return std::string("the character \"") + c + "\" is not allowed in a name";
+}
+
+// Why no entry of `directory` is named by `part`: the directory holds no such file, or it holds
+// the file under the long name that was typed, which the 8.3 rules shortened.
+std::string missingReason(const std::string& directory, const PathComponent& part, bool isLast,
+                          FileSystem& fs) {
+  std::string_view typed = part.typed;
+  while (!typed.empty() && typed.back() == '.') typed.remove_suffix(1);
+  if (typed == part.spelled) return reasonFor(ENOENT);
+  std::vector<std::string> entries;
+  if (fs.listDirectory(directory, &entries) == 0) {
+    const std::string wanted = upperCase(part.typed);
+    for (const std::string& entry : entries) {
+      if (upperCase(entry) == wanted) return notAnEightThreeName(part.typed, isLast);
+    }
+  }
+  return reasonFor(ENOENT);
+}
 
 // The entry of `directory` that a resolved component names, or nothing: an entry whose whole
 // name is the component in some letter case; the one spelled as typed wins, else the first in
 // byte order. An entry that only shortens to the component (UL.DAT_old for UL.DAT) is another
 // file: taking it would read the wrong listing or overwrite a user's file.
 std::optional<std::string> findEntry(const std::string& directory, const PathComponent& part,
-                                     FileSystem& fs, Op op) {
+                                     FileSystem& fs, Op op, std::string_view subject) {
   std::vector<std::string> entries;
   if (const int error = fs.listDirectory(directory, &entries); error != 0) {
-    raiseFileError(op, FileCall::ListDirectory, error);
+    raiseFileError(op, FileCall::ListDirectory, error, false, subject);
   }
   std::optional<std::string> first;
   for (const std::string& entry : entries) {
@@ -117,35 +178,42 @@ std::optional<std::string> findEntry(const std::string& directory, const PathCom
 
 ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
   ResolvedName name;
-  if (typed.empty()) raiseError(ErrorNumber::BadFileNameOrNumber, op);
+  name.typed = typed;
+  if (typed.empty()) refuse(name, ErrorNumber::BadFileNameOrNumber, op, "no file name was given");
 
   if (typed.size() >= 5 && typed[4] == ':') {
     const std::string word = upperCase(typed.substr(0, 4));
     for (const DeviceName& device : kDeviceWords) {
       if (device.word != word) continue;
-      if (device.device == DeviceWord::Pipe) raiseError(ErrorNumber::DeviceUnavailable, op);
+      if (device.device == DeviceWord::Pipe) {
+        refuse(name, ErrorNumber::DeviceUnavailable, op, "this machine has no such device");
+      }
       name.device = device.device;
       name.fullPath = word + ":";
       return name;
     }
   }
-  if (typed.size() >= 2 && typed[1] == ':')
-    raiseError(ErrorNumber::DeviceUnavailable, op);  // no drive letters here
-  if (std::any_of(typed.begin(), typed.end(), isForbidden))
-    raiseError(ErrorNumber::BadFileName, op);
+  if (typed.size() >= 2 && typed[1] == ':') {
+    refuse(name, ErrorNumber::DeviceUnavailable, op, "drive letters are not used here");
+  }
+  if (const auto bad = std::find_if(typed.begin(), typed.end(), isForbidden); bad != typed.end()) {
+    refuse(name, ErrorNumber::BadFileName, op, forbiddenCharacter(*bad));
+  }
 
   std::vector<PathComponent>& parts = name.components;
   if (!isSeparator(typed.front())) {
     // The current directory's components stand as they are, upper-cased, unchecked.
     const std::string current = fs.currentDirectory();
-    if (current.empty() || current.front() != '/') raisePathNotFound(op);
+    if (current.empty() || current.front() != '/') {
+      refuse(name, ErrorNumber::PathNotFound, op, "the current directory cannot be found");
+    }
     std::size_t start = 0;
     while (start < current.size()) {
       std::size_t end = current.find('/', start);
       if (end == std::string::npos) end = current.size();
       if (end > start) {
         const std::string own = current.substr(start, end - start);
-        parts.push_back({upperCase(own), own, true});
+        parts.push_back({upperCase(own), own, true, {}});
       }
       start = end + 1;
     }
@@ -158,22 +226,23 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
     std::size_t end = start;
     while (end < typed.size() && !isSeparator(typed[end])) ++end;
     const std::string_view raw = typed.substr(start, end - start);
+    const bool isLast = end == typed.size();
     start = end + 1;
     if (raw.empty()) {
       // "\" alone names the root; an empty component anywhere else is a misplaced separator.
       if (typed.empty()) break;
-      raiseError(ErrorNumber::BadFileName, op);
+      refuse(name, ErrorNumber::BadFileName, op, "an empty name between separators, or a separator at the end");
     }
     if (raw == ".") continue;
     if (raw == "..") {
-      if (parts.empty()) raiseError(ErrorNumber::BadFileName, op);  // above the root
+      if (parts.empty()) refuse(name, ErrorNumber::BadFileName, op, "\"..\" leads above the root directory");
       parts.pop_back();
       continue;
     }
-    if (raw.front() == '.') raiseError(ErrorNumber::BadFileName, op);
+    if (raw.front() == '.') refuse(name, ErrorNumber::BadFileName, op, beginsWithDot(raw, isLast));
     const std::optional<std::string> shortened = shortenComponent(raw);
-    if (!shortened) raiseError(ErrorNumber::BadFileName, op);
-    parts.push_back({upperCase(*shortened), *shortened, false});
+    if (!shortened) refuse(name, ErrorNumber::BadFileName, op, notAnEightThreeName(raw, isLast));
+    parts.push_back({upperCase(*shortened), *shortened, false, std::string(raw)});
   }
 
   name.fullPath = kCurrentDrive;
@@ -191,7 +260,10 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
     name.fullPath += "\\";
     ++ruledLength;
   }
-  if (ruledLength > kMaxFullPath) raiseError(ErrorNumber::BadFileName, op);
+  if (ruledLength > kMaxFullPath) {
+    refuse(name, ErrorNumber::BadFileName, op,
+           "the full path is longer than " + std::to_string(kMaxFullPath) + " characters");
+  }
   return name;
 }
 
@@ -203,17 +275,52 @@ void locateHostPath(ResolvedName& name, FileSystem& fs, Op op) {
       host += "/" + part.spelled;
       continue;
     }
-    const std::optional<std::string> entry = findEntry(host.empty() ? "/" : host, part, fs, op);
+    const std::string directory = host.empty() ? "/" : host;
+    const std::optional<std::string> entry = findEntry(directory, part, fs, op, name.typed);
     if (!entry) {
-      if (i + 1 < name.components.size()) raisePathNotFound(op);
+      const bool isLast = i + 1 == name.components.size();
+      std::string reason = missingReason(directory, part, isLast, fs);
+      if (!isLast) raiseError(ErrorNumber::PathNotFound, op, name.typed, reason);
       name.hostPath = host + "/" + part.spelled;
       name.exists = false;
+      name.missingReason = std::move(reason);
       return;
     }
     host += "/" + *entry;
   }
   name.hostPath = host.empty() ? "/" : host;
   name.exists = true;
+}
+
+std::string linkNameFor(std::string_view component) {
+  while (!component.empty() && component.front() == '.') component.remove_prefix(1);
+  const std::size_t dot = component.rfind('.');
+  const std::string_view namePart = component.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : component.substr(dot + 1);
+  std::string link;
+  for (std::size_t at = 0; at < namePart.size();) {
+    if (!isLetterOrDigit(namePart[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t wordEnd = at;
+    while (wordEnd < namePart.size() && isLetterOrDigit(namePart[wordEnd])) ++wordEnd;
+    const std::string_view word = namePart.substr(at, wordEnd - at);
+    if (link.size() + word.size() > kNamePartLength) {
+      if (link.empty()) link = word.substr(0, kNamePartLength);
+      break;
+    }
+    link += word;
+    at = wordEnd;
+  }
+  if (link.empty()) return {};
+  std::string linkExtension;
+  for (const char c : extension) {
+    if (isLetterOrDigit(c) && linkExtension.size() < kExtensionLength) linkExtension += c;
+  }
+  if (!linkExtension.empty()) link += "." + linkExtension;
+  return upperCase(link);
 }
 
 ResolvedName resolveName(std::string_view typed, FileSystem& fs, Op op) {

@@ -19,18 +19,24 @@ struct PathComponent {
   std::string resolved;  // as it stands in fullPath: upper case, 8.3
   std::string spelled;   // the current directory's own spelling, or as typed after 8.3 shortening
   bool fromCurrentDirectory = false;
+  std::string typed;  // as typed, before shortening (empty for the current directory's)
 };
 
 struct ResolvedName {
+  std::string typed;  // the name as it was typed, for the reasons of failures
   DeviceWord device = DeviceWord::None;
   std::string fullPath;  // upper case, "\" separated, drive letter in front ("C:\DIR\FILE.TXT")
   std::string hostPath;  // the path to open here (an existing entry's spelling, or as typed)
   bool exists = false;   // hostPath names an existing entry
   std::vector<PathComponent> components;  // of fullPath, root first
+  // When !exists: why the last component named no entry, for standard error (the errno text,
+  // or the 8.3 rule when the typed name was shortened and the file has its long name).
+  std::string missingReason;
 };
 
-// Raises 52, 64, 68 or 76 as the name rules say; a missing last component is not an error
-// here (exists = false, hostPath spelled as typed after 8.3 shortening).
+// Raises 52, 64, 68 or 76 as the name rules say, with the rule (or the system's reason) for
+// standard error; a missing last component is not an error here (exists = false, hostPath
+// spelled as typed after 8.3 shortening).
 ResolvedName resolveName(std::string_view typed, FileSystem& fs, Op op = Op::OpenForInput);
 
 // The two halves of resolveName, for the open operations, which test the file number between
@@ -38,5 +44,11 @@ ResolvedName resolveName(std::string_view typed, FileSystem& fs, Op op = Op::Ope
 ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op);
 // Matches the components to the directory entries on Linux: hostPath and exists (76).
 void locateHostPath(ResolvedName& name, FileSystem& fs, Op op);
+
+// An 8.3 name that a link to a file with the long name `component` could have: the whole words
+// (runs of letters and digits) of its name part that fit in eight characters, and the first
+// three letters or digits of its extension, in upper case ("my_board_files.txt":
+// "MYBOARD.TXT"). Empty when the name part has no letter or digit.
+std::string linkNameFor(std::string_view component);
 
 }  // namespace pairlist::runtime

@@ -1,6 +1,7 @@
 #include "runtime/os_errors.h"
 
 #include <cerrno>
+#include <cstring>
 #include <initializer_list>
 
 namespace pairlist::runtime {
@@ -88,9 +89,22 @@ ErrorNumber errorNumberFor(Op op, FileCall call, int error, bool isDevice) {
   }
 }
 
-void raiseFileError(Op op, FileCall call, int error, bool isDevice) {
-  if (error == ENOMEM) raiseCondition(Condition::OutOfMemory, op);
-  raiseError(errorNumberFor(op, call, error, isDevice), op);
+void raiseFileError(Op op, FileCall call, int error, bool isDevice, std::string_view subject) {
+  if (error == ENOMEM) {
+    RunTimeError outOfMemory;
+    outOfMemory.condition = Condition::OutOfMemory;
+    outOfMemory.op = op;
+    outOfMemory.subject = subject;
+    outOfMemory.reason = reasonFor(error);
+    throw outOfMemory;
+  }
+  raiseError(errorNumberFor(op, call, error, isDevice), op, subject, reasonFor(error));
+}
+
+std::string reasonFor(int error) {
+  // The program never sets a locale for messages, so the text is the C locale's, the same on
+  // every machine.
+  return std::strerror(error);
 }
 
 }  // namespace pairlist::runtime

@@ -1,6 +1,9 @@
 // The one table from operating-system errno values to the program's error numbers.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "runtime/error.h"
 #include "runtime/file_system.h"
 
@@ -11,7 +14,12 @@ namespace pairlist::runtime {
 ErrorNumber errorNumberFor(Op op, FileCall call, int error, bool isDevice = false);
 
 // Raises the refusal: its error number as errorNumberFor() says, except that memory running
-// out (ENOMEM, in a directory search as anywhere) is "Out of memory".
-[[noreturn]] void raiseFileError(Op op, FileCall call, int error, bool isDevice = false);
+// out (ENOMEM, in a directory search as anywhere) is "Out of memory". `subject` is the file as
+// it was named; the errno text is the reason.
+[[noreturn]] void raiseFileError(Op op, FileCall call, int error, bool isDevice = false,
+                                 std::string_view subject = {});
+
+// The system's text for errno `error` ("No such file or directory"), as standard error shows it.
+std::string reasonFor(int error);
 
 }  // namespace pairlist::runtime

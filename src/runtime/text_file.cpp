@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "runtime/os_errors.h"
 
@@ -107,12 +110,6 @@ inline std::uint64_t lowBytes(const char* p) {
 #endif
 }
 
-inline void appendBounded(Text& line, const char* bytes, std::size_t length, Op op) {
-  // Gathering stops at the limit, so memory stays bounded whatever the file holds.
-  if (length > kMaxTextLength - line.size()) raiseError(ErrorNumber::OutOfStringSpace, op);
-  line.append(bytes, length);
-}
-
 std::size_t requestSize(FileMode mode, TextFileKind kind) {
   if (kind.isDevice) return kDeviceBufferSize;
   return mode == FileMode::Input && !kind.openedByDeviceWord ? kDiskReadSize : kDiskWriteSize;
@@ -120,11 +117,12 @@ std::size_t requestSize(FileMode mode, TextFileKind kind) {
 
 }  // namespace
 
-TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind)
+TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind, std::string name)
     : fs_(fs),
       handle_(handle),
       mode_(mode),
       kind_(kind),
+      name_(std::move(name)),
       buffer_(requestSize(mode, kind), '\0'),
       // A device has nothing to cut, and a port named by its device word is not a file.
       cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord),
@@ -136,7 +134,7 @@ bool TextFile::refill(Op op) {
   checkPendingSignal();
   std::size_t got = 0;
   const int error = fs_.read(handle_, buffer_.data(), buffer_.size(), &got);
-  if (error != 0) raiseFileError(op, FileCall::Read, error, kind_.isDevice);
+  if (error != 0) raiseFileError(op, FileCall::Read, error, kind_.isDevice, name_);
   position_ = 0;
   count_ = got;
   if (usualLines_) markLowBytes();
@@ -244,6 +242,15 @@ bool TextFile::nextLine(std::string_view& line, Text& spare) {
   return true;
 }
 
+inline void TextFile::appendBounded(Text& line, const char* bytes, std::size_t length, Op op) {
+  if (length > kMaxTextLength - line.size()) [[unlikely]] {
+    std::string reason = "a line longer than " + std::to_string(kMaxTextLength) + " bytes";
+    if (sawDataLineFeed_) reason += ": its lines end with LF alone, which is data here";
+    raiseError(ErrorNumber::OutOfStringSpace, op, name_, reason);
+  }
+  line.append(bytes, length);
+}
+
 void TextFile::gatherLine(Text& line, Op op) {
   line.clear();
   // The previous byte kept was a LF taken as data: a CR right after it is data too.
@@ -264,6 +271,7 @@ void TextFile::gatherLine(Text& line, Op op) {
       case '\0':
         break;  // NUL vanishes, as if it were not there
       case '\n':
+        sawDataLineFeed_ = true;
         appendBounded(line, stop, 1, op);
         afterDataLf = true;
         break;
@@ -290,7 +298,7 @@ void TextFile::gatherLine(Text& line, Op op) {
 void TextFile::writeOut(Op op) {
   if (cutPending_) {
     if (const int error = fs_.truncate(handle_); error != 0) {
-      raiseFileError(op, FileCall::Truncate, error, kind_.isDevice);
+      raiseFileError(op, FileCall::Truncate, error, kind_.isDevice, name_);
     }
     cutPending_ = false;
   }
@@ -300,10 +308,13 @@ void TextFile::writeOut(Op op) {
   position_ = 0;
   std::size_t put = 0;
   if (const int error = fs_.write(handle_, buffer_.data(), waiting, &put); error != 0) {
-    raiseFileError(op, FileCall::Write, error, kind_.isDevice);
+    raiseFileError(op, FileCall::Write, error, kind_.isDevice, name_);
   }
-  if (put < waiting)
-    raiseError(kind_.isDevice ? ErrorNumber::DeviceIoError : ErrorNumber::DiskFull, op);
+  if (put < waiting) {
+    // The system took part of the bytes and gave no reason.
+    raiseError(kind_.isDevice ? ErrorNumber::DeviceIoError : ErrorNumber::DiskFull, op, name_,
+               kind_.isDevice ? "the device took only part of a line" : reasonFor(ENOSPC));
+  }
 }
 
 void TextFile::append(std::string_view bytes, Op op) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,8 +39,10 @@ struct TextFileKind {
 class TextFile {
  public:
   // Reads or writes `handle`, which stays the caller's to close. A disk file opened for output
-  // by its name is cut to zero length at its first write-out, not here.
-  TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind = {});
+  // by its name is cut to zero length at its first write-out, not here. `name` is the file as
+  // it was named, for the reasons its failures give.
+  TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind = {},
+           std::string name = {});
   TextFile(TextFile&&) = default;
   TextFile(const TextFile&) = delete;  // two buffers for one handle would interleave
   TextFile& operator=(const TextFile&) = delete;
@@ -60,6 +63,9 @@ class TextFile {
   int handle() const { return handle_; }
   bool isDevice() const { return kind_.isDevice; }
   bool openedByDeviceWord() const { return kind_.openedByDeviceWord; }
+  const std::string& name() const { return name_; }
+  // A LF byte was read as data, inside a line: the file has Linux line ends, or stray LFs.
+  bool sawDataLineFeed() const { return sawDataLineFeed_; }
 
  private:
   // True when the byte at `position_` is data: refills an empty buffer, ends at a disk file's
@@ -75,6 +81,8 @@ class TextFile {
   void markLowBytes();
   // The read rules byte by byte, for the lines that readLine does not take in one copy.
   void gatherLine(Text& line, Op op);
+  // Gathering stops at the longest text, so memory stays bounded whatever the file holds.
+  void appendBounded(Text& line, const char* bytes, std::size_t length, Op op);
   void append(std::string_view bytes, Op op);
   void writeOut(Op op);
 
@@ -82,12 +90,14 @@ class TextFile {
   int handle_;
   FileMode mode_;
   TextFileKind kind_;
+  std::string name_;
   std::vector<char> buffer_;  // of one read or write request
   std::size_t count_ = 0;     // input: valid bytes in buffer_
   std::size_t position_ = 0;  // input: next byte; output: bytes waiting
   bool moreData_ = true;
   bool cutPending_;
   bool usualLines_;  // a disk file's input, read in kDiskReadSize requests
+  bool sawDataLineFeed_ = false;
   // Input from disk: for each 64 bytes of the buffer, a bit for each byte that is at most 1Ah.
   std::vector<std::uint64_t> lowBits_;
 };
