@@ -29,7 +29,8 @@ void noteFor(runtime::Runtime& rt, const runtime::Text& name, std::uint64_t firs
 void noteListingWarnings(runtime::Runtime& rt, const runtime::Text& yourName,
                          const runtime::Text& bbsName, const compare::ListingOrder* order) {
   noteFor(rt, yourName, order ? order->yourFirstLineOutOfOrder : 0, order != nullptr);
-  if (bbsName != yourName) {
+  // One file given for both sides is warned about once.
+  if (bbsName != yourName && !rt.files.namesOneFileRead(yourName, bbsName)) {
     noteFor(rt, bbsName, order ? order->bbsFirstLineOutOfOrder : 0, order != nullptr);
   }
 }

@@ -122,16 +122,34 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
 }
 
 void FileTable::rememberRead(const Entry& entry) {
-  for (const ReadFile& read : filesRead_) {
-    if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity)) return;
+  for (ReadFile& read : filesRead_) {
+    if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity)) {
+      if (!read.isNamed(entry.text.name())) read.alsoNamed.push_back(entry.text.name());
+      return;
+    }
   }
-  filesRead_.push_back({entry.text.name(), entry.fullPath, entry.hostPath, entry.identity});
+  filesRead_.push_back({entry.text.name(), {}, entry.fullPath, entry.hostPath, entry.identity});
+}
+
+bool FileTable::ReadFile::isNamed(std::string_view asNamed) const {
+  return name == asNamed ||
+         std::find(alsoNamed.begin(), alsoNamed.end(), asNamed) != alsoNamed.end();
 }
 
 bool FileTable::sawDataLineFeeds(std::string_view name) const {
   return std::any_of(filesRead_.begin(), filesRead_.end(), [&](const ReadFile& read) {
-    return read.name == name && read.sawDataLineFeeds;
+    return read.isNamed(name) && read.sawDataLineFeeds;
   });
+}
+
+bool FileTable::namesOneFileRead(std::string_view first, std::string_view second) const {
+  for (const ReadFile& a : filesRead_) {
+    if (!a.isNamed(first)) continue;
+    for (const ReadFile& b : filesRead_) {
+      if (b.isNamed(second) && sameFile(a.identity, b.identity)) return true;
+    }
+  }
+  return false;
 }
 
 void FileTable::refuseInUse(const ResolvedName& name, const std::string& other, Op op) {

@@ -66,6 +66,8 @@ class FileTable {
   // A disk file opened for input as `name` (as typed) held LF bytes inside its lines: Linux
   // line ends, which the read rules take as data. Known once the file is closed.
   bool sawDataLineFeeds(std::string_view name) const;
+  // Both names (as typed) were opened for input in this run and reach one disk file.
+  bool namesOneFileRead(std::string_view first, std::string_view second) const;
 
   bool isOpen(FileNumber number) const { return files_.count(number) != 0; }
   bool empty() const { return files_.empty(); }
@@ -113,11 +115,14 @@ class FileTable {
   // the typed listings before the results are written, and a result file or working copy
   // that is one of them would empty it.
   struct ReadFile {
-    std::string name;  // as it was named
+    std::string name;                    // as it was first named
+    std::vector<std::string> alsoNamed;  // other names that reached it by the same path
     std::string fullPath;
     std::string hostPath;
     FileStatus identity;
     bool sawDataLineFeeds = false;
+
+    bool isNamed(std::string_view asNamed) const;
   };
   std::vector<ReadFile> filesRead_;
 };

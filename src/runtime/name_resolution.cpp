@@ -118,9 +118,9 @@ std::string notAnEightThreeName(std::string_view component, bool isLast) {
 }
 
 std::string beginsWithDot(std::string_view component, bool isLast) {
-  std::string reason = isLast ? std::string("a name may not begin with a dot")
-                              : "the directory " + std::string(component) +
-                                    ": a name may not begin with a dot";
+  std::string reason =
+      isLast ? std::string("a name may not begin with a dot")
+             : "the directory " + std::string(component) + ": a name may not begin with a dot";
   if (const std::string link = linkNameFor(component); !link.empty()) {
     reason += " (a link named " + link + " reaches it)";
   }
@@ -231,11 +231,13 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
     if (raw.empty()) {
       // "\" alone names the root; an empty component anywhere else is a misplaced separator.
       if (typed.empty()) break;
-      refuse(name, ErrorNumber::BadFileName, op, "an empty name between separators, or a separator at the end");
+      refuse(name, ErrorNumber::BadFileName, op,
+             "an empty name between separators, or a separator at the end");
     }
     if (raw == ".") continue;
     if (raw == "..") {
-      if (parts.empty()) refuse(name, ErrorNumber::BadFileName, op, "\"..\" leads above the root directory");
+      if (parts.empty())
+        refuse(name, ErrorNumber::BadFileName, op, "\"..\" leads above the root directory");
       parts.pop_back();
       continue;
     }

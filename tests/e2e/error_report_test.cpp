@@ -12,6 +12,9 @@
 namespace pairlist::test {
 namespace {
 
+// Standard error shares the terminal, so the reason line stands below the final screen.
+const std::string kMissingReason = "pairlist: MISSING.LST: No such file or directory";
+
 class ErrorReportE2e : public testing::Test {
  protected:
   // Starts a run whose BBS listing is missing and answers `answer`; returns when the key wait
@@ -61,10 +64,12 @@ TEST_F(ErrorReportE2e, MissingBbsListingReportsBelowTheCursorAndOneKeyEndsTheRun
 
   screen_.send("x");
   EXPECT_EQ(screen_.waitExit(), 1);
-  // The key is not shown; the screen stays as it was, the shell continuing below it.
+  // The key is not shown; the screen stays as it was, the reason on standard error below it
+  // and the shell continuing under that.
   EXPECT_EQ(screen_.rowText(18), "Hit any key to return to system");
-  EXPECT_EQ(screen_.rowText(19), "");
-  EXPECT_EQ(screen_.cursorRow(), 19);
+  EXPECT_EQ(screen_.rowText(19), kMissingReason);
+  EXPECT_EQ(screen_.rowText(20), "");
+  EXPECT_EQ(screen_.cursorRow(), 20);
   EXPECT_EQ(screen_.cursorCol(), 1);
   expectTerminalRestored();
 }
@@ -101,7 +106,8 @@ TEST(ErrorReportE2eRedirected, ReportGoesToTheFileAndTheRunEndsWithoutAKeyWait) 
                                std::regex("\r\nFile not found" + kReportPattern + "\r\n")))
       << testing::PrintToString(dir.read("report.txt"));
   EXPECT_EQ(screen.rowText(14), kSortQuestion + "n");
-  for (int row = 15; row <= 25; ++row) EXPECT_EQ(screen.rowText(row), "") << "row " << row;
+  EXPECT_EQ(screen.rowText(15), kMissingReason);
+  for (int row = 16; row <= 25; ++row) EXPECT_EQ(screen.rowText(row), "") << "row " << row;
   EXPECT_TRUE(sameModes(before, screen.modes()));
   EXPECT_TRUE(screen.cursorVisible());
 }

@@ -86,6 +86,8 @@ struct ErrorCase {
   const char* name;
   std::function<void(FileTable&)> action;
   int number;
+  // The reason given on standard error, where it is more than the number's message.
+  const char* reason = "";
 };
 
 const ErrorCase kErrorCases[] = {
@@ -102,16 +104,21 @@ const ErrorCase kErrorCases[] = {
     {"ReadLineOnOutput", [](FileTable& f) { f.readLine(3); }, 54},
     {"WriteLineOnInput", [](FileTable& f) { f.writeLine(1, "x"); }, 54},
     {"ReadPastEnd", [](FileTable& f) { f.readLine(1), f.readLine(1); }, 62},
-    {"MissingFile", [](FileTable& f) { f.openForInput("MISSING.LST", 2); }, 53},
+    {"MissingFile", [](FileTable& f) { f.openForInput("MISSING.LST", 2); }, 53,
+     "No such file or directory"},
     {"OutputOnOpenListingAnyCase", [](FileTable& f) { f.openForOutput("a.lst", 4); }, 55},
     {"OutputOnOpenOutputFile", [](FileTable& f) { f.openForOutput("c.dat", 4); }, 55},
     {"OutputThroughSymlink", [](FileTable& f) { f.openForOutput("LINK.LST", 4); }, 55},
-    {"OutputThroughHardLink", [](FileTable& f) { f.openForOutput("HARD.LST", 4); }, 55},
-    {"KeyboardForOutput", [](FileTable& f) { f.openForOutput("kybd:", 4); }, 54},
-    {"ScreenForInput", [](FileTable& f) { f.openForInput("SCRN:", 4); }, 54},
+    {"OutputThroughHardLink", [](FileTable& f) { f.openForOutput("HARD.LST", 4); }, 55,
+     "the listing A.LST is this file, and a listing is never written over; give it another name"},
+    {"KeyboardForOutput", [](FileTable& f) { f.openForOutput("kybd:", 4); }, 54,
+     "the keyboard cannot be written"},
+    {"ScreenForInput", [](FileTable& f) { f.openForInput("SCRN:", 4); }, 54,
+     "this device cannot be read"},
     {"ConsoleForInput", [](FileTable& f) { f.openForInput("cons:", 4); }, 54},
     {"PrinterForInput", [](FileTable& f) { f.openForInput("LPT1:", 4); }, 54},
-    {"PrinterForOutput", [](FileTable& f) { f.openForOutput("lpt2:x", 4); }, 68},
+    {"PrinterForOutput", [](FileTable& f) { f.openForOutput("lpt2:x", 4); }, 68,
+     "this device cannot be written here"},
     {"PipeForInput", [](FileTable& f) { f.openForInput("PIPE:", 4); }, 68},
 };
 
@@ -123,7 +130,11 @@ TEST_P(TableErrors, RaiseTheirNumber) {
   ASSERT_EQ(::link("A.LST", "HARD.LST"), 0);
   files.openForInput("A.LST", 1);
   files.openForOutput("C.DAT", 3);
-  EXPECT_EQ(errorOf([&] { GetParam().action(files); }), GetParam().number);
+  const test::RaisedError raised = test::raisedBy([&] { GetParam().action(files); });
+  EXPECT_EQ(raised.number, GetParam().number);
+  if (*GetParam().reason != '\0') {
+    EXPECT_EQ(raised.reason, GetParam().reason);
+  }
   // The entries that were open stay open.
   EXPECT_TRUE(files.isOpen(1));
   EXPECT_TRUE(files.isOpen(3));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/posix_file_system.h"
 #include "support/temp_dir.h"
@@ -178,6 +179,61 @@ TEST(NameResolutionPaths, TheCurrentDirectoryCountsAtItsShortLength) {
   EXPECT_EQ(errorOf([&] { resolveName("UL.DAT", fs); }), 0);
   // The full path keeps the directory whole: it names this file and no other.
   EXPECT_NE(resolveName("UL.DAT", fs).fullPath.find(std::string(60, 'D')), std::string::npos);
+}
+
+TEST(LinkNames, TheWholeWordsThatFitAndTheFirstThreeOfTheExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"my_board_files.txt", "MYBOARD.TXT"},
+      {"listing_20240101", "LISTING"},
+      {"LongDirectoryName", "LONGDIRE"},  // a first word too long is cut at eight
+      {"abc-def.html", "ABCDEF.HTM"},
+      {".hidden", "HIDDEN"},
+      {"a.b.c.txt", "ABC.TXT"},
+      {"___.txt", ""},  // nothing to make a name of
+  };
+  for (const auto& [component, link] : cases) EXPECT_EQ(linkNameFor(component), link) << component;
+}
+
+// The rule each refused name breaks, as the line on standard error gives it.
+TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
+  test::TempDir dir;
+  dir.makeDirectory("LongDirectoryName");
+  dir.write("LongDirectoryName/file.txt", "x\r\n");
+  dir.write("longlisting", "x\r\n");
+  platform::PosixFileSystem fs;
+  struct Case {
+    std::string typed;
+    int number;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"", 52, "no file name was given"},
+      {"PIPE:", 68, "this machine has no such device"},
+      {"C:upper.txt", 68, "drive letters are not used here"},
+      {"a+b.txt", 64, "the character \"+\" is not allowed in a name"},
+      {"tab\there", 64, "a control character (byte 09h) is not allowed in a name"},
+      {"subdir\\", 64, "an empty name between separators, or a separator at the end"},
+      {"\\..", 64, "\"..\" leads above the root directory"},
+      {".hidden", 64, "a name may not begin with a dot (a link named HIDDEN reaches it)"},
+      {"ABCDEFGHIJ.TXT", 64, "not an 8.3 name (a link named ABCDEFGH.TXT reaches it)"},
+      {"missing.lst", 0, ""},  // may be created: the reason waits for an open that needs it
+      {"nodir\\x.lst", 76, "No such file or directory"},
+      {"my_board_files.txt", 64, "not an 8.3 name (a link named MYBOARD.TXT reaches it)"},
+      // Shortened to an 8.3 name, the long name the directory holds is missed.
+      {"longlisting", 0, ""},
+      {"LongDirectoryName\\file.txt", 76,
+       "the directory LongDirectoryName is not an 8.3 name (a link named LONGDIRE reaches it)"},
+  };
+  for (const Case& c : cases) {
+    const test::RaisedError raised = test::raisedBy([&] { resolveName(c.typed, fs); });
+    EXPECT_EQ(raised.number, c.number) << c.typed;
+    EXPECT_EQ(raised.reason, c.reason) << c.typed;
+    EXPECT_EQ(raised.subject, c.number != 0 ? c.typed : "") << c.typed;
+  }
+  // The reason a missing file gives when it is opened for input.
+  EXPECT_EQ(resolveName("missing.lst", fs).missingReason, "No such file or directory");
+  EXPECT_EQ(resolveName("longlisting", fs).missingReason,
+            "not an 8.3 name (a link named LONGLIST reaches it)");
 }
 
 }  // namespace

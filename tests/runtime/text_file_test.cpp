@@ -289,14 +289,29 @@ TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
   // Within one read request, where a line is otherwise taken whole, in either form of read.
   static_assert(40'000 + 2 <= kDiskReadSize);
   TextFile longer = input(repeated('a', 40'000) + "\r\n");
-  EXPECT_EQ(errorOf([&] { longer.readLine(line); }), 14);
+  const test::RaisedError tooLong = test::raisedBy([&] { longer.readLine(line); });
+  EXPECT_EQ(tooLong.number, 14);
+  EXPECT_EQ(tooLong.reason, "a line longer than 32767 bytes");
   TextFile viewed = input(repeated('a', 40'000) + "\r\n");
   std::string_view view;
   EXPECT_EQ(errorOf([&] { viewed.nextLine(view, line); }), 14);
 
-  // One byte over the limit, the extra byte being a LF taken as data.
+  // One byte over the limit, the extra byte being a LF taken as data: the reason says why.
   TextFile lf = input(repeated('a', kMaxTextLength) + "\n\r\n");
-  EXPECT_EQ(errorOf([&] { lf.readLine(line); }), 14);
+  const test::RaisedError lineFeeds = test::raisedBy([&] { lf.readLine(line); });
+  EXPECT_EQ(lineFeeds.number, 14);
+  EXPECT_EQ(lineFeeds.reason,
+            "a line longer than 32767 bytes: its lines end with LF alone, which is data here");
+}
+
+TEST_F(TextFileTest, RemembersALineFeedReadAsData) {
+  Text line;
+  TextFile crlf = input("a\r\nb\r\n");
+  while (!crlf.atEnd()) crlf.readLine(line);
+  EXPECT_FALSE(crlf.sawDataLineFeed());
+  TextFile lf = input("a\r\nb\nc\r\n");
+  while (!lf.atEnd()) lf.readLine(line);
+  EXPECT_TRUE(lf.sawDataLineFeed());
 }
 
 TEST_F(TextFileTest, DiskFilesAreReadInLargeRequestsAndNeverPastCtrlZ) {
@@ -387,14 +402,18 @@ TEST_F(TextFileTest, ShortWriteIsDiskFullAndKeepsEarlierLines) {
   file.writeLine(repeated('a', 510));
   file.writeLine(repeated('b', 510));
   fs.shortenNextWrite(100);
-  EXPECT_EQ(errorOf([&] { file.writeLine("c"); }), 61);
+  const test::RaisedError full = test::raisedBy([&] { file.writeLine("c"); });
+  EXPECT_EQ(full.number, 61);
+  EXPECT_EQ(full.reason, "No space left on device");
   file.flush(Op::CloseFiles);  // the refused bytes are not offered again
   EXPECT_EQ(fs.bytes(handle), repeated('a', 510) + "\r\n" + repeated('b', 100));
 
   const int port = fs.add("");
   TextFile device(fs, port, FileMode::Output, kDevice);
   fs.shortenNextWrite(0);
-  EXPECT_EQ(errorOf([&] { device.writeLine("x"); }), 57);
+  const test::RaisedError refused = test::raisedBy([&] { device.writeLine("x"); });
+  EXPECT_EQ(refused.number, 57);
+  EXPECT_EQ(refused.reason, "the device took only part of a line");
 }
 
 }  // namespace

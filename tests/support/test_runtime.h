@@ -1,6 +1,6 @@
 // Stand-ins for the program's services in in-process tests: standard output collected in a
 // string, clocks that read a fixed time or scripted times; and the number of the error an
-// action raises, and a console row as a short expectation can name it.
+// action raises (with its reason), and a console row as a short expectation can name it.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +52,22 @@ inline int errorOf(const std::function<void()>& action) {
     return error.number;
   }
   return 0;
+}
+
+// The error that `action` raises: its number, the name it concerns and the reason given for
+// it; number 0 when it raises none.
+struct RaisedError {
+  int number = 0;
+  std::string subject;
+  std::string reason;
+};
+inline RaisedError raisedBy(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const runtime::RunTimeError& error) {
+    return {error.number, error.subject, error.reason};
+  }
+  return {};
 }
 
 // The console's row without its trailing blanks.

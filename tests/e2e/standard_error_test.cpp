@@ -1,0 +1,153 @@
+// Standard error, as a piped run shows it: after a failed run, one line with the file and the
+// reason; after a finished run, the warnings about a listing's order and line ends. Standard
+// output, the exit status and the result files stay as they are without these lines.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+
+#include "e2e/e2e_support.h"
+
+namespace pairlist::test {
+namespace {
+
+void writeSortedListings(const TempDir& dir) {
+  dir.write("OWN.LST", kSortedListings.yours);
+  dir.write("BBS.LST", kSortedListings.bbs);
+}
+
+struct FailedRun {
+  const char* name;
+  // Arranges the fault in a directory that already holds OWN.LST and BBS.LST.
+  void (*arrange)(const TempDir&);
+  std::string input;
+  std::string message;  // the report on standard output
+  std::string reason;   // the whole of standard error
+};
+
+class ReasonE2e : public testing::TestWithParam<FailedRun> {};
+
+TEST_P(ReasonE2e, NamesTheFileAndTheReasonBesideAnUnchangedReport) {
+  TempDir dir;
+  writeSortedListings(dir);
+  GetParam().arrange(dir);
+  const PipedRun result = runPipedProgram(dir, GetParam().input);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(std::regex_match(result.out,
+                               std::regex("\r\n" + GetParam().message + kReportPattern + "\r\n")))
+      << testing::PrintToString(result.out);
+  EXPECT_EQ(result.err, GetParam().reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReasonE2e,
+    testing::Values(
+        FailedRun{"ResultFileIsADirectory", [](const TempDir& dir) { dir.makeDirectory("UL.DAT"); },
+                  "OWN.LST\nBBS.LST\nn\n", "Path/File access error",
+                  "pairlist: UL.DAT: Is a directory"},
+        // The disk fills up: every write to /dev/full fails with ENOSPC.
+        FailedRun{"DiskFull",
+                  [](const TempDir& dir) {
+                    ASSERT_EQ(::symlink("/dev/full", dir.file("UL.DAT").c_str()), 0);
+                  },
+                  "OWN.LST\nBBS.LST\nn\n", "Device I/O error",
+                  "pairlist: UL.DAT: No space left on device"},
+        FailedRun{"MissingListing", [](const TempDir&) {}, "OWN.LST\nNOSUCH.LST\ny\n",
+                  "File not found", "pairlist: NOSUCH.LST: No such file or directory"},
+        // The name stands as typed; the hint names the link that would reach the file.
+        FailedRun{
+            "LongName",
+            [](const TempDir& dir) { dir.write("my_board_files.txt", kSortedListings.yours); },
+            "my_board_files.txt\nBBS.LST\nn\n", "Bad file name",
+            "pairlist: my_board_files.txt: not an 8.3 name (a link named MYBOARD.TXT "
+            "reaches it)"},
+        FailedRun{"ListingBelowALongDirectory",
+                  [](const TempDir& dir) {
+                    dir.makeDirectory("listings_2024");
+                    dir.write("listings_2024/BBS.LST", kSortedListings.bbs);
+                  },
+                  "OWN.LST\nlistings_2024/BBS.LST\nn\n", "Path not found",
+                  "pairlist: listings_2024/BBS.LST: the directory listings_2024 is not an 8.3 "
+                  "name (a link named LISTINGS reaches it)"},
+        FailedRun{"ResultFileIsAListing",
+                  [](const TempDir& dir) { dir.write("UL.DAT", kSortedListings.yours); },
+                  "UL.DAT\nBBS.LST\nn\n", "File already open",
+                  "pairlist: UL.DAT: the listing UL.DAT is this file, and a listing is never "
+                  "written over; give it another name"}),
+    [](const testing::TestParamInfo<FailedRun>& info) { return info.param.name; });
+
+TEST(StandardErrorE2e, ACleanRunWritesNothingThereOnEitherPath) {
+  for (const std::string input : {"OWN.LST\nBBS.LST\nn\n", "OWN.LST\nBBS.LST\ny\n"}) {
+    SCOPED_TRACE(testing::PrintToString(input));
+    TempDir dir;
+    writeSortedListings(dir);
+    const PipedRun result = runPipedProgram(dir, input);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+const std::string kOrderWarning =
+    "pairlist: UNSORTED.LST: keys out of order from line 3; the comparison needs ascending keys: "
+    "run again and answer Y to sort first\n";
+
+TEST(StandardErrorE2e, AListingOutOfOrderOnTheNPathIsNamedWithItsFirstLineOutOfOrder) {
+  TempDir dir;
+  // Line 2 is empty and has no key; B.ZIP on line 3 is the first key below the one before it.
+  dir.write("UNSORTED.LST", "C.ZIP\r\n\r\nB.ZIP\r\nD.ZIP\r\nA.ZIP\r\n");
+  dir.write("BBS.LST", "B.ZIP\r\n");
+  const PipedRun result = runPipedProgram(dir, "UNSORTED.LST\nBBS.LST\nn\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, kOrderWarning);
+  // The results are what the merge gives for the order as it stands.
+  EXPECT_EQ(dir.read("UL.DAT"), "C.ZIP\r\n\r\nB.ZIP\r\nD.ZIP\r\nA.ZIP\r\n");
+  EXPECT_EQ(dir.read("DL.DAT"), "B.ZIP\r\n");
+  EXPECT_EQ(dir.read("COMMON.DAT"), "");
+
+  // Sorted first, the same listing has nothing to warn about; the sorted copies hold bare keys.
+  const PipedRun sorted = runPipedProgram(dir, "UNSORTED.LST\nBBS.LST\ny\n");
+  EXPECT_EQ(sorted.status, 0);
+  EXPECT_EQ(sorted.err, "");
+  EXPECT_EQ(dir.read("COMMON.DAT"), "B\r\n");
+}
+
+TEST(StandardErrorE2e, AListingWithLinuxLineEndsIsNamedWithTheAdviceToConvertIt) {
+  const std::string warning =
+      "pairlist: LF.LST: its lines hold LF bytes, which are data here, not line ends; convert it "
+      "to CR LF line ends (unix2dos, or sed 's/$/\\r/')\n";
+  struct Path {
+    std::string answer;
+    std::string ul;  // the sorted copies hold bare keys
+  };
+  for (const Path& path : {Path{"n", "A.ZIP\r\n"}, Path{"y", "A\r\n"}}) {
+    SCOPED_TRACE(path.answer);
+    TempDir dir;
+    dir.write("OWN.LST", "A.ZIP\r\nC.ZIP\r\n");
+    dir.write("LF.LST", "C.ZIP\nA.ZIP\nB.ZIP\n");
+    const PipedRun result = runPipedProgram(dir, "OWN.LST\nLF.LST\n" + path.answer + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    // Once, though the listing is read on every pass.
+    EXPECT_EQ(result.err, warning);
+    // The whole listing is one line whose key begins with C.ZIP.
+    EXPECT_EQ(dir.read("UL.DAT"), path.ul);
+    EXPECT_EQ(dir.read("DL.DAT"), "");
+  }
+}
+
+TEST(StandardErrorE2e, AListingGivenForBothSidesIsWarnedAboutOnce) {
+  TempDir dir;
+  dir.write("UNSORTED.LST", "C.ZIP\r\n\r\nB.ZIP\r\n");
+  for (const std::string bbsName : {"UNSORTED.LST", "unsorted.lst", "./UNSORTED.LST"}) {
+    SCOPED_TRACE(bbsName);
+    const PipedRun result = runPipedProgram(dir, "UNSORTED.LST\n" + bbsName + "\nn\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, kOrderWarning);
+  }
+}
+
+}  // namespace
+}  // namespace pairlist::test
