@@ -56,11 +56,6 @@ std::map<std::string, std::string> contentsOf(const TempDir& dir) {
   return contents;
 }
 
-void writeSortedListings(const TempDir& dir, const std::string& ownName = "OWN.LST") {
-  dir.write(ownName, kSortedListings.yours);
-  dir.write("BBS.LST", kSortedListings.bbs);
-}
-
 // Keys that would make a whole run, so that a run that wrongly went ahead would show.
 const std::string kWholeRun = "OWN.LST\nBBS.LST\nn\n";
 

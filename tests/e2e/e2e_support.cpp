@@ -40,6 +40,11 @@ const ListingFixture kSortedListings = {
     .lastPairRow = " GAMMA",
 };
 
+void writeSortedListings(const TempDir& dir, const std::string& ownName) {
+  dir.write(ownName, kSortedListings.yours);
+  dir.write("BBS.LST", kSortedListings.bbs);
+}
+
 const SortFixture kUnsortedListings = {
     .yours =
         "GAMMA.ZIP    3000 Gamma game\r\n"

@@ -77,6 +77,8 @@ struct ListingFixture {
   std::string lastPairRow;
 };
 extern const ListingFixture kSortedListings;
+// Writes them into `dir`: your listing as `ownName`, the BBS listing as BBS.LST.
+void writeSortedListings(const TempDir& dir, const std::string& ownName = "OWN.LST");
 
 // Unsorted listings for the "Y" path (an empty line among the BBS entries, lower case after
 // upper case, a drain of the BBS listing), with the sorted copies and the result files.

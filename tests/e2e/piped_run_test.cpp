@@ -10,11 +10,6 @@
 namespace pairlist::test {
 namespace {
 
-void writeSortedListings(const TempDir& dir) {
-  dir.write("OWN.LST", kSortedListings.yours);
-  dir.write("BBS.LST", kSortedListings.bbs);
-}
-
 // The three line ends a pipe may carry, and answers that are only accepted after wrong ones.
 struct ValidRun {
   const char* name;

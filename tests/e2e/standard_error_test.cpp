@@ -12,11 +12,6 @@
 namespace pairlist::test {
 namespace {
 
-void writeSortedListings(const TempDir& dir) {
-  dir.write("OWN.LST", kSortedListings.yours);
-  dir.write("BBS.LST", kSortedListings.bbs);
-}
-
 struct FailedRun {
   const char* name;
   // Arranges the fault in a directory that already holds OWN.LST and BBS.LST.
