@@ -121,12 +121,17 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   addEntry(number, std::move(entry));
 }
 
-void FileTable::rememberRead(const Entry& entry) {
+FileTable::ReadFile* FileTable::readRecordOf(const Entry& entry) {
   for (ReadFile& read : filesRead_) {
-    if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity)) {
-      if (!read.isNamed(entry.text.name())) read.alsoNamed.push_back(entry.text.name());
-      return;
-    }
+    if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity)) return &read;
+  }
+  return nullptr;
+}
+
+void FileTable::rememberRead(const Entry& entry) {
+  if (ReadFile* read = readRecordOf(entry)) {
+    if (!read->isNamed(entry.text.name())) read->alsoNamed.push_back(entry.text.name());
+    return;
   }
   filesRead_.push_back({entry.text.name(), {}, entry.fullPath, entry.hostPath, entry.identity});
 }
@@ -223,10 +228,7 @@ void FileTable::closeFile(FileNumber number, Op op) {
   openOrder_.erase(std::find(openOrder_.begin(), openOrder_.end(), number));
   Entry& entry = node.mapped();
   if (entry.text.sawDataLineFeed()) {
-    for (ReadFile& read : filesRead_) {
-      if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity))
-        read.sawDataLineFeeds = true;
-    }
+    if (ReadFile* read = readRecordOf(entry)) read->sawDataLineFeeds = true;
   }
   HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
   entry.text.flush(op);

@@ -125,6 +125,8 @@ class FileTable {
     bool isNamed(std::string_view asNamed) const;
   };
   std::vector<ReadFile> filesRead_;
+  // The record of the disk file that `entry` reads, when it has one.
+  ReadFile* readRecordOf(const Entry& entry);
 };
 
 }  // namespace pairlist::runtime
