@@ -21,6 +21,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
+#include "runtime/code_page.h"
 #include "runtime/console.h"
 #include "runtime/error_report.h"
 #include "runtime/message_table.h"
@@ -46,7 +47,7 @@ int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
   return 1;
 }
 
-int run(const std::vector<std::string>& answers) {
+int run(const flow::CommandLine& commandLine) {
   platform::FdOutput out(STDOUT_FILENO);
   std::unique_ptr<platform::Terminal> terminal = platform::Terminal::openControlling();
   int rows = 0, columns = 0;
@@ -79,10 +80,14 @@ int run(const std::vector<std::string>& answers) {
   } else {
     keys = std::make_unique<platform::PipeKeySource>(STDIN_FILENO);
   }
-  flow::AnswerKeys answerKeys(answers, *keys);
+  flow::AnswerKeys answerKeys(commandLine.answers, *keys);
   platform::PosixFileSystem fileSystem;
   platform::SystemClock clock;
   runtime::Runtime rt(answerKeys, fileSystem, clock, out);
+  const bool utf8 = platform::localeUsesUtf8();
+  rt.files.setOptions({.lineFeedEndsLine = commandLine.lineFeedEndsLine,
+                       .longNames = commandLine.longNames,
+                       .utf8Names = utf8});
 
   std::optional<platform::TerminalDisplay> display;
   if (terminal) {
@@ -103,7 +108,10 @@ int run(const std::vector<std::string>& answers) {
   if (display) display->finish(rt.console);
   if (terminal) terminal->restore();
   // Below the final screen, once the terminal is the shell's again.
-  for (const std::string& line : rt.standardErrorLines) std::fprintf(stderr, "%s\n", line.c_str());
+  // Names in them are code page 437 bytes; a UTF-8 terminal shows them as their characters.
+  for (const std::string& line : rt.standardErrorLines) {
+    std::fprintf(stderr, "%s\n", utf8 ? runtime::utf8FromCp437(line).c_str() : line.c_str());
+  }
   return status;
 }
 
@@ -132,7 +140,7 @@ int main(int argc, char** argv) {
       break;
   }
   try {
-    return run(commandLine.answers);
+    return run(commandLine);
   } catch (const std::bad_alloc&) {
     // Memory ran out outside the run itself: the text alone, as at start-up.
     platform::FdOutput(STDOUT_FILENO).write("\r\nOut of memory\r\n");

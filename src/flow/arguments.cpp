@@ -8,7 +8,8 @@ namespace pairlist::flow {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: pairlist [--] [YOUR-LISTING [BBS-LISTING [Y|N]]]\n";
+constexpr std::string_view kUsage =
+    "Usage: pairlist [--lf] [--long-names] [--] [YOUR-LISTING [BBS-LISTING [Y|N]]]\n";
 constexpr std::string_view kInformationUsage = "       pairlist --help | --version\n";
 
 constexpr std::string_view kDescription =
@@ -28,10 +29,14 @@ constexpr std::string_view kDescription =
     "Ctrl+End (cut the line at the cursor), Enter; Ctrl+C ends the run.\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this text and exit\n"
-    "      --version  show the version and exit\n"
-    "  --             end the options: what follows is answers, even if it starts\n"
-    "                 with -\n"
+    "      --lf          a LF alone also ends a listing's line (files made on Linux);\n"
+    "                    without it only CR LF and CR do\n"
+    "      --long-names  a listing name that names a file opens that file, whatever\n"
+    "                    its length; without it names follow the 8.3 rules\n"
+    "  -h, --help        show this text and exit\n"
+    "      --version     show the version and exit\n"
+    "  --                end the options: what follows is answers, even if it starts\n"
+    "                    with -\n"
     "\n"
     "Exit status: 0 after a normal end; 1 after an error report, a start-up\n"
     "failure or Ctrl+C; 2 after a usage error; 128 + the signal's number after\n"
@@ -40,6 +45,12 @@ constexpr std::string_view kDescription =
     "The manual: man pairlist (in the source tree: man -l docs/pairlist.1).\n";
 
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument.front() == '-'; }
+
+CommandLine actionOnly(CommandAction action) {
+  CommandLine line;
+  line.action = action;
+  return line;
+}
 
 CommandLine usageError(std::string problem) {
   CommandLine line;
@@ -59,8 +70,16 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
         optionsEnded = true;
         continue;
       }
-      if (argument == "--help" || argument == "-h") return {CommandAction::ShowHelp, {}, {}};
-      if (argument == "--version") return {CommandAction::ShowVersion, {}, {}};
+      if (argument == "--help" || argument == "-h") return actionOnly(CommandAction::ShowHelp);
+      if (argument == "--version") return actionOnly(CommandAction::ShowVersion);
+      if (argument == "--lf") {
+        line.lineFeedEndsLine = true;
+        continue;
+      }
+      if (argument == "--long-names") {
+        line.longNames = true;
+        continue;
+      }
       return usageError("unknown option '" + std::string(argument) + "'");
     }
     if (line.answers.size() == kMostAnswers) {

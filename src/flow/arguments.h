@@ -18,6 +18,10 @@ struct CommandLine {
   CommandAction action = CommandAction::Run;
   // For Run: the answers, typed in order as if keyed and ended with Enter.
   std::vector<std::string> answers;
+  // For Run: --lf, a LF alone ends a listing's line too; --long-names, a typed listing name
+  // that names a file opens it as it is.
+  bool lineFeedEndsLine = false;
+  bool longNames = false;
   // For UsageError: one line that names the offending argument.
   std::string problem;
 };

@@ -23,12 +23,27 @@ inline constexpr FileNumber kLargestFileNumber = 255;
 
 struct ResolvedName;
 
+// How the listings are read and found, beside the program's rules: what a Linux user may ask
+// for, and the locale's character set. All off, the rules hold exactly.
+struct FileOptions {
+  // --lf: a LF alone ends a line of every file read, as CR LF and CR do.
+  bool lineFeedEndsLine = false;
+  // --long-names: a name opened for input that names a file, as typed, opens that file.
+  bool longNames = false;
+  // The locale is UTF-8: a name's bytes 80h-FFh reach the file system as their characters in
+  // UTF-8, and directory entries are read back into code page 437 before they are matched.
+  bool utf8Names = false;
+};
+
 class FileTable {
  public:
   explicit FileTable(FileSystem& fileSystem);
   ~FileTable();  // releases handles without writing buffers (the report closes properly)
   FileTable(const FileTable&) = delete;  // one owner for each handle
   FileTable& operator=(const FileTable&) = delete;
+
+  void setOptions(const FileOptions& options) { options_ = options; }
+  const FileOptions& options() const { return options_; }
 
   void openForInput(std::string_view name, FileNumber number);
   void openForOutput(std::string_view name, FileNumber number);
@@ -107,6 +122,7 @@ class FileTable {
   void closeFile(FileNumber number, Op op);
 
   FileSystem& fs_;
+  FileOptions options_;
   std::map<FileNumber, Entry> files_;
   std::vector<FileNumber> openOrder_;
   // The text files of files_ by number (map nodes do not move), for the per-line operations.
