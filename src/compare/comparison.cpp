@@ -143,7 +143,7 @@ class Comparison {
     rt_.console.printText(pass.completedMessage, ItemEnd::LineEnd);
   }
 
-  ListingOrder order() const { return {yours_.firstLineOutOfOrder, bbs_.firstLineOutOfOrder}; }
+  ListingKeys keysSeen() const { return {yours_.seen, bbs_.seen}; }
 
  private:
   // The three passes walk the listings alike; they differ in which case writes a line.
@@ -243,8 +243,8 @@ void printNotices(runtime::Console& console) {
 
 }  // namespace
 
-ListingOrder runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
-                           const runtime::Text& bbsName) {
+ListingKeys runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
+                          const runtime::Text& bbsName) {
   Comparison comparison(rt, yourName, bbsName);
   for (const Pass& pass : kPasses) {
     comparison.openFiles(pass);
@@ -255,7 +255,7 @@ ListingOrder runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
   // Both line ends fall on the last row of the text area, so each scrolls it up by one.
   rt.console.printText("", ItemEnd::LineEnd);
   rt.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
-  return comparison.order();
+  return comparison.keysSeen();
 }
 
 }  // namespace pairlist::compare

@@ -8,15 +8,25 @@
 
 namespace pairlist::compare {
 
-// What the passes saw of the listings' order: the line of the first entry whose key comes
-// before an earlier one, for each listing; 0 when its keys ascend.
-struct ListingOrder {
-  std::uint64_t yourFirstLineOutOfOrder = 0;
-  std::uint64_t bbsFirstLineOutOfOrder = 0;
+// What the passes saw of one listing's keys, for the warnings after the run. The merge needs
+// ascending keys, and it matches entries one for one, so a key held twice here and once in
+// the other listing leaves one copy unmatched. Empty keys are passed over by the merge and
+// count for neither.
+struct KeysSeen {
+  // The line of the first entry whose key comes before an earlier one; 0 when they ascend.
+  std::uint64_t firstLineOutOfOrder = 0;
+  // The entries whose key is the key of the entry before them, and the first one's line.
+  std::uint64_t repeatedKeys = 0;
+  std::uint64_t firstRepeatLine = 0;
+};
+
+struct ListingKeys {
+  KeysSeen yours;
+  KeysSeen bbs;
 };
 
 // Runs the three passes and prints the closing lines; every file it opened is closed again.
-ListingOrder runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
-                           const runtime::Text& bbsName);
+ListingKeys runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
+                          const runtime::Text& bbsName);
 
 }  // namespace pairlist::compare

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "compare/comparison.h"
 #include "runtime/file_roles.h"
 #include "runtime/file_table.h"
 #include "runtime/text.h"
@@ -26,6 +27,9 @@ struct ListingReader {
     lastKey = 0;
   }
 
+  // The current key is at most the one before it: out of order, or a repeat.
+  void noteKeyNotAbove();
+
   Side side;
   runtime::FileNumber fileNumber;
   // The entry line exactly as read, valid until the next read: a view of the file's buffer,
@@ -39,11 +43,12 @@ struct ListingReader {
   runtime::Text spare;
   // The current entry's line number in the listing, counting continuation lines.
   std::uint64_t lineNumber = 0;
-  // The last key that was not empty (packed), and the line of the first entry whose key came
-  // before it, in any pass (0: none yet). The merge needs ascending keys; the passes together
-  // read each listing whole at least once, so this finds any key out of order.
+  // The last key that was not empty (packed), in this pass.
   std::uint64_t lastKey = 0;
-  std::uint64_t firstLineOutOfOrder = 0;
+  // The keys' order and repeats, each line looked at the first time a pass reaches it: the
+  // passes together read each listing whole at least once, so this sees every entry once.
+  KeysSeen seen;
+  std::uint64_t linesLookedAt = 0;
   runtime::FileTable& files;
 };
 

@@ -4,34 +4,72 @@
 #include <string>
 
 #include "runtime/error_report.h"
+#include "runtime/file_roles.h"
 
 namespace pairlist::flow {
 
 namespace {
 
-constexpr std::string_view kLineFeedWarning =
-    "its lines hold LF bytes, which are data here, not line ends; convert it to CR LF line "
-    "ends (unix2dos, or sed 's/$/\\r/')";
+using runtime::Side;
 
-void noteFor(runtime::Runtime& rt, const runtime::Text& name, std::uint64_t firstLineOutOfOrder,
-             bool orderKnown) {
-  if (rt.files.sawDataLineFeeds(name)) runtime::noteForStandardError(rt, name, kLineFeedWarning);
-  if (orderKnown && firstLineOutOfOrder != 0) {
+constexpr std::string_view kLineFeedWarning =
+    "its lines hold LF bytes, which are data here, not line ends; run again with --lf, or "
+    "convert it to CR LF line ends (unix2dos, or sed 's/$/\\r/')";
+
+constexpr std::string_view kKeyboardWord = "KYBD:";
+
+// The listing as standard error names it: the name as typed, and standard input by what it is.
+std::string subjectFor(const runtime::Text& name) {
+  if (name.size() == kKeyboardWord.size()) {
+    bool keyboard = true;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char c =
+          name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+      keyboard = keyboard && c == kKeyboardWord[i];
+    }
+    if (keyboard) return std::string(kKeyboardWord) + " (standard input)";
+  }
+  return name;
+}
+
+std::string repeatWarning(const compare::KeysSeen& seen, Side side, bool readAsTyped) {
+  const bool one = seen.repeatedKeys == 1;
+  std::string text = std::to_string(seen.repeatedKeys) +
+                     (one ? " entry repeats" : " entries repeat") + " the key of the entry before";
+  if (readAsTyped) text += ", first on line " + std::to_string(seen.firstRepeatLine);
+  const runtime::FileRole& unmatched =
+      side == Side::Yours ? runtime::kUploads : runtime::kDownloads;
+  text +=
+      "; entries are matched one for one, so a repeat that the other listing does not hold "
+      "as often is written to ";
+  text += unmatched.name;
+  return text;
+}
+
+void noteFor(runtime::Runtime& rt, const runtime::Text& name, Side side,
+             const compare::KeysSeen& seen, bool readAsTyped) {
+  const std::string subject = subjectFor(name);
+  if (rt.files.sawDataLineFeeds(name)) runtime::noteForStandardError(rt, subject, kLineFeedWarning);
+  if (readAsTyped && seen.firstLineOutOfOrder != 0) {
     runtime::noteForStandardError(
-        rt, name,
-        "keys out of order from line " + std::to_string(firstLineOutOfOrder) +
+        rt, subject,
+        "keys out of order from line " + std::to_string(seen.firstLineOutOfOrder) +
             "; the comparison needs ascending keys: run again and answer Y to sort first");
+  }
+  if (seen.repeatedKeys != 0) {
+    runtime::noteForStandardError(rt, subject, repeatWarning(seen, side, readAsTyped));
   }
 }
 
 }  // namespace
 
 void noteListingWarnings(runtime::Runtime& rt, const runtime::Text& yourName,
-                         const runtime::Text& bbsName, const compare::ListingOrder* order) {
-  noteFor(rt, yourName, order ? order->yourFirstLineOutOfOrder : 0, order != nullptr);
+                         const runtime::Text& bbsName, const compare::ListingKeys& keys,
+                         bool readAsTyped) {
+  noteFor(rt, yourName, Side::Yours, keys.yours, readAsTyped);
   // One file given for both sides is warned about once.
   if (bbsName != yourName && !rt.files.namesOneFileRead(yourName, bbsName)) {
-    noteFor(rt, bbsName, order ? order->bbsFirstLineOutOfOrder : 0, order != nullptr);
+    noteFor(rt, bbsName, Side::Bbs, keys.bbs, readAsTyped);
   }
 }
 

@@ -8,9 +8,12 @@
 namespace pairlist::flow {
 
 // Notes a warning for each typed listing that held LF bytes inside its lines (Linux line ends,
-// data to the read rules) and, when `order` is given (the comparison read the listings as
-// typed), for each whose keys do not ascend. A listing typed twice is warned about once.
+// data to the read rules), and for each whose keys repeat (`keys`: what the comparison saw).
+// When the comparison read the listings as typed (`readAsTyped`), also for each whose keys do
+// not ascend and with the line of the first repeat; after a sort it read the copies, whose
+// lines are not the listing's. A listing typed twice is warned about once.
 void noteListingWarnings(runtime::Runtime& rt, const runtime::Text& yourName,
-                         const runtime::Text& bbsName, const compare::ListingOrder* order);
+                         const runtime::Text& bbsName, const compare::ListingKeys& keys,
+                         bool readAsTyped);
 
 }  // namespace pairlist::flow

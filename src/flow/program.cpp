@@ -40,11 +40,11 @@ void runAfterAnswers(runtime::Runtime& rt, Text yourName, Text bbsName, bool sor
     listing::runSortPath(rt, yourName, bbsName);
     listing::useSortedCopies(yourName, bbsName);
   }
-  const compare::ListingOrder order = compare::runComparison(rt, yourName, bbsName);
+  const compare::ListingKeys keys = compare::runComparison(rt, yourName, bbsName);
   runtime::endProgram(rt);
-  // The sorted copies are in order by making; the order of the listings as typed is only
-  // known when the comparison read them.
-  noteListingWarnings(rt, typedYours, typedBbs, sortFirst ? nullptr : &order);
+  // The sorted copies are in order by making, and their repeats are the listings'; the order
+  // of the listings as typed is only known when the comparison read them.
+  noteListingWarnings(rt, typedYours, typedBbs, keys, !sortFirst);
 }
 
 void runSession(runtime::Runtime& rt) {

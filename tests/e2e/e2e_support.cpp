@@ -1,5 +1,7 @@
 #include "e2e/e2e_support.h"
 
+#include <sys/stat.h>
+
 #include <regex>
 
 namespace pairlist::test {
@@ -88,6 +90,34 @@ std::vector<std::string> finishedRows(const std::vector<std::string>& tail,
 
 PipedRun runPipedProgram(const TempDir& dir, std::string_view input) {
   PipedRun result = runPiped(PAIRLIST_BINARY, dir.path(), input, e2eEnvironment());
+  EXPECT_FALSE(result.timedOut) << "the program did not end";
+  return result;
+}
+
+namespace {
+
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+Launcher::Launcher(const std::vector<std::string>& arguments) {
+  std::string script = "#!/bin/sh\nexec " + shellQuoted(PAIRLIST_BINARY);
+  for (const std::string& argument : arguments) script += " " + shellQuoted(argument);
+  dir_.write("launch", script + "\n");
+  EXPECT_EQ(::chmod(path().c_str(), 0755), 0);
+}
+
+PipedRun runPipedProgram(const TempDir& dir, std::string_view input,
+                         const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+  const Launcher launcher(arguments);
+  std::vector<std::string> variables = environment;
+  variables.push_back("ESCDELAY=25");
+  PipedRun result = runPiped(launcher.path(), dir.path(), input, childEnvironment(variables));
   EXPECT_FALSE(result.timedOut) << "the program did not end";
   return result;
 }

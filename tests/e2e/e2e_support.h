@@ -27,6 +27,21 @@ inline void startProgram(VtermScreen& screen, const TempDir& dir) {
 // The program in `dir` without a terminal, `input` as its whole standard input; a run that
 // does not end by the deadline is a test failure.
 PipedRun runPipedProgram(const TempDir& dir, std::string_view input);
+// The same with `arguments` on its command line and `environment` added to the usual one.
+PipedRun runPipedProgram(const TempDir& dir, std::string_view input,
+                         const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment = {});
+
+// The harnesses start a program without arguments; a script in a directory of its own execs
+// the program with them, so the process, its descriptors and its status are the program's.
+class Launcher {
+ public:
+  explicit Launcher(const std::vector<std::string>& arguments);
+  std::string path() const { return dir_.file("launch"); }
+
+ private:
+  TempDir dir_;
+};
 
 // Every row of the screen against `rows` (row 1 first; rows past its end must be empty), each
 // compared without its trailing blanks and after `mask` (which may hide what varies, such as

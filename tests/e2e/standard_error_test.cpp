@@ -1,6 +1,6 @@
 // Standard error, as a piped run shows it: after a failed run, one line with the file and the
-// reason; after a finished run, the warnings about a listing's order and line ends. Standard
-// output, the exit status and the result files stay as they are without these lines.
+// reason; after a finished run, the warnings about a listing's order, repeats and line ends.
+// Standard output, the exit status and the result files stay as they are without these lines.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -109,10 +109,10 @@ TEST(StandardErrorE2e, AListingOutOfOrderOnTheNPathIsNamedWithItsFirstLineOutOfO
   EXPECT_EQ(dir.read("COMMON.DAT"), "B\r\n");
 }
 
-TEST(StandardErrorE2e, AListingWithLinuxLineEndsIsNamedWithTheAdviceToConvertIt) {
+TEST(StandardErrorE2e, AListingWithLinuxLineEndsIsNamedWithBothWaysOut) {
   const std::string warning =
-      "pairlist: LF.LST: its lines hold LF bytes, which are data here, not line ends; convert it "
-      "to CR LF line ends (unix2dos, or sed 's/$/\\r/')\n";
+      "pairlist: LF.LST: its lines hold LF bytes, which are data here, not line ends; run again "
+      "with --lf, or convert it to CR LF line ends (unix2dos, or sed 's/$/\\r/')\n";
   struct Path {
     std::string answer;
     std::string ul;  // the sorted copies hold bare keys
@@ -142,6 +142,65 @@ TEST(StandardErrorE2e, AListingGivenForBothSidesIsWarnedAboutOnce) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, kOrderWarning);
   }
+}
+
+}  // namespace
+}  // namespace pairlist::test
+
+namespace pairlist::test {
+namespace {
+
+// Entries are matched one for one: a key twice in one listing and once in the other leaves a
+// copy that the results call missing.
+TEST(StandardErrorE2e, RepeatedKeysAreCountedOncePerListingWithTheFirstLineOnTheNPath) {
+  TempDir dir;
+  // A.ARC repeats A.ZIP's key; the empty line and the continuation line are not entries that
+  // repeat; C.ZIP twice more.
+  dir.write("OWN.LST", "A.ZIP\r\n\r\nA.ARC\r\n B-side\r\nC.ZIP\r\nC.ZIP\r\nC.ZIP\r\n");
+  dir.write("BBS.LST", "A.ZIP\r\nB.ZIP\r\nB.ZIP\r\nC.ZIP\r\n");
+  struct Path {
+    std::string answer;
+    std::string yours;
+    std::string bbs;
+  };
+  const Path paths[] = {
+      {"n",
+       "pairlist: OWN.LST: 3 entries repeat the key of the entry before, first on line 3; entries "
+       "are matched one for one, so a repeat that the other listing does not hold as often is "
+       "written to UL.DAT\n",
+       "pairlist: BBS.LST: 1 entry repeats the key of the entry before, first on line 3; entries "
+       "are matched one for one, so a repeat that the other listing does not hold as often is "
+       "written to DL.DAT\n"},
+      // After the sort the line numbers are the copies', so the count stands alone.
+      {"y",
+       "pairlist: OWN.LST: 3 entries repeat the key of the entry before; entries are matched one "
+       "for one, so a repeat that the other listing does not hold as often is written to "
+       "UL.DAT\n",
+       "pairlist: BBS.LST: 1 entry repeats the key of the entry before; entries are matched one "
+       "for one, so a repeat that the other listing does not hold as often is written to "
+       "DL.DAT\n"},
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.answer);
+    const PipedRun result = runPipedProgram(dir, "OWN.LST\nBBS.LST\n" + path.answer + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, path.yours + path.bbs);
+    // The results are the merge's, one for one: the extra copies are missing from the other.
+    const bool sorted = path.answer == "y";
+    EXPECT_EQ(dir.read("UL.DAT"), sorted ? "A\r\nC\r\nC\r\n" : "A.ARC\r\nC.ZIP\r\nC.ZIP\r\n");
+    EXPECT_EQ(dir.read("DL.DAT"), sorted ? "B\r\nB\r\n" : "B.ZIP\r\nB.ZIP\r\n");
+  }
+}
+
+TEST(StandardErrorE2e, StandardInputIsNamedByWhatItIs) {
+  TempDir dir;
+  dir.write("BBS.LST", "B.ZIP\r\n");
+  const PipedRun result = runPipedProgram(dir, "C.ZIP\rB.ZIP\r", {"kybd:", "BBS.LST", "n"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "pairlist: KYBD: (standard input): keys out of order from line 2; the comparison "
+            "needs ascending keys: run again and answer Y to sort first\n");
 }
 
 }  // namespace
