@@ -103,7 +103,7 @@ int run(const flow::CommandLine& commandLine) {
   if (terminal) terminal->enterRawMode();
   if (terminalKeys) terminalKeys->takeCookedTypeAhead();
 
-  const int status = flow::runProgram(rt);
+  const int status = flow::runProgram(rt, {.fullLines = commandLine.fullLines});
 
   if (display) display->finish(rt.console);
   if (terminal) terminal->restore();

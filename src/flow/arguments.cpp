@@ -8,8 +8,7 @@ namespace pairlist::flow {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: pairlist [--lf] [--long-names] [--] [YOUR-LISTING [BBS-LISTING [Y|N]]]\n";
+constexpr std::string_view kUsage = "Usage: pairlist [--] [YOUR-LISTING [BBS-LISTING [Y|N]]]\n";
 constexpr std::string_view kInformationUsage = "       pairlist --help | --version\n";
 
 constexpr std::string_view kDescription =
@@ -28,11 +27,13 @@ constexpr std::string_view kDescription =
     "Backspace, Del, Ins (insert or overwrite), Tab, Esc (erase the line),\n"
     "Ctrl+End (cut the line at the cursor), Enter; Ctrl+C ends the run.\n"
     "\n"
-    "Options:\n"
+    "Options, before the answers or among them:\n"
     "      --lf          a LF alone also ends a listing's line (files made on Linux);\n"
     "                    without it only CR LF and CR do\n"
     "      --long-names  a listing name that names a file opens that file, whatever\n"
     "                    its length; without it names follow the 8.3 rules\n"
+    "      --full-lines  on the Y path keep each entry's whole line, so the result\n"
+    "                    files hold lines as on the N path; without it, keys alone\n"
     "  -h, --help        show this text and exit\n"
     "      --version     show the version and exit\n"
     "  --                end the options: what follows is answers, even if it starts\n"
@@ -78,6 +79,10 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
       }
       if (argument == "--long-names") {
         line.longNames = true;
+        continue;
+      }
+      if (argument == "--full-lines") {
+        line.fullLines = true;
         continue;
       }
       return usageError("unknown option '" + std::string(argument) + "'");

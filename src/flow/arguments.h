@@ -22,6 +22,8 @@ struct CommandLine {
   // that names a file opens it as it is.
   bool lineFeedEndsLine = false;
   bool longNames = false;
+  // --full-lines: the sort path keeps each entry's whole line.
+  bool fullLines = false;
   // For UsageError: one line that names the offending argument.
   std::string problem;
 };

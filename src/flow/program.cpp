@@ -33,11 +33,14 @@ bool askSortFirst(runtime::Runtime& rt) {
   }
 }
 
-void runAfterAnswers(runtime::Runtime& rt, Text yourName, Text bbsName, bool sortFirst) {
+void runAfterAnswers(runtime::Runtime& rt, Text yourName, Text bbsName, bool sortFirst,
+                     const SessionOptions& options) {
   const Text typedYours = yourName;
   const Text typedBbs = bbsName;
   if (sortFirst) {
-    listing::runSortPath(rt, yourName, bbsName);
+    listing::runSortPath(
+        rt, yourName, bbsName,
+        options.fullLines ? listing::CopyForm::FullLines : listing::CopyForm::Keys);
     listing::useSortedCopies(yourName, bbsName);
   }
   const compare::ListingKeys keys = compare::runComparison(rt, yourName, bbsName);
@@ -47,7 +50,7 @@ void runAfterAnswers(runtime::Runtime& rt, Text yourName, Text bbsName, bool sor
   noteListingWarnings(rt, typedYours, typedBbs, keys, !sortFirst);
 }
 
-void runSession(runtime::Runtime& rt) {
+void runSession(runtime::Runtime& rt, const SessionOptions& options) {
   runtime::Console& console = rt.console;
   showStartScreen(console);
 
@@ -56,12 +59,12 @@ void runSession(runtime::Runtime& rt) {
   console.printText("", ItemEnd::LineEnd);
   console.printText("", ItemEnd::LineEnd);
 
-  runAfterAnswers(rt, yourName, bbsName, askSortFirst(rt));
+  runAfterAnswers(rt, yourName, bbsName, askSortFirst(rt), options);
 }
 
-int runProgram(runtime::Runtime& rt) {
+int runProgram(runtime::Runtime& rt, const SessionOptions& options) {
   try {
-    runSession(rt);
+    runSession(rt, options);
     rt.console.flush();
     return 0;
   } catch (const runtime::RunTimeError& error) {

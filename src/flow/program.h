@@ -7,11 +7,17 @@
 
 namespace pairlist::flow {
 
+// What the command line chose beside the answers, for the course of the run.
+struct SessionOptions {
+  // --full-lines: on the sort path the working copies hold each entry's whole line.
+  bool fullLines = false;
+};
+
 // The whole run; returns the process's exit status.
-int runProgram(runtime::Runtime& rt);
+int runProgram(runtime::Runtime& rt, const SessionOptions& options = {});
 
 // From the first screen to the normal end (raises RunTimeError on any failure).
-void runSession(runtime::Runtime& rt);
+void runSession(runtime::Runtime& rt, const SessionOptions& options = {});
 
 // Asks the sort question until it is answered with Y or N, in either case: true for Y.
 bool askSortFirst(runtime::Runtime& rt);
@@ -19,6 +25,6 @@ bool askSortFirst(runtime::Runtime& rt);
 // What follows the answers: the sorted working copies when `sortFirst`, the comparison on the
 // copies or on the listings as typed, then the normal end with every file closed.
 void runAfterAnswers(runtime::Runtime& rt, runtime::Text yourName, runtime::Text bbsName,
-                     bool sortFirst);
+                     bool sortFirst, const SessionOptions& options = {});
 
 }  // namespace pairlist::flow

@@ -68,9 +68,10 @@ class RunningCount final : public runtime::HeldText {
   std::size_t nextPowerOfTen_ = 10;
 };
 
-}  // namespace
-
-void loadListing(runtime::Runtime& rt, EntryList& list, Side side) {
+// Every entry line to `store`, with the running count of the entries `list` holds; the
+// final count after the last line.
+template <typename List, typename Store>
+void loadEntries(runtime::Runtime& rt, List& list, Side side, Store store) {
   const runtime::FileRole& listing = runtime::listingOf(side);
   const std::string_view runningText = textsOf(side).runningText;
   std::string_view line;
@@ -79,11 +80,26 @@ void loadListing(runtime::Runtime& rt, EntryList& list, Side side) {
   RunningCount running(rt.console, listing.row, runningText);
   // A continuation line changes nothing, not even the screen.
   while (readEntryLine(rt.files, listing.number, line, spare, linesRead)) {
-    // Stored packed, with no text made for it.
-    list.storePacked(entryKeyOf(line, KeyForm::Loading).packed);
+    store(line);
     running.show(list.count());
   }
   showCount(rt.console, listing.row, list.count(), kFinalText);
+}
+
+}  // namespace
+
+void loadListing(runtime::Runtime& rt, EntryList& list, Side side) {
+  // Stored packed, with no text made for it.
+  loadEntries(rt, list, side, [&list](std::string_view line) {
+    list.storePacked(entryKeyOf(line, KeyForm::Loading).packed);
+  });
+}
+
+void loadListing(runtime::Runtime& rt, LineList& list, Side side) {
+  // Ordered by the key the comparison reads the copy's lines by.
+  loadEntries(rt, list, side, [&list](std::string_view line) {
+    list.store(line, entryKeyOf(line, KeyForm::Reading).packed);
+  });
 }
 
 }  // namespace pairlist::listing

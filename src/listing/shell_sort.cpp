@@ -35,7 +35,11 @@ Real sortPercentage(std::int64_t gap, std::int64_t count) {
                                         static_cast<long double>(count));
 }
 
-void sortListing(runtime::Runtime& rt, EntryList& list, Side side) {
+namespace {
+
+// Any list with count(), keyLess() and exchange() over slots 0..count().
+template <typename List>
+void shellSort(runtime::Runtime& rt, List& list, Side side) {
   const int row = runtime::listingOf(side).row;
   runtime::Console& console = rt.console;
   const std::int64_t start = rt.clock.hundredths();
@@ -69,5 +73,11 @@ void sortListing(runtime::Runtime& rt, EntryList& list, Side side) {
   console.printPicture("####.#", runtime::secondsBetween(start, end));
   console.printText(" seconds.", ItemEnd::LineEnd);
 }
+
+}  // namespace
+
+void sortListing(runtime::Runtime& rt, EntryList& list, Side side) { shellSort(rt, list, side); }
+
+void sortListing(runtime::Runtime& rt, LineList& list, Side side) { shellSort(rt, list, side); }
 
 }  // namespace pairlist::listing

@@ -6,7 +6,11 @@
 
 namespace pairlist::listing {
 
+// What a sorted working copy holds: each entry's key, or (--full-lines) its whole line.
+enum class CopyForm { Keys, FullLines };
+
 // Returns with both copies written and every file closed.
-void runSortPath(runtime::Runtime& rt, const runtime::Text& yourName, const runtime::Text& bbsName);
+void runSortPath(runtime::Runtime& rt, const runtime::Text& yourName, const runtime::Text& bbsName,
+                 CopyForm form = CopyForm::Keys);
 
 }  // namespace pairlist::listing

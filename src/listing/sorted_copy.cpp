@@ -2,14 +2,27 @@
 
 namespace pairlist::listing {
 
-void writeSortedCopy(runtime::Runtime& rt, const EntryList& list, Side side) {
+namespace {
+
+// Slot 0 holds the empty entry after the sort and is not part of the copy.
+template <typename List, typename LineOf>
+void writeSlots(runtime::Runtime& rt, const List& list, Side side, LineOf lineOf) {
   const runtime::FileRole& copy = runtime::sortedCopyOf(side);
   rt.files.openForOutput(copy.name, copy.number);
-  // Slot 0 holds the empty string after the sort and is not part of the copy.
   for (std::size_t slot = 1; slot <= list.count(); ++slot) {
-    rt.files.writeLine(copy.number, list.key(slot));
+    rt.files.writeLine(copy.number, lineOf(slot));
   }
   rt.files.closeFiles({runtime::listingOf(side).number, copy.number});
+}
+
+}  // namespace
+
+void writeSortedCopy(runtime::Runtime& rt, const EntryList& list, Side side) {
+  writeSlots(rt, list, side, [&list](std::size_t slot) { return list.key(slot); });
+}
+
+void writeSortedCopy(runtime::Runtime& rt, const LineList& list, Side side) {
+  writeSlots(rt, list, side, [&list](std::size_t slot) { return list.line(slot); });
 }
 
 void useSortedCopies(runtime::Text& yourName, runtime::Text& bbsName) {

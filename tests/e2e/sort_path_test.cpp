@@ -17,7 +17,28 @@ namespace {
 struct SortRun {
   int height;
   std::string answer;
+  bool fullLines = false;  // --full-lines: the copies, and so the results, hold whole lines
 };
+
+// kUnsortedListings sorted with their whole lines: equal keys stay in the listing's order.
+SortFixture unsortedFullLines() {
+  SortFixture f = kUnsortedListings;
+  f.yourCopy =
+      "ALPHA.ZIP    1000 Alpha tool\r\n"
+      "FILE.ZIP     2000 File utility\r\n"
+      "GAMMA.ZIP    3000 Gamma game\r\n"
+      "ZULU.ZIP     4000 Zulu\r\n";
+  f.bbsCopy =
+      "\r\n"
+      "BETA.ZIP     1500 Beta tool\r\n"
+      "FILE.ARC     2100 Same key\r\n"
+      "GAMMA.ZIP    3100 Gamma from the board\r\n"
+      "abc.zip      10 lower case\r\n";
+  f.ul = "ALPHA.ZIP    1000 Alpha tool\r\nZULU.ZIP     4000 Zulu\r\n";
+  f.dl = "BETA.ZIP     1500 Beta tool\r\nabc.zip      10 lower case\r\n";
+  f.common = "FILE.ARC     2100 Same key\r\nGAMMA.ZIP    3100 Gamma from the board\r\n";
+  return f;
+}
 
 class SortPathE2e : public testing::TestWithParam<SortRun> {};
 
@@ -38,7 +59,12 @@ TEST_P(SortPathE2e, LoadsSortsCopiesAndComparesTheCopies) {
   dir.write("COMMON.DAT", "STALE\r\n");
   VtermScreen screen(param.height, 80);
   const struct termios before = screen.modes();
-  startProgram(screen, dir);
+  const Launcher withOption({"--full-lines"});
+  if (param.fullLines) {
+    screen.start(withOption.path(), dir.path(), e2eEnvironment());
+  } else {
+    startProgram(screen, dir);
+  }
   ASSERT_TRUE(reachesFirstPrompt(screen));
   screen.send("OWN.LST\rBBS.LST\r" + param.answer + "\r");
   EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
@@ -64,19 +90,24 @@ TEST_P(SortPathE2e, LoadsSortsCopiesAndComparesTheCopies) {
   EXPECT_EQ(screen.cursorCol(), 1);
   EXPECT_TRUE(sameModes(before, screen.modes()));
 
-  EXPECT_EQ(dir.read("xyz321z.bbs"), f.yourCopy);
-  EXPECT_EQ(dir.read("xyz321x.bbs"), f.bbsCopy);
-  EXPECT_EQ(dir.read("UL.DAT"), f.ul);
-  EXPECT_EQ(dir.read("DL.DAT"), f.dl);
-  EXPECT_EQ(dir.read("COMMON.DAT"), f.common);
+  // The screen is the same with whole lines; the files hold them.
+  const SortFixture files = param.fullLines ? unsortedFullLines() : f;
+  EXPECT_EQ(dir.read("xyz321z.bbs"), files.yourCopy);
+  EXPECT_EQ(dir.read("xyz321x.bbs"), files.bbsCopy);
+  EXPECT_EQ(dir.read("UL.DAT"), files.ul);
+  EXPECT_EQ(dir.read("DL.DAT"), files.dl);
+  EXPECT_EQ(dir.read("COMMON.DAT"), files.common);
   EXPECT_EQ(dir.read("OWN.LST"), f.yours);
   EXPECT_EQ(dir.read("BBS.LST"), f.bbs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, SortPathE2e, testing::Values(SortRun{25, "y"}, SortRun{24, "Y"}),
+INSTANTIATE_TEST_SUITE_P(Runs, SortPathE2e,
+                         testing::Values(SortRun{25, "y"}, SortRun{24, "Y"},
+                                         SortRun{25, "y", true}),
                          [](const testing::TestParamInfo<SortRun>& info) {
                            return "Rows" + std::to_string(info.param.height) +
-                                  (info.param.answer == "y" ? "Lower" : "Upper");
+                                  (info.param.answer == "y" ? "Lower" : "Upper") +
+                                  (info.param.fullLines ? "FullLines" : "");
                          });
 
 // A listing that comes slowly (a FIFO whose writer waits): the running count of what has come
@@ -140,6 +171,78 @@ TEST(SortPathE2ePiped, CopiesStayForALaterRunThatDoesNotSort) {
   EXPECT_EQ(unsorted.status, 0) << unsorted.out;
   EXPECT_EQ(dir.read("xyz321z.bbs"), f.yourCopy);
   EXPECT_EQ(dir.read("xyz321x.bbs"), f.bbsCopy);
+}
+
+// Sorting with --full-lines gives what the "N" path gives on the listings sorted beforehand,
+// each entry with its lines and equal keys in the listing's order: FILE.ZIP before FILE.ARC
+// here, FILE.ARC before FILE.ZIP there, and a key that one side holds twice.
+TEST(SortPathE2ePiped, FullLinesGiveTheResultsOfTheListingsSortedBeforehand) {
+  const std::string yours =
+      "ZULU.ZIP     4000 Zulu\r\n"
+      "FILE.ZIP     2000 File utility\r\n"
+      "  its description goes on\r\n"
+      "ALPHA.ZIP    1000 Alpha tool\r\n"
+      "FILE.ARC     2001 The same key again\r\n"
+      ".HIDDEN      no key\r\n"
+      "GAMMA.ZIP    3000 Gamma game\r\n";
+  const std::string yoursSorted =
+      ".HIDDEN      no key\r\n"
+      "ALPHA.ZIP    1000 Alpha tool\r\n"
+      "FILE.ZIP     2000 File utility\r\n"
+      "  its description goes on\r\n"
+      "FILE.ARC     2001 The same key again\r\n"
+      "GAMMA.ZIP    3000 Gamma game\r\n"
+      "ZULU.ZIP     4000 Zulu\r\n";
+  const std::string bbs =
+      "GAMMA.ZIP    3100 Gamma from the board\r\n"
+      "FILE.ARC     2100 Same key\r\n"
+      "\r\n"
+      "BETA.ZIP     1500 Beta tool\r\n"
+      "  more\r\n"
+      "abc.zip      10 lower case\r\n";
+  const std::string bbsSorted =
+      "\r\n"
+      "BETA.ZIP     1500 Beta tool\r\n"
+      "  more\r\n"
+      "FILE.ARC     2100 Same key\r\n"
+      "GAMMA.ZIP    3100 Gamma from the board\r\n"
+      "abc.zip      10 lower case\r\n";
+  TempDir presorted;
+  presorted.write("OWN.LST", yoursSorted);
+  presorted.write("BBS.LST", bbsSorted);
+  ASSERT_EQ(runPipedProgram(presorted, "", {"OWN.LST", "BBS.LST", "n"}).status, 0);
+
+  TempDir dir;
+  dir.write("OWN.LST", yours);
+  dir.write("BBS.LST", bbs);
+  const PipedRun run = runPipedProgram(dir, "", {"--full-lines", "OWN.LST", "BBS.LST", "y"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "");
+  for (const char* result : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+    EXPECT_EQ(dir.read(result), presorted.read(result)) << result;
+  }
+  EXPECT_EQ(dir.read("UL.DAT"),
+            "ALPHA.ZIP    1000 Alpha tool\r\nFILE.ARC     2001 The same key again\r\n"
+            "ZULU.ZIP     4000 Zulu\r\n");
+  // The copies: every entry line, continuation lines left out, the empty entry first.
+  EXPECT_EQ(dir.read("xyz321z.bbs"),
+            ".HIDDEN      no key\r\nALPHA.ZIP    1000 Alpha tool\r\nFILE.ZIP     2000 File "
+            "utility\r\nFILE.ARC     2001 The same key again\r\nGAMMA.ZIP    3000 Gamma "
+            "game\r\nZULU.ZIP     4000 Zulu\r\n");
+  EXPECT_EQ(dir.read("xyz321x.bbs"),
+            "\r\nBETA.ZIP     1500 Beta tool\r\nFILE.ARC     2100 Same key\r\nGAMMA.ZIP    3100 "
+            "Gamma from the board\r\nabc.zip      10 lower case\r\n");
+  EXPECT_EQ(dir.read("OWN.LST"), yours);
+  EXPECT_EQ(dir.read("BBS.LST"), bbs);
+
+  // On the "N" path the option changes nothing.
+  TempDir plain;
+  plain.write("OWN.LST", yoursSorted);
+  plain.write("BBS.LST", bbsSorted);
+  ASSERT_EQ(runPipedProgram(plain, "", {"--full-lines", "OWN.LST", "BBS.LST", "n"}).status, 0);
+  for (const char* result : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+    EXPECT_EQ(plain.read(result), presorted.read(result)) << result;
+  }
 }
 
 }  // namespace

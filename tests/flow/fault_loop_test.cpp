@@ -73,9 +73,11 @@ const std::vector<std::string> kResultFiles = {"UL.DAT", "DL.DAT", "COMMON.DAT",
 struct RunPath {
   const char* name;
   std::string answers;
+  SessionOptions options;
 };
-const RunPath kPaths[] = {{"compare", "OWN.LST\rBBS.LST\rn\r"},
-                          {"sort first", "OWN.LST\rBBS.LST\ry\r"}};
+const RunPath kPaths[] = {{"compare", "OWN.LST\rBBS.LST\rn\r", {}},
+                          {"sort first", "OWN.LST\rBBS.LST\ry\r", {}},
+                          {"sort first, full lines", "OWN.LST\rBBS.LST\ry\r", {.fullLines = true}}};
 
 struct Outcome {
   int status = -1;
@@ -165,7 +167,7 @@ class FaultLoopTest : public testing::Test {
     Outcome outcome;
     const long allocationsBefore = allocationsMade;
     if (c.fault == Fault::NoMemory) allocationsUntilFailure = nth;
-    outcome.status = runProgram(run.rt);
+    outcome.status = runProgram(run.rt, path.options);
     allocationsUntilFailure = 0;
     outcome.allocations = allocationsMade - allocationsBefore;
     runtime::pendingFatalSignal = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "listing/line_list.h"
 #include "listing/listing_test_run.h"
 #include "runtime/number_format.h"
 
@@ -200,6 +201,45 @@ TEST(ShellSortTest, CompletionLineOfTheBbsListing) {
     EXPECT_EQ(run.rt.console.rowText(15), std::string(22, ' ') + "Sort of BBS  file completed in" +
                                               c.seconds + " seconds." + std::string(13, ' '));
     EXPECT_EQ(run.rt.console.rowText(14), std::string(80, ' '));
+  }
+}
+
+}  // namespace
+}  // namespace pairlist::listing
+
+namespace pairlist::listing {
+namespace {
+
+// Whole lines: the same passes on the screen, and the order a stable sort by key gives, equal
+// keys (many of them) in the listing's order and the empty slot in front.
+TEST(ShellSortTest, WholeLinesSortStablyWithTheSameProgress) {
+  std::mt19937 random(11);
+  for (const int count : {0, 1, 2, 10, 1000, 5000}) {
+    SCOPED_TRACE(count);
+    std::vector<std::pair<std::uint64_t, std::string>> entries;
+    for (int i = 0; i < count; ++i) {
+      const std::string key(1, static_cast<char>('A' + random() % 5));
+      entries.emplace_back(packKey(key), key + ".ZIP line " + std::to_string(i));
+    }
+    LineList lines;
+    EntryList keys;
+    for (const auto& [packed, line] : entries) {
+      lines.store(line, packed);
+      keys.storePacked(packed);
+    }
+    SortRun linesRun;
+    sortListing(linesRun.run.rt, lines, Side::Yours);
+    SortRun keysRun;
+    keysRun.sort(keys);
+    EXPECT_EQ(linesRun.progressLines.lines, keysRun.progressLines.lines);
+
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ASSERT_EQ(lines.count(), entries.size());
+    EXPECT_EQ(lines.line(0), "");
+    for (std::size_t slot = 1; slot <= lines.count(); ++slot) {
+      ASSERT_EQ(lines.line(slot), entries[slot - 1].second) << slot;
+    }
   }
 }
 

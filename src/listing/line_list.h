@@ -1,0 +1,64 @@
+// The in-memory entries of one listing on the sort path with --full-lines: each entry line
+// whole, in one block of bytes, and a slot per entry of its key and where its line lies. Slots
+// 0..count-1 in listing order and slot count empty for the sort, as in EntryList.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "runtime/text.h"
+
+namespace pairlist::listing {
+
+// A slot is 16 bytes: the packed key (packKey) and the line's place, its offset in the block
+// above its length. The offsets ascend in listing order, so ordering the slots by key and then
+// by place orders equal keys as the listing has them: the sort that exchanges slots by this
+// order leaves them stable. The empty slot is all zeros and so comes before every entry.
+class LineList {
+ public:
+  LineList();
+  ~LineList();
+  LineList(const LineList&) = delete;
+  LineList& operator=(const LineList&) = delete;
+
+  std::size_t count() const { return count_; }
+  // `line` into the block and a slot for it with `packedKey` into slot count(), which then
+  // grows by one. std::bad_alloc when the memory is not there.
+  void store(std::string_view line, std::uint64_t packedKey);
+  // The line in a slot, 0..count(); empty for the empty slot.
+  std::string_view line(std::size_t slot) const {
+    const std::uint64_t place = slots_[slot].place;
+    return {bytes_ + (place >> kLengthBits), static_cast<std::size_t>(place & kLengthMask)};
+  }
+  bool keyLess(std::size_t a, std::size_t b) const {
+    const Slot& x = slots_[a];
+    const Slot& y = slots_[b];
+    return x.key < y.key || (x.key == y.key && x.place < y.place);
+  }
+  void exchange(std::size_t a, std::size_t b) noexcept { std::swap(slots_[a], slots_[b]); }
+
+ private:
+  struct Slot {
+    std::uint64_t key;
+    std::uint64_t place;  // offset << kLengthBits | length
+  };
+  static_assert(sizeof(Slot) == 16);
+  // A line holds at most 32767 bytes; the rest of the word is the offset.
+  static constexpr int kLengthBits = 16;
+  static constexpr std::uint64_t kLengthMask = (std::uint64_t{1} << kLengthBits) - 1;
+  static_assert(runtime::kMaxTextLength <= kLengthMask);
+
+  void growSlots();
+  void growBytes(std::size_t needed);
+
+  Slot* slots_ = nullptr;
+  std::size_t count_ = 0;
+  std::size_t slotCapacity_ = 0;  // the empty one included
+  char* bytes_ = nullptr;
+  std::size_t used_ = 0;
+  std::size_t byteCapacity_ = 0;
+};
+
+}  // namespace pairlist::listing
