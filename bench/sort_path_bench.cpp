@@ -68,7 +68,8 @@ const char* const kSortScript =
     "LC_ALL=C sort -o OWN.sorted OWN && LC_ALL=C sort -o BBS.sorted BBS";
 
 struct Figures {
-  ChildRun piped, terminal, sort;
+  ChildRun piped, terminal, sort, fullLines;
+  std::uintmax_t listingBytes = 0;  // the larger of the two listings
 };
 std::map<long, Figures> g_figures;
 double g_baselineMegabytes = 0;
@@ -78,6 +79,8 @@ void BM_SortPath(benchmark::State& state) {
   const fs::path dir = workload(entries);
   Figures figures;
   figures.piped.seconds = figures.terminal.seconds = figures.sort.seconds = 1e9;
+  figures.fullLines.seconds = 1e9;
+  figures.listingBytes = std::max(fs::file_size(dir / "OWN"), fs::file_size(dir / "BBS"));
   for (auto _ : state) {
     const ChildRun piped = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", dir);
     state.SetIterationTime(piped.seconds);
@@ -86,6 +89,8 @@ void BM_SortPath(benchmark::State& state) {
     figures.terminal = best(
         figures.terminal, launcher.run({PAIRLIST_BINARY}, "OWN\rBBS\ry\r", dir, Screen::Terminal));
     figures.sort = best(figures.sort, launcher.run({"/bin/sh", "-c", kSortScript}, "", dir));
+    figures.fullLines = best(figures.fullLines,
+                             launcher.run({PAIRLIST_BINARY, "--full-lines"}, "OWN\nBBS\ny\n", dir));
     state.ResumeTiming();
   }
   state.counters["peak_MB"] = figures.piped.peakMegabytes;
@@ -140,11 +145,30 @@ void printSummary() {
     }
   }
   std::printf("peak of the program on two empty listings: %.2f MB\n", g_baselineMegabytes);
+
+  // --full-lines keeps one listing's entry lines at a time, and 16 bytes a slot.
+  std::printf("\n%9s %20s %12s %10s %14s\n", "entries", "Y --full-lines", "full/Y", "peak MB",
+              "bound MB");
+  bool fullTimeMet = true, fullPeakMet = true;
+  for (const auto& [entries, f] : g_figures) {
+    const double boundMegabytes =
+        (static_cast<double>(f.listingBytes) + 16.0 * entries) / (1024 * 1024) + 4;
+    std::printf("%9ld %20s %12.2f %10.2f %14.2f\n", entries, cell(f.fullLines),
+                f.fullLines.seconds / f.piped.seconds, f.fullLines.peakMegabytes, boundMegabytes);
+    if (entries == 1'000'000) {
+      fullTimeMet = f.fullLines.seconds <= 1.3 * f.piped.seconds;
+      fullPeakMet = f.fullLines.peakMegabytes <= boundMegabytes;
+    }
+  }
   const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
   std::printf(
       "targets at 10^6 entries: Y faster than the sort: %s; peak at most 14 MB: %s; on a "
       "terminal within 1.25x of piped, bytes within the bound: %s\n",
       verdict(sortMet), verdict(peakMet), verdict(terminalMet));
+  std::printf(
+      "targets at 10^6 entries with --full-lines: within 1.3x of Y: %s; peak within the "
+      "listing's bytes + 16 bytes an entry + 4 MB: %s\n",
+      verdict(fullTimeMet), verdict(fullPeakMet));
 }
 
 }  // namespace
