@@ -214,15 +214,21 @@ TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
       {"tab\there", 64, "a control character (byte 09h) is not allowed in a name"},
       {"subdir\\", 64, "an empty name between separators, or a separator at the end"},
       {"\\..", 64, "\"..\" leads above the root directory"},
-      {".hidden", 64, "a name may not begin with a dot (a link named HIDDEN reaches it)"},
-      {"ABCDEFGHIJ.TXT", 64, "not an 8.3 name (a link named ABCDEFGH.TXT reaches it)"},
+      {".hidden", 64,
+       "a name may not begin with a dot (a link named HIDDEN reaches it, or run again with "
+       "--long-names)"},
+      {"ABCDEFGHIJ.TXT", 64,
+       "not an 8.3 name (a link named ABCDEFGH.TXT reaches it, or run again with --long-names)"},
       {"missing.lst", 0, ""},  // may be created: the reason waits for an open that needs it
       {"nodir\\x.lst", 76, "No such file or directory"},
-      {"my_board_files.txt", 64, "not an 8.3 name (a link named MYBOARD.TXT reaches it)"},
+      {"my_board_files.txt", 64,
+       "not an 8.3 name (a link named MYBOARD.TXT reaches it, or run again with --long-names)"},
       // Shortened to an 8.3 name, the long name the directory holds is missed.
       {"longlisting", 0, ""},
       {"LongDirectoryName\\file.txt", 76,
-       "the directory LongDirectoryName is not an 8.3 name (a link named LONGDIRE reaches it)"},
+       "the directory LongDirectoryName is not an 8.3 name (a link named LONGDIRE reaches it, or "
+       "run "
+       "again with --long-names)"},
   };
   for (const Case& c : cases) {
     const test::RaisedError raised = test::raisedBy([&] { resolveName(c.typed, fs); });
@@ -233,7 +239,7 @@ TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
   // The reason a missing file gives when it is opened for input.
   EXPECT_EQ(resolveName("missing.lst", fs).missingReason, "No such file or directory");
   EXPECT_EQ(resolveName("longlisting", fs).missingReason,
-            "not an 8.3 name (a link named LONGLIST reaches it)");
+            "not an 8.3 name (a link named LONGLIST reaches it, or run again with --long-names)");
 }
 
 }  // namespace
