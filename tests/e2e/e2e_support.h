@@ -27,6 +27,11 @@ inline void startProgram(VtermScreen& screen, const TempDir& dir) {
 // The program in `dir` without a terminal, `input` as its whole standard input; a run that
 // does not end by the deadline is a test failure.
 PipedRun runPipedProgram(const TempDir& dir, std::string_view input);
+// The same with `arguments` (options, answers) on its command line and `environment`
+// ("NAME=value") beside the usual one.
+PipedRun runPipedProgram(const TempDir& dir, std::string_view input,
+                         const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment = {});
 
 // Every row of the screen against `rows` (row 1 first; rows past its end must be empty), each
 // compared without its trailing blanks and after `mask` (which may hide what varies, such as
