@@ -36,8 +36,10 @@ struct ResolvedName {
   std::string typed;  // the name as it was typed, for the reasons of failures
   DeviceWord device = DeviceWord::None;
   std::string fullPath;  // upper case, "\" separated, drive letter in front ("C:\DIR\FILE.TXT")
-  std::string hostPath;  // the path to open here (an existing entry's spelling, or as typed)
-  bool exists = false;   // hostPath names an existing entry
+  // The path to open here: an existing entry's own spelling, or as typed (in UTF-8 when the
+  // names are) for a file to be created.
+  std::string hostPath;
+  bool exists = false;                    // hostPath names an existing entry
   std::vector<PathComponent> components;  // of fullPath, root first; none for a long name
   // When !exists: why the last component named no entry, for standard error (the errno text,
   // or the 8.3 rule when the typed name was shortened and the file has its long name).
