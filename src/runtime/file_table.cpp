@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "runtime/name_resolution.h"
 #include "runtime/os_errors.h"
@@ -40,12 +41,20 @@ FileTable::~FileTable() {
   }
 }
 
+NameOptions FileTable::nameOptions() const {
+  return {.longNames = options_.longNames, .utf8Names = options_.utf8Names};
+}
+
+void FileTable::checkNumberFree(FileNumber number, Op op) const {
+  if (number < 1 || number > kLargestFileNumber) raiseError(ErrorNumber::BadFileNameOrNumber, op);
+  if (isOpen(number)) raiseError(ErrorNumber::FileAlreadyOpen, op);
+}
+
 // What both opens do first: the name rules, then the number, before anything is looked up.
 ResolvedName FileTable::resolveForOpen(std::string_view name, FileNumber number, Op op) {
   checkPendingSignal();
-  ResolvedName resolved = resolveFullPath(name, fs_, op);
-  if (number < 1 || number > kLargestFileNumber) raiseError(ErrorNumber::BadFileNameOrNumber, op);
-  if (isOpen(number)) raiseError(ErrorNumber::FileAlreadyOpen, op);
+  ResolvedName resolved = resolveFullPath(name, fs_, op, nameOptions());
+  checkNumberFree(number, op);
   return resolved;
 }
 
@@ -101,10 +110,20 @@ void FileTable::addEntry(FileNumber number, Entry&& entry) {
 
 void FileTable::openForInput(std::string_view name, FileNumber number) {
   constexpr Op op = Op::OpenForInput;
+  if (options_.longNames) {
+    checkPendingSignal();
+    if (std::optional<ResolvedName> asTyped = resolveLongName(name, fs_, nameOptions())) {
+      checkNumberFree(number, op);
+      Entry entry = openEntry(*asTyped, FileMode::Input, op);
+      if (!entry.text.isDevice()) rememberRead(entry);
+      addEntry(number, std::move(entry));
+      return;
+    }
+  }
   ResolvedName resolved = resolveForOpen(name, number, op);
   switch (resolved.device) {
     case DeviceWord::None:
-      locateHostPath(resolved, fs_, op);
+      locateHostPath(resolved, fs_, op, nameOptions());
       if (!resolved.exists) {
         raiseError(ErrorNumber::FileNotFound, op, resolved.typed, resolved.missingReason);
       }
@@ -197,7 +216,7 @@ void FileTable::openForOutput(std::string_view name, FileNumber number) {
   ResolvedName resolved = resolveForOpen(name, number, op);
   switch (resolved.device) {
     case DeviceWord::None:
-      locateHostPath(resolved, fs_, op);
+      locateHostPath(resolved, fs_, op, nameOptions());
       checkNotOpenElsewhere(resolved, op);
       break;
     case DeviceWord::Kybd:

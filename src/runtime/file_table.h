@@ -21,6 +21,7 @@ using FileNumber = int;
 
 inline constexpr FileNumber kLargestFileNumber = 255;
 
+struct NameOptions;
 struct ResolvedName;
 
 // How the listings are read and found, beside the program's rules: what a Linux user may ask
@@ -28,7 +29,8 @@ struct ResolvedName;
 struct FileOptions {
   // --lf: a LF alone ends a line of every file read, as CR LF and CR do.
   bool lineFeedEndsLine = false;
-  // --long-names: a name opened for input that names a file, as typed, opens that file.
+  // --long-names: a name opened for input that names a file, as typed, opens that file (or the
+  // one entry that is that name in another letter case); else the rules find it.
   bool longNames = false;
   // The locale is UTF-8: a name's bytes 80h-FFh reach the file system as their characters in
   // UTF-8, and directory entries are read back into code page 437 before they are matched.
@@ -105,6 +107,9 @@ class FileTable {
     }
     return *file;
   }
+  NameOptions nameOptions() const;
+  // 52 for a number out of range, 55 for one in use.
+  void checkNumberFree(FileNumber number, Op op) const;
   ResolvedName resolveForOpen(std::string_view name, FileNumber number, Op op);
   // Opens the disk file or the device that `resolved` names and takes its status; the handle
   // is released again on failure.

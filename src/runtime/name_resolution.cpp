@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/code_page.h"
 #include "runtime/os_errors.h"
 
 namespace pairlist::runtime {
@@ -48,6 +49,33 @@ std::string upperCase(std::string_view text) {
 }
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The device that a name of at least five characters, its fifth a colon, names by its first four.
+std::optional<DeviceWord> deviceWordOf(std::string_view typed) {
+  if (typed.size() < 5 || typed[4] != ':') return std::nullopt;
+  const std::string word = upperCase(typed.substr(0, 4));
+  for (const DeviceName& device : kDeviceWords) {
+    if (device.word == word) return device.device;
+  }
+  return std::nullopt;
+}
+
+// A typed (CP437) component as Linux spells it.
+std::string hostSpelling(std::string_view cp437, const NameOptions& options) {
+  return options.utf8Names ? utf8FromCp437(cp437) : std::string(cp437);
+}
+
+// A directory entry's name as the CP437 a typed name is matched against; nothing when it has
+// no such form, so no typed name reaches it.
+std::optional<std::string> entryAsTyped(const std::string& entry, const NameOptions& options) {
+  return options.utf8Names ? cp437FromUtf8(entry) : std::optional<std::string>(entry);
+}
+
+// A component of the current directory as the full path holds it: its CP437 form when it has
+// one, else its bytes as they are (it is never matched, only compared as part of a full path).
+std::string currentDirectoryName(const std::string& own, const NameOptions& options) {
+  return entryAsTyped(own, options).value_or(own);
+}
 
 // Bytes below 20h and the characters that the name rules reserve; "*" and "?" are wildcards.
 bool isForbidden(char c) {
@@ -106,25 +134,29 @@ bool isLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// The reason a component longer than 8.3 gives: the last one is the typed file, any other a
-// directory on its way.
-std::string notAnEightThreeName(std::string_view component, bool isLast) {
-  std::string reason = isLast ? std::string("not an 8.3 name")
-                              : "the directory " + std::string(component) + " is not an 8.3 name";
-  if (const std::string link = linkNameFor(component); !link.empty()) {
-    reason += " (a link named " + link + " reaches it)";
-  }
-  return reason;
+// How a file with a long name is reached after all: through a link with an 8.3 name, or with
+// --long-names, which a run that has it already tried.
+std::string waysToALongName(std::string_view component, const NameOptions& options) {
+  const std::string link = linkNameFor(component);
+  if (options.longNames) return link.empty() ? "" : " (a link named " + link + " reaches it)";
+  if (link.empty()) return " (run again with --long-names)";
+  return " (a link named " + link + " reaches it, or run again with --long-names)";
 }
 
-std::string beginsWithDot(std::string_view component, bool isLast) {
-  std::string reason =
-      isLast ? std::string("a name may not begin with a dot")
-             : "the directory " + std::string(component) + ": a name may not begin with a dot";
-  if (const std::string link = linkNameFor(component); !link.empty()) {
-    reason += " (a link named " + link + " reaches it)";
-  }
-  return reason;
+// The reason a component longer than 8.3 gives: the last one is the typed file, any other a
+// directory on its way.
+std::string notAnEightThreeName(std::string_view component, bool isLast,
+                                const NameOptions& options) {
+  return (isLast ? std::string("not an 8.3 name")
+                 : "the directory " + std::string(component) + " is not an 8.3 name") +
+         waysToALongName(component, options);
+}
+
+std::string beginsWithDot(std::string_view component, bool isLast, const NameOptions& options) {
+  return (isLast
+              ? std::string("a name may not begin with a dot")
+              : "the directory " + std::string(component) + ": a name may not begin with a dot") +
+         waysToALongName(component, options);
 }
 
 std::string forbiddenCharacter(char c) {
@@ -141,7 +173,7 @@ std::string forbiddenCharacter(char c) {
 // Why no entry of `directory` is named by `part`: the directory holds no such file, or it holds
 // the file under the long name that was typed, which the 8.3 rules shortened.
 std::string missingReason(const std::string& directory, const PathComponent& part, bool isLast,
-                          FileSystem& fs) {
+                          FileSystem& fs, const NameOptions& options) {
   std::string_view typed = part.typed;
   while (!typed.empty() && typed.back() == '.') typed.remove_suffix(1);
   if (typed == part.spelled) return reasonFor(ENOENT);
@@ -149,7 +181,10 @@ std::string missingReason(const std::string& directory, const PathComponent& par
   if (fs.listDirectory(directory, &entries) == 0) {
     const std::string wanted = upperCase(part.typed);
     for (const std::string& entry : entries) {
-      if (upperCase(entry) == wanted) return notAnEightThreeName(part.typed, isLast);
+      const std::optional<std::string> asTyped = entryAsTyped(entry, options);
+      if (asTyped && upperCase(*asTyped) == wanted) {
+        return notAnEightThreeName(part.typed, isLast, options);
+      }
     }
   }
   return reasonFor(ENOENT);
@@ -160,38 +195,54 @@ std::string missingReason(const std::string& directory, const PathComponent& par
 // byte order. An entry that only shortens to the component (UL.DAT_old for UL.DAT) is another
 // file: taking it would read the wrong listing or overwrite a user's file.
 std::optional<std::string> findEntry(const std::string& directory, const PathComponent& part,
-                                     FileSystem& fs, Op op, std::string_view subject) {
+                                     FileSystem& fs, Op op, std::string_view subject,
+                                     const NameOptions& options) {
   std::vector<std::string> entries;
   if (const int error = fs.listDirectory(directory, &entries); error != 0) {
     raiseFileError(op, FileCall::ListDirectory, error, false, subject);
   }
   std::optional<std::string> first;
   for (const std::string& entry : entries) {
-    if (upperCase(entry) != part.resolved) continue;
-    if (entry == part.spelled) return entry;
+    const std::optional<std::string> asTyped = entryAsTyped(entry, options);
+    if (!asTyped || upperCase(*asTyped) != part.resolved) continue;
+    if (*asTyped == part.spelled) return entry;
     if (!first || entry < *first) first = entry;
   }
   return first;
 }
 
+// The one entry of `directory` whose whole name is `typed` ignoring letter case; nothing when
+// none or several are, or the directory cannot be listed.
+std::optional<std::string> onlyEntryInAnyCase(const std::string& directory, std::string_view typed,
+                                              FileSystem& fs, const NameOptions& options) {
+  std::vector<std::string> entries;
+  if (fs.listDirectory(directory, &entries) != 0) return std::nullopt;
+  const std::string wanted = upperCase(typed);
+  std::optional<std::string> found;
+  for (const std::string& entry : entries) {
+    const std::optional<std::string> asTyped = entryAsTyped(entry, options);
+    if (!asTyped || upperCase(*asTyped) != wanted) continue;
+    if (found) return std::nullopt;
+    found = entry;
+  }
+  return found;
+}
+
 }  // namespace
 
-ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
+ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
+                             const NameOptions& options) {
   ResolvedName name;
   name.typed = typed;
   if (typed.empty()) refuse(name, ErrorNumber::BadFileNameOrNumber, op, "no file name was given");
 
-  if (typed.size() >= 5 && typed[4] == ':') {
-    const std::string word = upperCase(typed.substr(0, 4));
-    for (const DeviceName& device : kDeviceWords) {
-      if (device.word != word) continue;
-      if (device.device == DeviceWord::Pipe) {
-        refuse(name, ErrorNumber::DeviceUnavailable, op, "this machine has no such device");
-      }
-      name.device = device.device;
-      name.fullPath = word + ":";
-      return name;
+  if (const std::optional<DeviceWord> device = deviceWordOf(typed)) {
+    if (*device == DeviceWord::Pipe) {
+      refuse(name, ErrorNumber::DeviceUnavailable, op, "this machine has no such device");
     }
+    name.device = *device;
+    name.fullPath = upperCase(typed.substr(0, 5));
+    return name;
   }
   if (typed.size() >= 2 && typed[1] == ':') {
     refuse(name, ErrorNumber::DeviceUnavailable, op, "drive letters are not used here");
@@ -202,7 +253,8 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
 
   std::vector<PathComponent>& parts = name.components;
   if (!isSeparator(typed.front())) {
-    // The current directory's components stand as they are, upper-cased, unchecked.
+    // The current directory's components stand as they are, upper-cased, unchecked; its host
+    // spelling is kept for the path to open, whatever characters it holds.
     const std::string current = fs.currentDirectory();
     if (current.empty() || current.front() != '/') {
       refuse(name, ErrorNumber::PathNotFound, op, "the current directory cannot be found");
@@ -213,7 +265,7 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
       if (end == std::string::npos) end = current.size();
       if (end > start) {
         const std::string own = current.substr(start, end - start);
-        parts.push_back({upperCase(own), own, true, {}});
+        parts.push_back({upperCase(currentDirectoryName(own, options)), own, true, {}});
       }
       start = end + 1;
     }
@@ -241,9 +293,13 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
       parts.pop_back();
       continue;
     }
-    if (raw.front() == '.') refuse(name, ErrorNumber::BadFileName, op, beginsWithDot(raw, isLast));
+    if (raw.front() == '.') {
+      refuse(name, ErrorNumber::BadFileName, op, beginsWithDot(raw, isLast, options));
+    }
     const std::optional<std::string> shortened = shortenComponent(raw);
-    if (!shortened) refuse(name, ErrorNumber::BadFileName, op, notAnEightThreeName(raw, isLast));
+    if (!shortened) {
+      refuse(name, ErrorNumber::BadFileName, op, notAnEightThreeName(raw, isLast, options));
+    }
     parts.push_back({upperCase(*shortened), *shortened, false, std::string(raw)});
   }
 
@@ -255,7 +311,8 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
   for (const PathComponent& part : parts) {
     name.fullPath += "\\" + part.resolved;
     const std::optional<std::string> ruled =
-        part.fromCurrentDirectory ? resolvedEntryName(part.spelled) : std::nullopt;
+        part.fromCurrentDirectory ? resolvedEntryName(currentDirectoryName(part.spelled, options))
+                                  : std::nullopt;
     ruledLength += 1 + (ruled ? ruled->size() : part.resolved.size());
   }
   if (parts.empty()) {
@@ -269,7 +326,7 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op) {
   return name;
 }
 
-void locateHostPath(ResolvedName& name, FileSystem& fs, Op op) {
+void locateHostPath(ResolvedName& name, FileSystem& fs, Op op, const NameOptions& options) {
   std::string host;
   for (std::size_t i = 0; i < name.components.size(); ++i) {
     const PathComponent& part = name.components[i];
@@ -278,12 +335,14 @@ void locateHostPath(ResolvedName& name, FileSystem& fs, Op op) {
       continue;
     }
     const std::string directory = host.empty() ? "/" : host;
-    const std::optional<std::string> entry = findEntry(directory, part, fs, op, name.typed);
+    const std::optional<std::string> entry =
+        findEntry(directory, part, fs, op, name.typed, options);
     if (!entry) {
       const bool isLast = i + 1 == name.components.size();
-      std::string reason = missingReason(directory, part, isLast, fs);
+      std::string reason = missingReason(directory, part, isLast, fs, options);
       if (!isLast) raiseError(ErrorNumber::PathNotFound, op, name.typed, reason);
-      name.hostPath = host + "/" + part.spelled;
+      // A file the run creates gets the typed name's characters.
+      name.hostPath = host + "/" + hostSpelling(part.spelled, options);
       name.exists = false;
       name.missingReason = std::move(reason);
       return;
@@ -325,9 +384,79 @@ std::string linkNameFor(std::string_view component) {
   return upperCase(link);
 }
 
-ResolvedName resolveName(std::string_view typed, FileSystem& fs, Op op) {
-  ResolvedName name = resolveFullPath(typed, fs, op);
-  if (name.device == DeviceWord::None) locateHostPath(name, fs, op);
+ResolvedName resolveName(std::string_view typed, FileSystem& fs, Op op,
+                         const NameOptions& options) {
+  ResolvedName name = resolveFullPath(typed, fs, op, options);
+  if (name.device == DeviceWord::None) locateHostPath(name, fs, op, options);
+  return name;
+}
+
+std::optional<ResolvedName> resolveLongName(std::string_view typed, FileSystem& fs,
+                                            const NameOptions& options) {
+  // A NUL would end the path early and name another file.
+  if (typed.empty() || typed.find('\0') != std::string_view::npos) return std::nullopt;
+  if (deviceWordOf(typed)) return std::nullopt;
+  const std::string_view wholeName = typed;
+
+  struct Step {
+    std::string host;      // the entry's own name on Linux
+    std::string resolved;  // as the full path holds it
+  };
+  std::vector<Step> steps;
+  if (!isSeparator(typed.front())) {
+    const std::string current = fs.currentDirectory();
+    if (current.empty() || current.front() != '/') return std::nullopt;
+    for (std::size_t start = 1; start < current.size();) {
+      std::size_t end = current.find('/', start);
+      if (end == std::string::npos) end = current.size();
+      if (end > start) {
+        const std::string own = current.substr(start, end - start);
+        steps.push_back({own, upperCase(currentDirectoryName(own, options))});
+      }
+      start = end + 1;
+    }
+  } else {
+    typed.remove_prefix(1);
+  }
+
+  const auto directoryOf = [&] {
+    std::string path;
+    for (const Step& step : steps) path += "/" + step.host;
+    return path.empty() ? std::string("/") : path;
+  };
+  for (std::size_t start = 0; start <= typed.size();) {
+    std::size_t end = start;
+    while (end < typed.size() && !isSeparator(typed[end])) ++end;
+    const std::string_view raw = typed.substr(start, end - start);
+    start = end + 1;
+    // Empty components, and going above the root, are left to the rules' refusals.
+    if (raw.empty()) return std::nullopt;
+    if (raw == ".") continue;
+    if (raw == "..") {
+      if (steps.empty()) return std::nullopt;
+      steps.pop_back();
+      continue;
+    }
+    const std::string directory = directoryOf();
+    std::string host = hostSpelling(raw, options);
+    FileStatus status;
+    if (fs.statusOfPath((directory == "/" ? "" : directory) + "/" + host, &status) != 0) {
+      std::optional<std::string> entry = onlyEntryInAnyCase(directory, raw, fs, options);
+      if (!entry) return std::nullopt;
+      host = std::move(*entry);
+    }
+    steps.push_back({std::move(host), upperCase(raw)});
+  }
+  if (steps.empty()) return std::nullopt;  // the root: the rules name it as well
+
+  ResolvedName name;
+  name.typed = wholeName;
+  name.fullPath = kCurrentDrive;
+  for (const Step& step : steps) {
+    name.fullPath += "\\" + step.resolved;
+    name.hostPath += "/" + step.host;
+  }
+  name.exists = true;
   return name;
 }
 

@@ -89,7 +89,17 @@ std::vector<std::string> finishedRows(const std::vector<std::string>& tail,
 }
 
 PipedRun runPipedProgram(const TempDir& dir, std::string_view input) {
-  PipedRun result = runPiped(PAIRLIST_BINARY, dir.path(), input, e2eEnvironment());
+  return runPipedProgram(dir, input, {});
+}
+
+PipedRun runPipedProgram(const TempDir& dir, std::string_view input,
+                         const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+  std::vector<std::string> argv = {PAIRLIST_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> extra = e2eEnvironment();
+  extra.insert(extra.end(), environment.begin(), environment.end());
+  PipedRun result = runPiped(argv, dir.path(), input, extra);
   EXPECT_FALSE(result.timedOut) << "the program did not end";
   return result;
 }
@@ -109,17 +119,6 @@ Launcher::Launcher(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) script += " " + shellQuoted(argument);
   dir_.write("launch", script + "\n");
   EXPECT_EQ(::chmod(path().c_str(), 0755), 0);
-}
-
-PipedRun runPipedProgram(const TempDir& dir, std::string_view input,
-                         const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment) {
-  const Launcher launcher(arguments);
-  std::vector<std::string> variables = environment;
-  variables.push_back("ESCDELAY=25");
-  PipedRun result = runPiped(launcher.path(), dir.path(), input, childEnvironment(variables));
-  EXPECT_FALSE(result.timedOut) << "the program did not end";
-  return result;
 }
 
 std::string withoutReportAddress(int, std::string text) {

@@ -27,13 +27,15 @@ inline void startProgram(VtermScreen& screen, const TempDir& dir) {
 // The program in `dir` without a terminal, `input` as its whole standard input; a run that
 // does not end by the deadline is a test failure.
 PipedRun runPipedProgram(const TempDir& dir, std::string_view input);
-// The same with `arguments` on its command line and `environment` added to the usual one.
+// The same with `arguments` (options, answers) on its command line and `environment`
+// ("NAME=value") beside the usual one.
 PipedRun runPipedProgram(const TempDir& dir, std::string_view input,
                          const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment = {});
 
 // The harnesses start a program without arguments; a script in a directory of its own execs
-// the program with them, so the process, its descriptors and its status are the program's.
+// the program with them, so the process, its descriptors and its status are the program's
+// (for a terminal session, VtermScreen::start).
 class Launcher {
  public:
   explicit Launcher(const std::vector<std::string>& arguments);

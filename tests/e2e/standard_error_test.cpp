@@ -50,13 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "pairlist: UL.DAT: No space left on device"},
         FailedRun{"MissingListing", [](const TempDir&) {}, "OWN.LST\nNOSUCH.LST\ny\n",
                   "File not found", "pairlist: NOSUCH.LST: No such file or directory"},
-        // The name stands as typed; the hint names the link that would reach the file.
+        // The name stands as typed; the hint names the link that would reach the file, and
+        // the option that opens it by its long name.
         FailedRun{
             "LongName",
             [](const TempDir& dir) { dir.write("my_board_files.txt", kSortedListings.yours); },
             "my_board_files.txt\nBBS.LST\nn\n", "Bad file name",
             "pairlist: my_board_files.txt: not an 8.3 name (a link named MYBOARD.TXT "
-            "reaches it)"},
+            "reaches it, or run again with --long-names)"},
         FailedRun{"ListingBelowALongDirectory",
                   [](const TempDir& dir) {
                     dir.makeDirectory("listings_2024");
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "OWN.LST\nlistings_2024/BBS.LST\nn\n", "Path not found",
                   "pairlist: listings_2024/BBS.LST: the directory listings_2024 is not an 8.3 "
-                  "name (a link named LISTINGS reaches it)"},
+                  "name (a link named LISTINGS reaches it, or run again with --long-names)"},
         FailedRun{"ResultFileIsAListing",
                   [](const TempDir& dir) { dir.write("UL.DAT", kSortedListings.yours); },
                   "UL.DAT\nBBS.LST\nn\n", "File already open",

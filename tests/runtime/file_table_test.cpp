@@ -253,5 +253,61 @@ TEST_F(FileTableTest, PendingFatalSignalStopsFileOperationsButNotTheFinalClose) 
   EXPECT_EQ(dir.read("UL.DAT"), "written before the signal\r\n");
 }
 
+// A listing opened by its long name is kept as any other: by its name as typed for the
+// warnings, and by path and by device and inode for the already-open test. Output opens keep
+// the name rules.
+TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
+  files.setOptions({.longNames = true});
+  dir.write("walnut-derived-1.lst", "A.ZIP\nB.ZIP\n");
+  ASSERT_EQ(::link("walnut-derived-1.lst", "UL.DAT"), 0);
+  files.openForInput("walnut-derived-1.lst", 1);
+  files.openForInput("./WALNUT-derived-1.LST", 2);
+  while (!files.atEnd(1)) files.readLine(1);
+  files.closeFiles({1, 2});
+  EXPECT_TRUE(files.sawDataLineFeeds("walnut-derived-1.lst"));
+  EXPECT_TRUE(files.namesOneFileRead("walnut-derived-1.lst", "./WALNUT-derived-1.LST"));
+
+  const test::RaisedError raised = test::raisedBy([&] { files.openForOutput("UL.DAT", 3); });
+  EXPECT_EQ(raised.number, 55);
+  EXPECT_EQ(raised.reason,
+            "the listing walnut-derived-1.lst is this file, and a listing is never written over; "
+            "give it another name");
+  EXPECT_EQ(errorOf([&] { files.openForOutput("walnut-derived-1.lst", 3); }), 64);
+  EXPECT_EQ(dir.read("walnut-derived-1.lst"), "A.ZIP\nB.ZIP\n");
+
+  // Found in another letter case, the listing is still the file a result name reaches.
+  dir.write("ul.dat", "old\r\n");
+  files.openForInput("UL.dat", 4);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("ul.dat", 5); }), 55);
+  EXPECT_EQ(dir.read("ul.dat"), "old\r\n");
+}
+
+TEST_F(FileTableTest, LongNamesKeepDevicesAndTheRefusalOfADirectory) {
+  files.setOptions({.longNames = true});
+  dir.makeDirectory("long-directory-name");
+  const test::RaisedError raised =
+      test::raisedBy([&] { files.openForInput("long-directory-name", 1); });
+  EXPECT_EQ(raised.number, 75);
+  EXPECT_EQ(raised.reason, "Is a directory");
+  dir.write("SCRN:", "a file that only shares the device word's name\r\n");
+  EXPECT_EQ(errorOf([&] { files.openForInput("SCRN:", 1); }), 54);
+  EXPECT_TRUE(files.empty());
+}
+
+// In a UTF-8 locale a file the run creates is named by the characters of its CP437 bytes.
+TEST_F(FileTableTest, ACreatedFileGetsItsNameInUtf8) {
+  files.setOptions({.utf8Names = true});
+  files.openForOutput("R\x82SULT.DAT", 3);
+  files.writeLine(3, "caf\x82");  // contents stay bytes
+  files.closeAllFiles();
+  EXPECT_EQ(dir.read("R\xc3\xa9SULT.DAT"), "caf\x82\r\n");
+  EXPECT_FALSE(dir.exists("R\x82SULT.DAT"));
+  // Opened again, it is the same file, not a second one.
+  files.openForOutput("r\x82sult.dat", 3);
+  files.closeAllFiles();
+  EXPECT_EQ(dir.read("R\xc3\xa9SULT.DAT"), "");
+  EXPECT_FALSE(dir.exists("r\xc3\xa9sult.dat"));
+}
+
 }  // namespace
 }  // namespace pairlist::runtime

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -214,15 +215,21 @@ TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
       {"tab\there", 64, "a control character (byte 09h) is not allowed in a name"},
       {"subdir\\", 64, "an empty name between separators, or a separator at the end"},
       {"\\..", 64, "\"..\" leads above the root directory"},
-      {".hidden", 64, "a name may not begin with a dot (a link named HIDDEN reaches it)"},
-      {"ABCDEFGHIJ.TXT", 64, "not an 8.3 name (a link named ABCDEFGH.TXT reaches it)"},
+      {".hidden", 64,
+       "a name may not begin with a dot (a link named HIDDEN reaches it, or run again with "
+       "--long-names)"},
+      {"ABCDEFGHIJ.TXT", 64,
+       "not an 8.3 name (a link named ABCDEFGH.TXT reaches it, or run again with --long-names)"},
       {"missing.lst", 0, ""},  // may be created: the reason waits for an open that needs it
       {"nodir\\x.lst", 76, "No such file or directory"},
-      {"my_board_files.txt", 64, "not an 8.3 name (a link named MYBOARD.TXT reaches it)"},
+      {"my_board_files.txt", 64,
+       "not an 8.3 name (a link named MYBOARD.TXT reaches it, or run again with --long-names)"},
       // Shortened to an 8.3 name, the long name the directory holds is missed.
       {"longlisting", 0, ""},
       {"LongDirectoryName\\file.txt", 76,
-       "the directory LongDirectoryName is not an 8.3 name (a link named LONGDIRE reaches it)"},
+       "the directory LongDirectoryName is not an 8.3 name (a link named LONGDIRE reaches it, or "
+       "run "
+       "again with --long-names)"},
   };
   for (const Case& c : cases) {
     const test::RaisedError raised = test::raisedBy([&] { resolveName(c.typed, fs); });
@@ -233,7 +240,157 @@ TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
   // The reason a missing file gives when it is opened for input.
   EXPECT_EQ(resolveName("missing.lst", fs).missingReason, "No such file or directory");
   EXPECT_EQ(resolveName("longlisting", fs).missingReason,
-            "not an 8.3 name (a link named LONGLIST reaches it)");
+            "not an 8.3 name (a link named LONGLIST reaches it, or run again with --long-names)");
+}
+
+// --long-names: the file a name names as it stands, or its one match in another letter case;
+// nothing where the rules must decide.
+TEST(LongNames, NameTheFileAsTypedOrItsOnlyMatchInAnotherCase) {
+  test::TempDir dir;
+  dir.makeDirectory("long-directory-name");
+  dir.makeDirectory("Mixed-Dir");
+  for (const char* name :
+       {"walnut-derived-1.lst", "my list.txt", "board.2024.lst", ".board.lst", "Case-Unique.Lst",
+        "Twin.lst", "TWIN.LST", "listing_20240101", "UL.DAT_old", "KYBD:x",
+        "long-directory-name/listing-file.txt", "Mixed-Dir/Inner-File.txt"}) {
+    dir.write(name, "x\r\n");
+  }
+  platform::PosixFileSystem fs;
+  const struct {
+    const char* typed;
+    const char* hostTail;  // after the temporary directory; nullptr: nothing found
+    const char* fullTail = "";
+  } cases[] = {
+      {"walnut-derived-1.lst", "walnut-derived-1.lst", "WALNUT-DERIVED-1.LST"},
+      {"my list.txt", "my list.txt", "MY LIST.TXT"},
+      {"board.2024.lst", "board.2024.lst", "BOARD.2024.LST"},
+      {".board.lst", ".board.lst", ".BOARD.LST"},
+      {"long-directory-name/listing-file.txt", "long-directory-name/listing-file.txt",
+       "LONG-DIRECTORY-NAME\\LISTING-FILE.TXT"},
+      {"long-directory-name\\..\\.\\board.2024.lst", "board.2024.lst", "BOARD.2024.LST"},
+      {"case-unique.lst", "Case-Unique.Lst", "CASE-UNIQUE.LST"},
+      {"MIXED-DIR/inner-file.TXT", "Mixed-Dir/Inner-File.txt", "MIXED-DIR\\INNER-FILE.TXT"},
+      {"long-directory-name", "long-directory-name", "LONG-DIRECTORY-NAME"},  // opens, then 75
+      {"Twin.lst", "Twin.lst", "TWIN.LST"},  // spelled exactly: no ambiguity
+      {"twin.lst", nullptr},                 // two in other cases: the rules pick
+      {"LISTING_20249999", nullptr},         // look-alikes are other files
+      {"UL.DAT", nullptr},
+      {"KYBD:x", nullptr},  // a device word, though a file has the name
+      {"missing-file.lst", nullptr},
+      {"long-directory-name/", nullptr},  // the rules refuse a separator at the end
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::optional<ResolvedName> found = resolveLongName(c.typed, fs, {.longNames = true});
+    ASSERT_EQ(found.has_value(), c.hostTail != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(found->typed, c.typed);
+    EXPECT_EQ(found->hostPath, dir.file(c.hostTail));
+    EXPECT_EQ(found->fullPath, upperDosPath(dir.path()) + "\\" + c.fullTail);
+    EXPECT_TRUE(found->exists);
+  }
+  // An absolute name, and the root left to the rules.
+  EXPECT_EQ(resolveLongName(dir.file("board.2024.lst"), fs, {})->hostPath,
+            dir.file("board.2024.lst"));
+  EXPECT_FALSE(resolveLongName("/", fs, {}).has_value());
+}
+
+// Without the option the 8.3 refusals name both ways to the file; with it, only the link.
+TEST(NameRefusals, NameTheLinkAndTheOptionThatReachALongName) {
+  test::TempDir dir;
+  dir.makeDirectory("a_long_dir");
+  dir.write("a_long_dir/x.lst", "x\r\n");
+  platform::PosixFileSystem fs;
+  const struct {
+    const char* typed;
+    bool longNames;
+    const char* reason;
+    int number = 64;
+  } cases[] = {
+      {"__________.txt", false, "not an 8.3 name (run again with --long-names)"},
+      {"__________.txt", true, "not an 8.3 name"},
+      {"my_board_files.txt", true, "not an 8.3 name (a link named MYBOARD.TXT reaches it)"},
+      {".board.lst", false,
+       "a name may not begin with a dot (a link named BOARD.LST reaches it, or run again with "
+       "--long-names)"},
+      {"a_long_dir\\x.lst", true,
+       "the directory a_long_dir is not an 8.3 name (a link named "
+       "ALONGDIR reaches it)",
+       76},
+  };
+  for (const auto& c : cases) {
+    const test::RaisedError raised =
+        test::raisedBy([&] { resolveName(c.typed, fs, Op::OpenForInput, {c.longNames}); });
+    EXPECT_EQ(raised.number, c.number) << c.typed;
+    EXPECT_EQ(raised.reason, c.reason) << c.typed;
+  }
+}
+
+// In a UTF-8 locale a name's bytes 80h-FFh are their characters in UTF-8 on disk; an entry
+// that is not UTF-8 of CP437 characters is no typed name's file. In the C locale bytes are bytes.
+TEST(Utf8Names, CrossToTheFileSystemInUtf8) {
+  test::TempDir dir;
+  dir.write("caf\xc3\xa9.lst", "x\r\n");          // café.lst
+  dir.write("raw\x82.lst", "x\r\n");              // not UTF-8
+  dir.write("euro\xe2\x82\xac.lst", "x\r\n");     // euro€.lst: CP437 has no €
+  dir.write("caf\xc3\xa9 au lait.lst", "x\r\n");  // a long name
+  dir.write(
+      "caf\xc3\xa9"
+      "aulait",
+      "x\r\n");  // one that 8.3 shortening misses
+  platform::PosixFileSystem fs;
+  const struct {
+    const char* typed;
+    bool utf8;
+    bool exists;
+    const char* hostTail;
+  } cases[] = {
+      {"caf\x82.lst", true, true, "caf\xc3\xa9.lst"},
+      {"CAF\x82.LST", true, true, "caf\xc3\xa9.lst"},
+      {"caf\x82.lst", false, false, "caf\x82.lst"},
+      {"raw\x82.lst", true, false, "raw\xc3\xa9.lst"},  // and it would be created so
+      {"raw\x82.lst", false, true, "raw\x82.lst"},
+      {"new\x82.dat", true, false, "new\xc3\xa9.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.typed)) + (c.utf8 ? " UTF-8" : " C"));
+    const ResolvedName name = resolveName(c.typed, fs, Op::OpenForInput, {.utf8Names = c.utf8});
+    EXPECT_EQ(name.exists, c.exists);
+    EXPECT_EQ(name.hostPath, dir.file(c.hostTail));
+  }
+  // No typed name reaches the entry with a character CP437 lacks, in any letter case.
+  const NameOptions utf8{.longNames = true, .utf8Names = true};
+  EXPECT_FALSE(resolveLongName("EURO\xe2\x82\xac.LST", fs, utf8).has_value());
+  EXPECT_EQ(resolveLongName("CAF\x82 AU LAIT.LST", fs, utf8)->hostPath,
+            dir.file("caf\xc3\xa9 au lait.lst"));
+  EXPECT_EQ(resolveLongName("caf\x82 au lait.lst", fs, utf8)->hostPath,
+            dir.file("caf\xc3\xa9 au lait.lst"));
+  EXPECT_FALSE(resolveLongName("caf\x82 au lait.lst", fs, {.longNames = true}).has_value());
+  // The long name that 8.3 shortening missed is found by its characters.
+  EXPECT_EQ(resolveName("caf\x82"
+                        "aulait",
+                        fs, Op::OpenForInput, utf8)
+                .missingReason,
+            "not an 8.3 name (a link named CAF reaches it)");
+}
+
+// The current directory's components are the system's own bytes, whatever they hold: never
+// encoded a second time, in either kind of name.
+TEST(Utf8Names, TheCurrentDirectoryStaysAsTheSystemGivesIt) {
+  test::TempDir top;
+  const std::string here = top.file("euro\xe2\x82\xac-\xff");  // € and a byte that is not UTF-8
+  ASSERT_EQ(::mkdir(here.c_str(), 0755), 0);
+  ASSERT_EQ(::chdir(here.c_str()), 0);
+  top.write("euro\xe2\x82\xac-\xff/caf\xc3\xa9.lst", "x\r\n");
+  top.write("euro\xe2\x82\xac-\xff/board-listing.lst", "x\r\n");
+  platform::PosixFileSystem fs;
+  const NameOptions utf8{.longNames = true, .utf8Names = true};
+  const ResolvedName name = resolveName("caf\x82.lst", fs, Op::OpenForInput, utf8);
+  EXPECT_TRUE(name.exists);
+  EXPECT_EQ(name.hostPath, here + "/caf\xc3\xa9.lst");
+  EXPECT_EQ(resolveName("ul.dat", fs, Op::OpenForOutput, utf8).hostPath, here + "/ul.dat");
+  EXPECT_EQ(resolveLongName("board-listing.lst", fs, utf8)->hostPath, here + "/board-listing.lst");
 }
 
 }  // namespace

@@ -24,13 +24,19 @@ void makePipe(int fds[2]) {
 PipedRun runPiped(const std::string& program, const std::string& directory, std::string_view input,
                   const std::vector<std::string>& extraEnvironment,
                   std::chrono::milliseconds deadline) {
+  return runPiped(std::vector<std::string>{program}, directory, input, extraEnvironment, deadline);
+}
+
+PipedRun runPiped(const std::vector<std::string>& argv, const std::string& directory,
+                  std::string_view input, const std::vector<std::string>& extraEnvironment,
+                  std::chrono::milliseconds deadline) {
   // The program may end before it has read all of its input; writing on must not kill the test.
   ::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   makePipe(in);
   makePipe(out);
   makePipe(err);
-  const ChildExec exec({program}, directory, childEnvironment(extraEnvironment));
+  const ChildExec exec(argv, directory, childEnvironment(extraEnvironment));
   ChildProcess child(exec, [&] {
     // A new session has no controlling terminal: /dev/tty cannot be opened in it.
     ::setsid();

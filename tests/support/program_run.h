@@ -24,5 +24,9 @@ struct PipedRun {
 PipedRun runPiped(const std::string& program, const std::string& directory, std::string_view input,
                   const std::vector<std::string>& extraEnvironment = {},
                   std::chrono::milliseconds deadline = std::chrono::seconds(30));
+// The same with a whole command line: `argv[0]` is the program.
+PipedRun runPiped(const std::vector<std::string>& argv, const std::string& directory,
+                  std::string_view input, const std::vector<std::string>& extraEnvironment = {},
+                  std::chrono::milliseconds deadline = std::chrono::seconds(30));
 
 }  // namespace pairlist::test
