@@ -41,6 +41,11 @@ class EntryList {
   bool keyLess(std::size_t a, std::size_t b) const { return slots_[a] < slots_[b]; }
   // Exchanges the keys of two slots.
   void exchange(std::size_t a, std::size_t b) noexcept { std::swap(slots_[a], slots_[b]); }
+  // A slot's word as it is, for the sort to hold aside and put back.
+  using Slot = std::uint64_t;
+  Slot slotAt(std::size_t slot) const { return slots_[slot]; }
+  void setSlot(std::size_t slot, Slot word) { slots_[slot] = word; }
+  static bool slotLess(Slot a, Slot b) { return a < b; }
 
  private:
   // Doubles the block; std::bad_alloc when the memory is not there, as any allocation.

@@ -24,6 +24,12 @@ class LineList {
   LineList& operator=(const LineList&) = delete;
 
   std::size_t count() const { return count_; }
+  // Empty again, its memory kept: the next listing reuses pages already there.
+  void clear() {
+    count_ = 0;
+    used_ = 0;
+    slots_[0] = {0, 0};
+  }
   // `line` into the block and a slot for it with `packedKey` into slot count(), which then
   // grows by one. std::bad_alloc when the memory is not there.
   void store(std::string_view line, std::uint64_t packedKey);
@@ -32,19 +38,21 @@ class LineList {
     const std::uint64_t place = slots_[slot].place;
     return {bytes_ + (place >> kLengthBits), static_cast<std::size_t>(place & kLengthMask)};
   }
-  bool keyLess(std::size_t a, std::size_t b) const {
-    const Slot& x = slots_[a];
-    const Slot& y = slots_[b];
-    return x.key < y.key || (x.key == y.key && x.place < y.place);
-  }
-  void exchange(std::size_t a, std::size_t b) noexcept { std::swap(slots_[a], slots_[b]); }
-
- private:
   struct Slot {
     std::uint64_t key;
     std::uint64_t place;  // offset << kLengthBits | length
   };
   static_assert(sizeof(Slot) == 16);
+  // For the sort: a slot held aside and put back, and the order of two.
+  Slot slotAt(std::size_t slot) const { return slots_[slot]; }
+  void setSlot(std::size_t slot, const Slot& value) { slots_[slot] = value; }
+  // One comparison of the two words as one number, key first: no branch on the key alone.
+  static bool slotLess(const Slot& a, const Slot& b) {
+    __extension__ using Both = unsigned __int128;
+    return (Both{a.key} << 64 | a.place) < (Both{b.key} << 64 | b.place);
+  }
+
+ private:
   // A line holds at most 32767 bytes; the rest of the word is the offset.
   static constexpr int kLengthBits = 16;
   static constexpr std::uint64_t kLengthMask = (std::uint64_t{1} << kLengthBits) - 1;

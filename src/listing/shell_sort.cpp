@@ -37,7 +37,7 @@ Real sortPercentage(std::int64_t gap, std::int64_t count) {
 
 namespace {
 
-// Any list with count(), keyLess() and exchange() over slots 0..count().
+// Any list with count(), slotAt(), setSlot() and slotLess() over slots 0..count().
 template <typename List>
 void shellSort(runtime::Runtime& rt, List& list, Side side) {
   const int row = runtime::listingOf(side).row;
@@ -55,15 +55,16 @@ void shellSort(runtime::Runtime& rt, List& list, Side side) {
     for (std::int64_t k = 0; k + gap <= n; ++k) {
       if (k % kStepsBetweenPrints == 0) console.printAt(row, kColumn, progress, ItemEnd::SameLine);
       runtime::checkPendingSignal();
-      std::int64_t i = k;
-      std::int64_t j = k + gap;
-      // Equal keys are not exchanged; nothing below slot 0 is touched.
-      while (list.keyLess(static_cast<std::size_t>(j), static_cast<std::size_t>(i))) {
-        list.exchange(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
-        j = i;
-        i = j - gap;
-        if (i < 0) break;
+      // The slot at k + gap moves down by gap while its key is less than the one below, as
+      // exchanges would move it: the same comparisons, each shift one store. Equal keys do not
+      // move; nothing below slot 0 is touched.
+      std::int64_t to = k + gap;
+      const auto moving = list.slotAt(static_cast<std::size_t>(to));
+      while (to >= gap && List::slotLess(moving, list.slotAt(static_cast<std::size_t>(to - gap)))) {
+        list.setSlot(static_cast<std::size_t>(to), list.slotAt(static_cast<std::size_t>(to - gap)));
+        to -= gap;
       }
+      list.setSlot(static_cast<std::size_t>(to), moving);
     }
   }
 

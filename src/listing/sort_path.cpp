@@ -10,11 +10,10 @@ namespace pairlist::listing {
 
 namespace {
 
-// Load, sort and copy one listing. The list is given back as soon as its copy is written:
-// the copies are the only link to the comparison, so at most one list is in memory at once.
+// Load, sort and copy one listing into `list`, which is empty. The copies are the only link to
+// the comparison, so one list at a time is in memory.
 template <typename List>
-void prepareListing(runtime::Runtime& rt, Side side) {
-  List list;
+void prepareListing(runtime::Runtime& rt, List& list, Side side) {
   loadListing(rt, list, side);
   sortListing(rt, list, side);
   writeSortedCopy(rt, list, side);
@@ -28,12 +27,18 @@ void runSortPath(runtime::Runtime& rt, const runtime::Text& yourName, const runt
   // listing is read.
   rt.files.openForInput(yourName, runtime::kYourListing.number);
   rt.files.openForInput(bbsName, runtime::kBbsListing.number);
-  for (const Side side : {Side::Yours, Side::Bbs}) {
-    if (form == CopyForm::FullLines) {
-      prepareListing<LineList>(rt, side);
-    } else {
-      prepareListing<EntryList>(rt, side);
+  if (form == CopyForm::Keys) {
+    for (const Side side : {Side::Yours, Side::Bbs}) {
+      EntryList list;
+      prepareListing(rt, list, side);
     }
+    return;
+  }
+  // Whole lines take many pages: the BBS listing reuses those of yours, which are there.
+  LineList lines;
+  for (const Side side : {Side::Yours, Side::Bbs}) {
+    lines.clear();
+    prepareListing(rt, lines, side);
   }
 }
 
