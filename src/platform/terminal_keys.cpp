@@ -128,12 +128,11 @@ int FdKeySource::Reader::next(int timeoutMs) {
       }
       // An interrupted read: its signal has woken the wait, which the next poll shows.
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      // End of file, a hang-up, or a read error: no more keys will come. A terminal in raw mode
-      // ends only by hanging up: EIO, or the end of file once the hang-up is complete.
+      // End of file, a hang-up, or a read error: no more keys will come. The terminal tells of
+      // a hang-up by POLLHUP, and by EIO while it is under way.
       ended = true;
-      if (!pipeMode && (got == 0 || errno == EIO || (fds[0].revents & POLLHUP) != 0)) {
-        endForHangUp();
-      }
+      const bool hungUp = (got < 0 && errno == EIO) || (fds[0].revents & POLLHUP) != 0;
+      if (!pipeMode && hungUp) endForHangUp();
       return kEndOfInput;
     }
   }
