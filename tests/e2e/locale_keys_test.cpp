@@ -1,5 +1,5 @@
-// Keys in the locale's character set, on a real terminal and as arguments: in a UTF-8 locale a
-// character is one cell and one character to the line editor, in the C locale bytes stay bytes.
+// Keys in the locale's character set, on a real terminal, piped and as arguments: in a UTF-8 locale
+// a character is one cell and one character to the line editor, in the C locale bytes stay bytes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -86,6 +86,16 @@ TEST(LocaleKeysE2e, AnswersAsArgumentsAreDecodedToo) {
     EXPECT_EQ(screen.rowText(11), kYourPrompt + c.yours);
     EXPECT_EQ(screen.rowText(12), kBbsPrompt + c.bbs);
   }
+}
+
+// Piped keys are decoded too: the name on standard error is the one typed, in a UTF-8 locale
+// as its characters (each of its CP437 bytes as its glyph).
+TEST(LocaleKeysE2e, PipedKeysAreDecodedInAUtf8Locale) {
+  TempDir dir;
+  writeSortedListings(dir);
+  const PipedRun result = runPipedProgram(dir, "OWN.LST\nno\xc3\xa9\xe2\x82\xac.lst\nn\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.err.starts_with("pairlist: no\xc3\xa9.lst: ")) << result.err;
 }
 
 }  // namespace
