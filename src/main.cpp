@@ -70,10 +70,10 @@ int run(const flow::CommandLine& commandLine) {
     }
   }
 
-  // Keys are decoded as a terminal's only from the terminal that is put in raw mode; any other
-  // standard input, another terminal included, delivers lines.
   // In a UTF-8 locale, keys and answers are characters: each one CP437 has is its one byte.
   const bool utf8 = platform::localeUsesUtf8();
+  // Keys are decoded as a terminal's only from the terminal that is put in raw mode; any other
+  // standard input, another terminal included, delivers lines.
   std::unique_ptr<platform::FdKeySource> keys;
   platform::TerminalKeySource* terminalKeys = nullptr;
   if (terminal && platform::isControllingTerminal(STDIN_FILENO)) {
