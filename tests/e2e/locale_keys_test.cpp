@@ -98,5 +98,19 @@ TEST(LocaleKeysE2e, PipedKeysAreDecodedInAUtf8Locale) {
   EXPECT_TRUE(result.err.starts_with("pairlist: no\xc3\xa9.lst: ")) << result.err;
 }
 
+// A name typed with its characters opens the file that has them in its name on disk.
+TEST(LocaleKeysE2e, ATypedNameWithItsCharactersOpensThatFile) {
+  TempDir dir;
+  writeSortedListings(dir, "café.lst");
+  VtermScreen screen(25, 80);
+  screen.start(PAIRLIST_BINARY, dir.path(), environmentIn("C.UTF-8"));
+  ASSERT_TRUE(reachesFirstPrompt(screen));
+  screen.send("café.lst\rBBS.LST\rn\r");
+  EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
+  EXPECT_EQ(screen.rowText(9), kYourPrompt + "café.lst");
+  EXPECT_EQ(dir.read("UL.DAT"), kSortedListings.ul);
+  EXPECT_EQ(dir.read("COMMON.DAT"), kSortedListings.common);
+}
+
 }  // namespace
 }  // namespace pairlist::test
