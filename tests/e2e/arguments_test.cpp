@@ -3,7 +3,6 @@
 #include "flow/arguments.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,36 +14,6 @@
 
 namespace pairlist::test {
 namespace {
-
-std::string shellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// The harnesses start the program without arguments; a script in a directory of its own execs
-// it with them, so the process, its descriptors and its status are the program's.
-class Launcher {
- public:
-  explicit Launcher(const std::vector<std::string>& arguments) {
-    std::string script = "#!/bin/sh\nexec " + shellQuoted(PAIRLIST_BINARY);
-    for (const std::string& argument : arguments) script += " " + shellQuoted(argument);
-    dir_.write("launch", script + "\n");
-    EXPECT_EQ(::chmod(path().c_str(), 0755), 0);
-  }
-  std::string path() const { return dir_.file("launch"); }
-
- private:
-  TempDir dir_;
-};
-
-PipedRun runWith(const TempDir& dir, const std::vector<std::string>& arguments,
-                 std::string_view input) {
-  const Launcher launcher(arguments);
-  PipedRun result = runPiped(launcher.path(), dir.path(), input, e2eEnvironment());
-  EXPECT_FALSE(result.timedOut) << "the program did not end";
-  return result;
-}
 
 // Every entry of the directory with its contents.
 std::map<std::string, std::string> contentsOf(const TempDir& dir) {

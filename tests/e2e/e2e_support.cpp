@@ -1,5 +1,7 @@
 #include "e2e/e2e_support.h"
 
+#include <sys/stat.h>
+
 #include <regex>
 
 namespace pairlist::test {
@@ -84,6 +86,31 @@ std::vector<std::string> finishedRows(const std::vector<std::string>& tail,
   rows.erase(rows.begin(), rows.begin() + 2);
   rows.insert(rows.end(), {lastPairRow, "", kCompletionRow, "", kClosingLine, ""});
   return rows;
+}
+
+namespace {
+
+std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+Launcher::Launcher(const std::vector<std::string>& arguments) {
+  std::string script = "#!/bin/sh\nexec " + shellQuoted(PAIRLIST_BINARY);
+  for (const std::string& argument : arguments) script += " " + shellQuoted(argument);
+  dir_.write("launch", script + "\n");
+  EXPECT_EQ(::chmod(path().c_str(), 0755), 0);
+}
+
+PipedRun runWith(const TempDir& dir, const std::vector<std::string>& arguments,
+                 std::string_view input) {
+  const Launcher launcher(arguments);
+  PipedRun result = runPiped(launcher.path(), dir.path(), input, e2eEnvironment());
+  EXPECT_FALSE(result.timedOut) << "the program did not end";
+  return result;
 }
 
 PipedRun runPipedProgram(const TempDir& dir, std::string_view input) {

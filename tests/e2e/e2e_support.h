@@ -28,6 +28,21 @@ inline void startProgram(VtermScreen& screen, const TempDir& dir) {
 // does not end by the deadline is a test failure.
 PipedRun runPipedProgram(const TempDir& dir, std::string_view input);
 
+// The harnesses start the program without arguments; a script in a directory of its own execs
+// it with them, so the process, its descriptors and its status are the program's.
+class Launcher {
+ public:
+  explicit Launcher(const std::vector<std::string>& arguments);
+  std::string path() const { return dir_.file("launch"); }
+
+ private:
+  TempDir dir_;
+};
+
+// As runPipedProgram, the program started with `arguments`.
+PipedRun runWith(const TempDir& dir, const std::vector<std::string>& arguments,
+                 std::string_view input);
+
 // Every row of the screen against `rows` (row 1 first; rows past its end must be empty), each
 // compared without its trailing blanks and after `mask` (which may hide what varies, such as
 // timings); the whole screen is shown on a mismatch.
