@@ -66,7 +66,6 @@ class TextFile {
   int handle() const { return handle_; }
   bool isDevice() const { return kind_.isDevice; }
   bool openedByDeviceWord() const { return kind_.openedByDeviceWord; }
-  bool lineFeedEndsLine() const { return kind_.lineFeedEndsLine; }
   const std::string& name() const { return name_; }
   // A LF byte was read as data, inside a line: the file has Linux line ends, or stray LFs.
   bool sawDataLineFeed() const { return sawDataLineFeed_; }
