@@ -31,10 +31,6 @@ namespace {
 
 using namespace pairlist;
 
-// Row 25 is only ever blanked, so a terminal of 24 rows shows the whole run.
-constexpr int kNeededColumns = runtime::kScreenWidth;
-constexpr int kNeededRows = runtime::kScreenHeight - 1;
-
 // The start-up failure of a terminal that cannot show the screen: the program's message on
 // standard output, and a hint on standard error that says what is needed.
 int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
@@ -44,7 +40,7 @@ int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
   std::fprintf(stderr,
                "pairlist: %s; it needs a terminal of at least %d columns and %d rows that can "
                "position its cursor\n",
-               reason.c_str(), kNeededColumns, kNeededRows);
+               reason.c_str(), platform::kNeededColumns, platform::kNeededRows);
   return 1;
 }
 
@@ -58,7 +54,7 @@ int run(const flow::CommandLine& commandLine) {
       unusable = "TERM is unset or dumb";
     } else if (!terminal->size(&rows, &columns)) {
       unusable = "the terminal does not tell its size";
-    } else if (rows < kNeededRows || columns < kNeededColumns) {
+    } else if (!platform::windowShowsScreen(rows, columns)) {
       unusable = "the terminal has " + std::to_string(columns) + " columns and " +
                  std::to_string(rows) + " rows";
     }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "runtime/message_table.h"
@@ -73,7 +72,7 @@ int waitForKey(Runtime& rt, const RunTimeError& error) {
   writeStandardOutput(rt, "\r\n");
   writeStandardOutput(rt, kHitAnyKey);
   // A short pause, so that a key held down when the error happened does not end the wait.
-  std::this_thread::sleep_for(kKeyWaitPause);
+  rt.clock.pause(kKeyWaitPause);
   try {
     rt.keys.discardTypeAhead();
     // SIGINT counts only at the line editor; here it is ignored like Ctrl+C at other times.

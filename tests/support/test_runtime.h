@@ -3,6 +3,7 @@
 // action raises (with its reason), and a console row as a short expectation can name it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -22,17 +23,21 @@ class CollectedOutput : public runtime::StandardOutput {
   std::string text;
 };
 
-// A clock that stands still.
+// A clock that stands still; its pauses take no time and are only kept.
 class FixedClock : public runtime::Clock {
  public:
   std::int64_t hundredths() override { return 0; }
+  void pause(std::chrono::milliseconds duration) override { pauses.push_back(duration); }
+  std::vector<std::chrono::milliseconds> pauses;
 };
 
 // Gives its readings (hundredths of a second) in turn and repeats the last one (0 when there
-// are none).
+// are none); its pauses take no time and are only kept.
 class ScriptedClock : public runtime::Clock {
  public:
   std::vector<std::int64_t> readings;
+  std::vector<std::chrono::milliseconds> pauses;
+  void pause(std::chrono::milliseconds duration) override { pauses.push_back(duration); }
   std::int64_t hundredths() override {
     if (readings.empty()) return 0;
     const std::int64_t t = readings[next_ < readings.size() ? next_ : readings.size() - 1];
