@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <deque>
+#include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "runtime/message_table.h"
 #include "support/test_run.h"
@@ -28,10 +31,12 @@ class CountingKeys : public KeySource {
   }
   void discardTypeAhead() override {
     discarded = true;
+    if (onDiscard) onDiscard();
     typedAhead = afterDiscard;
   }
   std::deque<Key> typedAhead;
   std::deque<Key> afterDiscard;  // what arrives after the discard
+  std::function<void()> onDiscard;
   bool discarded = false;
   int keysRead = 0;
 };
@@ -50,6 +55,7 @@ TEST_F(ReportTest, RedirectedOutputGetsTheLineAndNoKeyWait) {
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(std::regex_match(output.text, line)) << output.text;
   EXPECT_EQ(keys.keysRead, 0);
+  EXPECT_TRUE(clock.pauses.empty());
 }
 
 TEST_F(ReportTest, MessagesAndAddresses) {
@@ -67,7 +73,12 @@ TEST_F(ReportTest, OnTheConsoleTheLineStandsBelowTheCursorAndOneKeyEndsTheWait) 
   rt.console.moveCursor(11, 40);
   keys.typedAhead = {Key{KeyCode::Char, 'a'}, Key{KeyCode::Enter}};
   keys.afterDiscard = {Key{KeyCode::Interrupt}};  // SIGINT does not end the wait
+  // The pause comes first, through the run's clock: a key held down at the error is dropped.
+  std::vector<std::chrono::milliseconds> pausesAtDiscard;
+  keys.onDiscard = [&] { pausesAtDiscard = clock.pauses; };
   const int status = reportError(rt, RunTimeError{Condition::Numbered, 8, Op::Program});
+  EXPECT_EQ(pausesAtDiscard, std::vector{std::chrono::milliseconds(50)});
+  EXPECT_EQ(clock.pauses, pausesAtDiscard);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(output.text.empty());
   EXPECT_EQ(row(12).substr(0, 35), "Unprintable error in module PAIRLIS");
