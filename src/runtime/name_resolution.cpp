@@ -133,11 +133,14 @@ std::optional<std::string> resolvedEntryName(std::string_view entry) {
 // --long-names, which a run that has it already tried.
 std::string waysToALongName(std::string_view component, const NameOptions& options) {
   std::string ways;
+  const auto add = [&ways](std::string_view way) {
+    if (!ways.empty()) ways += ", or ";
+    ways += way;
+  };
   if (const std::string link = linkNameFor(component); !link.empty()) {
-    ways = "a link named " + link + " reaches it";
+    add("a link named " + link + " reaches it");
   }
-  if (!options.longNames)
-    ways += ways.empty() ? "run again with --long-names" : ", or run again with --long-names";
+  if (!options.longNames) add("run again with --long-names");
   return ways.empty() ? "" : " (" + ways + ")";
 }
 
