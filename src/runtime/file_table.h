@@ -98,7 +98,7 @@ class FileTable {
     FileStatus identity;     // device and inode, for the already-open test
   };
 
-  // 52 when not open.
+  // BadFileNameOrNumber when not open.
   TextFile& textFile(FileNumber number, Op op) {
     TextFile* file =
         static_cast<std::size_t>(number) < byNumber_.size() ? byNumber_[number] : nullptr;
@@ -108,19 +108,19 @@ class FileTable {
     return *file;
   }
   NameOptions nameOptions() const;
-  // 52 for a number out of range, 55 for one in use.
+  // BadFileNameOrNumber for a number out of range, FileAlreadyOpen for one in use.
   void checkNumberFree(FileNumber number, Op op) const;
   ResolvedName resolveForOpen(std::string_view name, FileNumber number, Op op);
   // Opens the disk file or the device that `resolved` names and takes its status; the handle
   // is released again on failure.
   Entry openEntry(const ResolvedName& resolved, FileMode mode, Op op);
-  // 55 when an open disk file, or a disk file read earlier in this run, is the file that
-  // `name` names.
+  // FileAlreadyOpen when an open disk file, or a disk file read earlier in this run, is the
+  // file that `name` names.
   void checkNotOpenElsewhere(const ResolvedName& name, Op op);
-  // 55 when the disk file just opened for output (its descriptor's device and inode) is an
-  // open disk file or one read earlier in this run, however it was reached.
+  // FileAlreadyOpen when the disk file just opened for output (its descriptor's device and inode)
+  // is an open disk file or one read earlier in this run, however it was reached.
   void checkOpenedNotInUse(const ResolvedName& name, const FileStatus& opened, Op op);
-  // 55 for `name`, which is `other` (as it was named), a listing that this run reads.
+  // FileAlreadyOpen for `name`, which is `other` (as it was named), a listing that this run reads.
   [[noreturn]] static void refuseInUse(const ResolvedName& name, const std::string& other, Op op);
   void addEntry(FileNumber number, Entry&& entry);
   void rememberRead(const Entry& entry);

@@ -23,7 +23,9 @@
 namespace pairlist::platform {
 namespace {
 
+using runtime::ErrorNumber;
 using runtime::FileTable;
+using runtime::numberOf;
 using runtime::RunTimeError;
 
 // Exit codes of a child that could not set up what the test needs.
@@ -39,7 +41,7 @@ int inChild(const std::function<int()>& body) {
     try {
       code = body();
     } catch (const RunTimeError& error) {
-      code = error.number;
+      code = numberOf(error.number);
     }
     ::_exit(code);
   }
@@ -48,7 +50,7 @@ int inChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-using test::errorOf;  // kNoError when nothing is raised
+using test::errorOf;
 
 struct PosixFileSystemTest : ::testing::Test {
   test::TempDir dir;
@@ -68,7 +70,7 @@ TEST_F(PosixFileSystemTest, FileSizeLimitIsDiskFullWithEarlierLinesKept) {
     return kNoError;
   });
   ASSERT_NE(number, kCannotSetUp);
-  EXPECT_EQ(number, 61);
+  EXPECT_EQ(number, numberOf(ErrorNumber::DiskFull));
   std::string expected;
   for (int i = 0; expected.size() < kLimit; ++i)
     expected += "line " + std::to_string(1000 + i) + "\r\n";
@@ -86,15 +88,15 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileForOutputIsAnAccessError) {
     return kNoError;
   });
   if (number == kCannotSetUp) GTEST_SKIP() << "cannot drop privileges to test permission bits";
-  EXPECT_EQ(number, 75);
+  EXPECT_EQ(number, numberOf(ErrorNumber::PathFileAccessError));
   EXPECT_EQ(dir.read("LOCKED.DAT"), "old\r\n");
 }
 
 TEST_F(PosixFileSystemTest, DirectoryIsAnAccessErrorBothWays) {
   dir.makeDirectory("SubDir");
-  EXPECT_EQ(errorOf([&] { files.openForInput("subdir", 1); }), 75);
-  EXPECT_EQ(errorOf([&] { files.openForOutput("SUBDIR", 3); }), 75);
-  EXPECT_EQ(errorOf([&] { files.openForInput(".", 1); }), 75);
+  EXPECT_EQ(errorOf([&] { files.openForInput("subdir", 1); }), ErrorNumber::PathFileAccessError);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("SUBDIR", 3); }), ErrorNumber::PathFileAccessError);
+  EXPECT_EQ(errorOf([&] { files.openForInput(".", 1); }), ErrorNumber::PathFileAccessError);
   EXPECT_TRUE(files.empty());
 }
 
@@ -114,13 +116,14 @@ TEST_F(PosixFileSystemTest, HandleLimitIsFileNotFoundOrTooManyFiles) {
       return kNoError;
     });
   };
-  EXPECT_EQ(openUntilRefused(false), 53);
-  EXPECT_EQ(openUntilRefused(true), 67);
+  EXPECT_EQ(openUntilRefused(false), numberOf(ErrorNumber::FileNotFound));
+  EXPECT_EQ(openUntilRefused(true), numberOf(ErrorNumber::TooManyFiles));
 }
 
 TEST_F(PosixFileSystemTest, CharacterDevices) {
   files.openForOutput("/dev/full", 3);
-  EXPECT_EQ(errorOf([&] { files.writeLine(3, "x"); }), 57);  // each line goes out at once
+  // Each line goes out at once.
+  EXPECT_EQ(errorOf([&] { files.writeLine(3, "x"); }), ErrorNumber::DeviceIoError);
   files.closeAllFiles();
 
   files.openForOutput("\\DEV\\NULL", 4);
@@ -186,8 +189,8 @@ TEST(SerialPortTest, AReadyPortIsReadAndAnAbsentOneTimesOut) {
   ASSERT_EQ(::write(master, "LINE.ZIP\r", 9), 9);
   EXPECT_EQ(files.readLine(1), "LINE.ZIP");
   files.closeFiles({1});
-  EXPECT_EQ(errorOf([&] { files.openForInput("com2:", 2); }), 24);
-  EXPECT_EQ(errorOf([&] { files.openForOutput("COM2:", 3); }), 24);
+  EXPECT_EQ(errorOf([&] { files.openForInput("com2:", 2); }), ErrorNumber::DeviceTimeout);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("COM2:", 3); }), ErrorNumber::DeviceTimeout);
   EXPECT_TRUE(files.empty());
   ::close(master);
 }
