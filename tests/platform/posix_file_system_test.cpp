@@ -189,6 +189,13 @@ TEST(SerialPortTest, AReadyPortIsReadAndAnAbsentOneTimesOut) {
   ASSERT_EQ(::write(master, "LINE.ZIP\r", 9), 9);
   EXPECT_EQ(files.readLine(1), "LINE.ZIP");
   files.closeFiles({1});
+  // Written, the port gets each line as it is written.
+  files.openForOutput("com1:", 3);
+  files.writeLine(3, "SENT.ZIP");
+  char sent[16] = {};
+  ASSERT_EQ(::read(master, sent, sizeof sent), 10);
+  EXPECT_EQ(std::string(sent, 10), "SENT.ZIP\r\n");
+  files.closeFiles({3});
   EXPECT_EQ(errorOf([&] { files.openForInput("com2:", 2); }), ErrorNumber::DeviceTimeout);
   EXPECT_EQ(errorOf([&] { files.openForOutput("COM2:", 3); }), ErrorNumber::DeviceTimeout);
   EXPECT_TRUE(files.empty());
