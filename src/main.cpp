@@ -24,6 +24,7 @@
 #include "platform/terminal_keys.h"
 #include "runtime/code_page.h"
 #include "runtime/console.h"
+#include "runtime/error.h"
 #include "runtime/error_report.h"
 #include "runtime/message_table.h"
 
@@ -109,7 +110,7 @@ int run(const flow::CommandLine& commandLine) {
 
   if (display) display->finish(rt.console);
   // After a hang-up nobody is left at the terminal to be told how to put it right.
-  if (terminal) terminal->restore(status == 128 + SIGHUP);
+  if (terminal) terminal->restore(status == runtime::exitStatusForSignal(SIGHUP));
   // Below the final screen, once the terminal is the shell's again.
   // Names in them are code page 437 bytes; a UTF-8 terminal shows them as their characters.
   for (const std::string& line : rt.standardErrorLines) {

@@ -49,7 +49,7 @@ class Console {
   void attach(Display* display);
 
   void clearScreen();
-  // 5 "Illegal function call" outside rows 1..25 / columns 1..80.
+  // IllegalFunctionCall outside rows 1..25 / columns 1..80.
   void moveCursor(int row, int column);
   void printText(std::string_view text, ItemEnd end);
   void printNumber(Real value, ItemEnd end);

@@ -63,7 +63,7 @@ RunTimeError closeAllReporting(Runtime& rt, RunTimeError current) {
 }
 
 int exitStatusFor(const RunTimeError& error) {
-  if (error.condition == Condition::FatalSignal) return 128 + error.signal;
+  if (error.condition == Condition::FatalSignal) return exitStatusForSignal(error.signal);
   return 1;
 }
 
@@ -121,7 +121,7 @@ int reportError(Runtime& rt, const RunTimeError& error) {
   current = closeAllReporting(rt, current);
   if (current.condition == Condition::FatalSignal) return exitStatusFor(current);
   // A fatal signal that cut the report short (its write blocked) ends the run as at a key wait.
-  if (pendingFatalSignal != 0) return 128 + pendingFatalSignal;
+  if (pendingFatalSignal != 0) return exitStatusForSignal(pendingFatalSignal);
   if (rt.inputIsConsole && rt.outputIsConsole) return waitForKey(rt, current);
   return exitStatusFor(current);
 }

@@ -12,7 +12,7 @@ namespace pairlist::runtime {
 using Text = std::string;
 using Real = float;
 
-// The most bytes one text can hold; a longer line raises 14 "Out of string space".
+// The most bytes one text can hold; a longer line raises OutOfStringSpace.
 inline constexpr std::size_t kMaxTextLength = 32767;
 
 enum class Order { Less, Equal, Greater };

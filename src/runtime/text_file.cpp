@@ -178,8 +178,8 @@ inline bool TextFile::takeUsualLine(std::string_view& line) {
 
 // The usual line: it ends with CR LF inside the buffer (or with any line end, where a LF ends
 // lines), and no other byte that the rules look at comes before its end. It is taken in one
-// copy, or none, unless it is longer than a text may be: gathering raises 14 for that. What a
-// device word opened is never asked for the byte after a CR.
+// copy, or none, unless it is longer than a text may be: gathering raises OutOfStringSpace for
+// that. What a device word opened is never asked for the byte after a CR.
 std::string_view TextFile::takeLine(Text& spare, Op op) {
   if (kind_.lineFeedEndsLine) {
     const char* buffer = buffer_.data();
