@@ -75,7 +75,8 @@ TEST(EntryKeyTest, AgreesWithTheRuleAsStatedOnEveryShortLine) {
     for (const KeyForm form : {KeyForm::Loading, KeyForm::Reading}) {
       const std::string reference = referenceKey(line, form);
       ASSERT_EQ(entryKey(line, form), reference) << testing::PrintToString(line);
-      ASSERT_EQ(entryKeyOf(line, form).packed, packKey(reference)) << testing::PrintToString(line);
+      ASSERT_EQ(entryKeyOf(line, form).packed, PackedKey::of(reference))
+          << testing::PrintToString(line);
     }
     if (length == 9) return;
     for (const char c : kBytes) {
