@@ -526,7 +526,7 @@ struct HeldOwner {
 
 // The console holds a copy of what a held print is made from, so its owner may change that
 // state without printing, or go, before the next frame: the frame shows the last text printed.
-TEST(PrintHeld, TheOwnerMayChangeOrGoBeforeTheNextFrame) {
+TEST(ConsoleHeldPrint, TheOwnerMayChangeOrGoBeforeTheNextFrame) {
   Console console;
   PairRowFrames frames;
   console.attach(&frames);
