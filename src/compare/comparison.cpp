@@ -21,17 +21,18 @@ using runtime::Order;
 
 constexpr int kPairRow = 21;
 constexpr int kPairColumn = 2;
-// Where the next print zone after a key from column 2 begins.
+// Where the next print zone after a key of at most kKeyLength bytes from column 2 begins.
 constexpr int kSecondKeyColumn = runtime::nextZoneColumn(kPairColumn + int{listing::kKeyLength});
 
-// The row that collects the three completion messages.
+// The row that collects the completion messages.
 constexpr int kMessagesRow = 23;
 
 // Covers columns 2 to 62 of the pair row.
 constexpr std::string_view kPairBlanks =
     "                                                             ";
 static_assert(kPairBlanks.size() == 61);
-// Both keys and the zone after the first lie on the blanked part of the row.
+// Both keys lie on the blanked part of the row, and a whole zone of room follows the second
+// key's column, so the keys printed one by one (NextZone) put it there too.
 static_assert(kSecondKeyColumn + int{listing::kKeyLength} <=
                   kPairColumn + int{kPairBlanks.size()} &&
               kSecondKeyColumn + runtime::kZoneWidth <= runtime::kScreenWidth + 1);
@@ -78,6 +79,17 @@ class PairRow {
   runtime::Console& console_;
 };
 
+void printNotices(runtime::Console& console) {
+  console.printText("", ItemEnd::LineEnd);
+  for (const PassRow& pass : kPasses) {
+    std::string notice = "Output file for ";
+    notice += pass.noticeWords;
+    notice += " will be ";
+    notice += pass.result.name;
+    console.printText(notice, ItemEnd::LineEnd);
+  }
+}
+
 class Comparison {
  public:
   Comparison(runtime::Runtime& rt, const runtime::Text& yourName, const runtime::Text& bbsName)
@@ -88,6 +100,25 @@ class Comparison {
         bbs_(Side::Bbs, rt.files),
         pairRow_(rt.console) {}
 
+  // One pass, its merge and drain made for its row: the row's rules are constants in its loop.
+  // The notices stand under the answers once the first pass has opened its files.
+  template <std::size_t kPass>
+  void runPass() {
+    constexpr const PassRow& pass = kPasses[kPass];
+    openFiles(pass);
+    if constexpr (kPass == 0) printNotices(rt_.console);
+    const MergeEnd end = merge<kPass>();
+    if constexpr (pass.drains) {
+      if (end.ended != *pass.drains) {
+        drain(reader<*pass.drains>(), pass.result.number, end.otherEntryUnmatched);
+      }
+    }
+    complete(pass);
+  }
+
+  ListingKeys keysSeen() const { return {yours_.seen, bbs_.seen}; }
+
+ private:
   // Both listings before the result file, so a listing that cannot be opened leaves every
   // result file as it was.
   void openFiles(const PassRow& pass) {
@@ -98,27 +129,12 @@ class Comparison {
     rt_.files.openForOutput(pass.result.name, pass.result.number);
   }
 
-  // One pass's merge and drain, made for its row: the row's rules are constants in its loop.
-  template <std::size_t kPass>
-  void run() {
-    constexpr const PassRow& pass = kPasses[kPass];
-    const MergeEnd end = merge<kPass>();
-    if constexpr (pass.drains) {
-      if (end.ended != *pass.drains) {
-        drain(reader<*pass.drains>(), pass.result.number, end.otherEntryUnmatched);
-      }
-    }
-  }
-
   void complete(const PassRow& pass) {
     rt_.files.closeFiles({yours_.fileNumber, bbs_.fileNumber, pass.result.number});
     rt_.console.moveCursor(kMessagesRow, pass.messageColumn);
     rt_.console.printText(pass.completedMessage, ItemEnd::LineEnd);
   }
 
-  ListingKeys keysSeen() const { return {yours_.seen, bbs_.seen}; }
-
- private:
   template <Side side>
   ListingReader& reader() {
     if constexpr (side == Side::Yours) return yours_;
@@ -213,28 +229,12 @@ class Comparison {
   PairRow pairRow_;
 };
 
-void printNotices(runtime::Console& console) {
-  console.printText("", ItemEnd::LineEnd);
-  for (const PassRow& pass : kPasses) {
-    std::string notice = "Output file for ";
-    notice += pass.noticeWords;
-    notice += " will be ";
-    notice += pass.result.name;
-    console.printText(notice, ItemEnd::LineEnd);
-  }
-}
-
 }  // namespace
 
 ListingKeys runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
                           const runtime::Text& bbsName) {
   Comparison comparison(rt, yourName, bbsName);
-  // The notices stand under the answers once the first pass has opened its files.
-  [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
-    ((comparison.openFiles(kPasses[kPass]), kPass == 0 ? printNotices(rt.console) : void(),
-      comparison.run<kPass>(), comparison.complete(kPasses[kPass])),
-     ...);
-  }
+  [&]<std::size_t... kPass>(std::index_sequence<kPass...>) { (comparison.runPass<kPass>(), ...); }
   (std::make_index_sequence<kPasses.size()>());
   // Both line ends fall on the last row of the text area, so each scrolls it up by one.
   rt.console.printText("", ItemEnd::LineEnd);
