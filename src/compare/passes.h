@@ -87,9 +87,15 @@ constexpr const ResultFile& unmatchedResultOf(Side side) {
   return kPasses[unmatchedPassOf(side)].result;
 }
 
+// Every row keeps the merge rules and opens its result file under a number that neither open
+// listing has; each listing's unmatched entries have a result file.
 static_assert([] {
-  for (const PassRow& row : kPasses)
+  for (const PassRow& row : kPasses) {
     if (!keepsTheMergeRules(row)) return false;
+    if (row.result.number == listing::kYourListing.number ||
+        row.result.number == listing::kBbsListing.number)
+      return false;
+  }
   return unmatchedPassOf(Side::Yours) < kPasses.size() &&
          unmatchedPassOf(Side::Bbs) < kPasses.size();
 }());
