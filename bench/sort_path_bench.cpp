@@ -175,7 +175,8 @@ void printSummary() {
     const double peak = std::max(f.piped.peakMegabytes, f.terminal.peakMegabytes);
     const double bound = pairlist::bench::terminalByteBound(f.terminal.seconds);
     // One listing's keys are in memory at a time.
-    const double bytesPerEntry = (peak - g_baselineMegabytes) * 1024 * 1024 / entries;
+    const double bytesPerEntry =
+        (peak - g_baselineMegabytes) * 1024 * 1024 / static_cast<double>(entries);
     std::printf("%9ld %9.2f %7.2f %11.2f %11.2f %10.2f %12.1f %10.1f %12llu %12.0f\n", entries,
                 f.piped.seconds / f.sort.seconds, f.lineFeeds.seconds / f.piped.seconds,
                 f.terminal.seconds / f.piped.seconds,
@@ -199,7 +200,9 @@ void printSummary() {
   bool fullTimeMet = true, fullPeakMet = true;
   for (const auto& [entries, f] : g_figures) {
     const double boundMegabytes =
-        (static_cast<double>(f.listingBytes) + 16.0 * entries) / (1024 * 1024) + 4;
+        (static_cast<double>(f.listingBytes) + 16.0 * static_cast<double>(entries)) /
+            (1024 * 1024) +
+        4;
     std::printf("%9ld %20s %12.2f %10.2f %14.2f\n", entries, cell(f.fullLines),
                 f.fullLines.seconds / f.piped.seconds, f.fullLines.peakMegabytes, boundMegabytes);
     if (entries == 1'000'000) {

@@ -231,7 +231,7 @@ TEST(ComparisonBells, EachShowingOfAKeyWithABellRingsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, ComparisonTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace pairlist::compare

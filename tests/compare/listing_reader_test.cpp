@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"LongThenShort",
                    kLong + "\r\n " + std::string(400, 'y') + "\r\nB\r\n",
                    {{kLong, "LONGFILE"}, {"B", "B"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace pairlist::compare

@@ -61,8 +61,8 @@ TEST_P(ComparisonE2e, AnswerNComparesTheListingsAsTypedAndEndsAfterTwoScrolls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, ComparisonE2e, testing::Values(25, 24),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Rows" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& test) {
+                           return "Rows" + std::to_string(test.param);
                          });
 
 // Answers typed while the program is still starting were typed under the terminal's cooked

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidRun{"WrongAnswersFirst", "OWN.LST\nBBS.LST\nyes\n\n1\nN\n"},
                     // Blanks around a name are not part of it.
                     ValidRun{"BlanksAroundNames", "  OWN.LST  \n\"BBS.LST\"\nn\n"}),
-    [](const testing::TestParamInfo<ValidRun>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ValidRun>& test) { return test.param.name; });
 
 TEST(PipedRunE2e, AListingReadFromTheKeyboardDeviceGetsWhatFollowsTheAnswers) {
   TempDir dir;

@@ -109,9 +109,9 @@ TEST_P(TerminatingSignalE2e, MidRunClosesTheFilesWithTheirContents) {
 INSTANTIATE_TEST_SUITE_P(Signals, TerminatingSignalE2e,
                          testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
                                          SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS, SIGRTMIN),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == SIGRTMIN ? std::string("RTMIN")
-                                                         : std::string(sigabbrev_np(info.param));
+                         [](const testing::TestParamInfo<int>& test) {
+                           return test.param == SIGRTMIN ? std::string("RTMIN")
+                                                         : std::string(sigabbrev_np(test.param));
                          });
 
 // Every wait of a whole run interrupted over and over by signals that do not end it (resizes,

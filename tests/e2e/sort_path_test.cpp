@@ -104,10 +104,10 @@ TEST_P(SortPathE2e, LoadsSortsCopiesAndComparesTheCopies) {
 INSTANTIATE_TEST_SUITE_P(Runs, SortPathE2e,
                          testing::Values(SortRun{25, "y"}, SortRun{24, "Y"},
                                          SortRun{25, "y", true}),
-                         [](const testing::TestParamInfo<SortRun>& info) {
-                           return "Rows" + std::to_string(info.param.height) +
-                                  (info.param.answer == "y" ? "Lower" : "Upper") +
-                                  (info.param.fullLines ? "FullLines" : "");
+                         [](const testing::TestParamInfo<SortRun>& test) {
+                           return "Rows" + std::to_string(test.param.height) +
+                                  (test.param.answer == "y" ? "Lower" : "Upper") +
+                                  (test.param.fullLines ? "FullLines" : "");
                          });
 
 // A listing that comes slowly (a FIFO whose writer waits): the running count of what has come

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "UL.DAT\nBBS.LST\nn\n", "File already open",
                   "pairlist: UL.DAT: the listing UL.DAT is this file, and a listing is never "
                   "written over; give it another name"}),
-    [](const testing::TestParamInfo<FailedRun>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FailedRun>& test) { return test.param.name; });
 
 TEST(StandardErrorE2e, ACleanRunWritesNothingThereOnEitherPath) {
   for (const std::string input : {"OWN.LST\nBBS.LST\nn\n", "OWN.LST\nBBS.LST\ny\n"}) {

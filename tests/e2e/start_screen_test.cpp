@@ -198,8 +198,8 @@ TEST_P(StartScreenE2e, CtrlCAtTheFirstPromptBreaksAndRestoresTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, StartScreenE2e, testing::Values(25, 24),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Rows" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& test) {
+                           return "Rows" + std::to_string(test.param);
                          });
 
 }  // namespace

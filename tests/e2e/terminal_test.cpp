@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, UnusableTerminalE2e,
                                          Unusable{"SeventyNineColumns", 25, 79, "xterm-256color"},
                                          Unusable{"Dumb", 25, 80, "dumb"},
                                          Unusable{"EmptyTerm", 25, 80, ""}),
-                         [](const testing::TestParamInfo<Unusable>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<Unusable>& test) {
+                           return test.param.name;
                          });
 
 // The first prompt with "abc" typed at it, as the resize scenarios begin.

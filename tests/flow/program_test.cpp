@@ -32,6 +32,24 @@ struct ProgramRun : test::TestRun {
 
 struct ProgramTest : ::testing::Test, ProgramRun {};
 
+// After a sort the comparison reads the copies, so the results hold their keys; a later run
+// that does not sort reads the listings as typed and leaves the copies as they are.
+TEST_F(ProgramTest, TheSortedCopiesReplaceTheListingsUntilARunThatDoesNotSort) {
+  dir.write("OWN.LST", "B.ZIP\r\nA.ZIP\r\n");
+  dir.write("BBS.LST", "C.ZIP\r\n");
+  ASSERT_FALSE(runAfter(true, "OWN.LST", "BBS.LST"));
+  EXPECT_EQ(dir.read("UL.DAT"), "A\r\nB\r\n");
+  EXPECT_EQ(dir.read("DL.DAT"), "C\r\n");
+
+  dir.write("OWN.LST", "Z.ZIP\r\n");
+  runtime::Runtime later(keys, fileSystem, clock, output);
+  runAfterAnswers(later, "OWN.LST", "BBS.LST", false);
+  EXPECT_EQ(dir.read("UL.DAT"), "Z.ZIP\r\n");
+  EXPECT_EQ(dir.read("DL.DAT"), "C.ZIP\r\n");
+  EXPECT_EQ(dir.read("xyz321z.bbs"), "A\r\nB\r\n");
+  EXPECT_EQ(dir.read("xyz321x.bbs"), "C\r\n");
+}
+
 TEST_F(ProgramTest, StartScreenPromptsAndTheRepeatedSortQuestion) {
   keys.type("OWN.LST\r").type("BBS.LST\r").type("yes\r").type("q\r").type("\r").type("n\r");
   EXPECT_EQ(runProgram(rt), 1);  // neither listing exists

@@ -40,8 +40,8 @@ TEST_P(CorpusTest, EveryInputHoldsTheProperties) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusTest, testing::ValuesIn(kTargets),
-                         [](const testing::TestParamInfo<NamedTarget>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<NamedTarget>& test) {
+                           return std::string(test.param.name);
                          });
 
 }  // namespace

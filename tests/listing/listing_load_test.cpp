@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"CountWidensPastNine",
                  "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n",
                  {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LoadCase>& test) { return test.param.name; });
 
 TEST(LoadListingTest, TheBbsListingUsesFileTwoAndRowFifteen) {
   TestRun run;

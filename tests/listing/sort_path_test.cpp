@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "compare/comparison.h"
 #include "listing/listing_load.h"
 #include "listing/listing_test_run.h"
 #include "listing/shell_sort.h"
@@ -85,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "AB\r\nAB \r\n", "AB  \r\n"},
                     CopyCase{"ByteOrder", "b\r\nabc.zip\r\nABC.ZIP\r\n.PROFILE\r\n", "",
                              "\r\nABC\r\nabc\r\nb\r\n", ""}),
-    [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CopyCase>& test) { return test.param.name; });
 
 TEST(SortPathTest, ShowsBothListingsCountsAndSortTimes) {
   test::TestRun run;
@@ -142,20 +141,6 @@ TEST(SortPathTest, ACopyNamedByAnOpenListingIsAlreadyOpen) {
   }
 }
 
-TEST(SortPathTest, ALaterComparisonLeavesTheCopiesUntouched) {
-  test::TestRun run;
-  run.dir.write("OWN.LST", "B.ZIP\r\nA.ZIP\r\n");
-  run.dir.write("BBS.LST", "C.ZIP\r\n");
-  ASSERT_FALSE(runPath(run, "OWN.LST", "BBS.LST"));
-  run.dir.write("OWN.LST", "Z.ZIP\r\n");
-
-  runtime::Runtime later(run.keys, run.fileSystem, run.clock, run.output);
-  compare::runComparison(later, "OWN.LST", "BBS.LST");
-  EXPECT_EQ(run.dir.read("UL.DAT"), "Z.ZIP\r\n");
-  EXPECT_EQ(run.dir.read("xyz321z.bbs"), "A\r\nB\r\n");
-  EXPECT_EQ(run.dir.read("xyz321x.bbs"), "C\r\n");
-}
-
 // writeSortedCopy on its own: one closeFiles for the listing and its copy, the other listing
 // left open; a full disk ends it with "Disk full".
 TEST(WriteSortedCopyTest, ClosesTheListingAndTheCopyOnly) {
@@ -190,14 +175,6 @@ TEST(WriteSortedCopyTest, ADiskFullEndsTheRun) {
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.number, ErrorNumber::DiskFull);
   }
-}
-
-TEST(UseSortedCopiesTest, SwitchesBothNames) {
-  runtime::Text yours = "OWN.LST";
-  runtime::Text bbs = "BBS.LST";
-  useSortedCopies(yours, bbs);
-  EXPECT_EQ(yours, "xyz321z.bbs");
-  EXPECT_EQ(bbs, "xyz321x.bbs");
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST(ByteScanTest, FindsALowByteAnywhereInATextOfAnyLength) {
 // Exact for every byte value in every place: no borrow or carry reaches a neighbour, so a zero
 // byte beside a 01h or an 80h is told apart from them.
 TEST(ByteScanTest, BytesBelowMarksExactlyTheBytesBelowTheLimit) {
-  for (const std::uint8_t limit : {1, 0x1B, 0x20, 0x80}) {
+  for (const int limitValue : {1, 0x1B, 0x20, 0x80}) {
+    const auto limit = static_cast<std::uint8_t>(limitValue);
     for (int value = 0; value < 256; ++value) {
       for (int place = 0; place < 8; ++place) {
         for (const std::uint64_t beside : {0x00ULL, 0x01ULL, 0x80ULL, 0xFFULL}) {

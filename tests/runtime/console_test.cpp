@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -224,7 +226,8 @@ TEST(ConsoleTest, CursorMovesAtTheirEdges) {
 TEST(ConsoleTest, ControlBytesWithoutAMeaningShowTheirGlyphs) {
   Console console;
   console.moveCursor(3, 1);
-  for (const std::uint8_t byte : {0x00, 0x01, 0x06, 0x08, 0x0E, 0x1B, 0x7F, 0xFF}) {
+  for (const std::uint8_t byte :
+       std::initializer_list<std::uint8_t>{0x00, 0x01, 0x06, 0x08, 0x0E, 0x1B, 0x7F, 0xFF}) {
     console.putChar(byte);
   }
   EXPECT_EQ(console.rowText(3).substr(0, 8), std::string("\x00\x01\x06\x08\x0E\x1B\x7F\xFF", 8));
@@ -502,7 +505,7 @@ TEST_P(PrintAtSequence, IsMoveCursorAndPrintText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, PrintAtSequence, testing::ValuesIn(kPrintAtCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A display that keeps row 21 of every frame drawn when the model must be current.
 class PairRowFrames final : public Display {
@@ -599,8 +602,9 @@ TEST(KeysTest, KeyForByte) {
     SCOPED_TRACE(int{byte});
     EXPECT_EQ(keyForByte(byte), (Key{code, 0}));
   }
-  for (const std::uint8_t byte : {0x01, 0x04, 0x0F, 0x10, 0x11, 0x13, 0x16, 0x17, 0x18, 0x19, 0x1A,
-                                  0x20, 0x41, 0x7E, 0x80, 0xFF}) {
+  for (const std::uint8_t byte :
+       std::initializer_list<std::uint8_t>{0x01, 0x04, 0x0F, 0x10, 0x11, 0x13, 0x16, 0x17, 0x18,
+                                           0x19, 0x1A, 0x20, 0x41, 0x7E, 0x80, 0xFF}) {
     SCOPED_TRACE(int{byte});
     EXPECT_EQ(keyForByte(byte), (Key{KeyCode::Char, byte}));
   }

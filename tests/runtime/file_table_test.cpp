@@ -179,7 +179,7 @@ TEST_P(TableErrors, RaiseTheirNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableErrors, ::testing::ValuesIn(kErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FileTableTest, ListingNamedLikeAResultFileMakesItsOpenFail) {
   dir.write("xyz321z.bbs", "old\r\n");
@@ -236,7 +236,7 @@ TEST_P(WriteFaults, EndTheWriteAndAreReportedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults, ::testing::ValuesIn(kWriteFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FileTableTest, FailingCloseLeavesTheTableFirst) {
   dir.write("A.LST", "a\r\n");

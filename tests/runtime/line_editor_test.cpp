@@ -38,10 +38,10 @@ const std::string kSortQuestion = "Sort files first? (Y or N)";
 
 // One piece of a key script: typed bytes, or a key that has no single byte (Del, Up, ...).
 struct Piece {
-  Piece(const char* bytes) : bytes(bytes) {}           // NOLINT: scripts read best without wrappers
+  Piece(const char* typed) : bytes(typed) {}           // NOLINT: scripts read best without wrappers
   Piece(std::string text) : bytes(std::move(text)) {}  // NOLINT
   Piece(KeyCode code) : key(Key{code, 0}), isKey(true) {}  // NOLINT
-  Piece(Key key) : key(key), isKey(true) {}                // NOLINT
+  Piece(Key single) : key(single), isKey(true) {}          // NOLINT
   std::string bytes;
   Key key;
   bool isKey = false;

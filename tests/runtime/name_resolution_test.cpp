@@ -278,7 +278,8 @@ TEST(LongNames, NameTheFileAsTypedOrItsOnlyMatchInAnotherCase) {
       {"long-directory-name\\..\\.\\board.2024.lst", "board.2024.lst", "BOARD.2024.LST"},
       {"case-unique.lst", "Case-Unique.Lst", "CASE-UNIQUE.LST"},
       {"MIXED-DIR/inner-file.TXT", "Mixed-Dir/Inner-File.txt", "MIXED-DIR\\INNER-FILE.TXT"},
-      {"long-directory-name", "long-directory-name", "LONG-DIRECTORY-NAME"},  // opens, then PathFileAccessError
+      {"long-directory-name", "long-directory-name",
+       "LONG-DIRECTORY-NAME"},               // opens, then PathFileAccessError
       {"Twin.lst", "Twin.lst", "TWIN.LST"},  // spelled exactly: no ambiguity
       {"twin.lst", nullptr},                 // two in other cases: the rules pick
       {"LISTING_20249999", nullptr},         // look-alikes are other files

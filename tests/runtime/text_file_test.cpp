@@ -211,7 +211,7 @@ TEST_P(ReadRules, LinesAndEndTests) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReadRules, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Where a LF alone ends a line too: CR LF, CR and LF each end one, whichever read they fall in.
 const ReadCase kLineFeedCases[] = {
@@ -246,7 +246,7 @@ const ReadCase kLineFeedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(LineFeedEnds, ReadRules, ::testing::ValuesIn(kLineFeedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 std::string xs(std::size_t n) { return std::string(n, 'x'); }
 
