@@ -7,7 +7,6 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
