@@ -41,7 +41,8 @@ constexpr std::string_view kDescription =
     "\n"
     "Exit status: 0 after a normal end; 1 after an error report, a start-up\n"
     "failure or Ctrl+C; 2 after a usage error; 128 + the signal's number after\n"
-    "SIGTERM, SIGHUP or SIGQUIT.\n"
+    "a signal that ends the program (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM,\n"
+    "...; a terminal that hangs up is SIGHUP).\n"
     "\n"
     "The manual: man pairlist (in the source tree: man -l docs/pairlist.1).\n";
 

@@ -104,8 +104,9 @@ int reportError(Runtime& rt, const RunTimeError& error) {
   RunTimeError current = error;
   switch (current.condition) {
     case Condition::FatalSignal:
-      // No report: the files are closed with their buffers written, and the run ends.
-      current = closeAllReporting(rt, current);
+      // No report: the files are closed with their buffers written, and the run ends with
+      // this signal's status, whatever a close meets.
+      closeAllReporting(rt, current);
       return exitStatusFor(error);
     case Condition::OutOfMemory:
       // Text alone: no file is closed and there is no key wait.
