@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -31,7 +31,7 @@ constexpr int kLastRowOfALineEndInPlace = kTextAreaBottom - 1;
 bool hasControlByte(std::string_view text) {
   const char* p = text.data();
   const std::size_t size = text.size();
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
   constexpr std::size_t kBlock = sizeof(__m128i);
   if (size >= kBlock) {
     const __m128i highest = _mm_set1_epi8(0x1F);

@@ -14,7 +14,7 @@
 
 #include "runtime/os_errors.h"
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
 #include <emmintrin.h>
 #endif
 
@@ -37,7 +37,7 @@ struct SpecialBytes {
 };
 constexpr SpecialBytes kSpecial;
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
 constexpr std::ptrdiff_t kBlock = sizeof(__m128i);
 #endif
 
@@ -49,7 +49,7 @@ constexpr std::ptrdiff_t kBlock = sizeof(__m128i);
 inline const char* findSpecial([[maybe_unused]] const char* start, const char* p, const char* end,
                                bool isDevice) {
   const std::array<bool, kByteValues>& special = isDevice ? kSpecial.device : kSpecial.disk;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
   const __m128i highest = _mm_set1_epi8(kCtrlZ);
   // The bytes of a block that are at most 1Ah: those the unsigned minimum with 1Ah leaves as
   // they are.
@@ -93,7 +93,7 @@ static_assert(kDiskReadSize % kScanBlock == 0);
 // A bit for each of the 64 bytes at p that is at most 1Ah, the lowest bit for the first byte:
 // the bytes the read rules look at, and the other control bytes up to 1Ah (a tab, for one).
 inline std::uint64_t lowBytes(const char* p) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
   const __m128i highest = _mm_set1_epi8(kCtrlZ);
   const auto block = [&](int i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * kBlock));
