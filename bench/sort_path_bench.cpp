@@ -1,7 +1,9 @@
 // The whole "Y" path of the real program on generated unsorted listings, piped and with its
 // screen on a pseudo-terminal, side by side with LC_ALL=C sort of the same two listings: wall
-// and processor times, peak memory, and the bytes sent to the terminal. The figures of each
-// size are the best of its iterations: on a shared machine the best is the most repeatable.
+// and processor times, peak memory, and the bytes sent to the terminal; beside the piped run,
+// the same listings with LF line ends read with --lf, which must give the same files as fast.
+// The figures of each size are the best of its iterations: on a shared machine the best is the
+// most repeatable.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,16 +35,21 @@ std::string randomName(std::mt19937& random) {
 }
 
 // A listing of `names` in their order, about 50 bytes a line, with a continuation line after
-// every fourth entry.
-void writeListing(const fs::path& listing, const std::vector<std::string>& names,
-                  std::mt19937& random) {
-  std::ofstream out(listing, std::ios::binary);
+// every fourth entry; `name` with CR LF line ends, `name` + "LF" the same with LF ones.
+void writeListing(const fs::path& dir, const std::string& name,
+                  const std::vector<std::string>& names, std::mt19937& random) {
+  std::ofstream out(dir / name, std::ios::binary);
+  std::ofstream outLf(dir / (name + "LF"), std::ios::binary);
   char line[128];
+  const auto put = [&](const char* text) {
+    out << text << "\r\n";
+    outLf << text << "\n";
+  };
   for (std::size_t i = 0; i < names.size(); ++i) {
-    std::snprintf(line, sizeof line, "%-12s %7u  Some description of the file\r\n",
+    std::snprintf(line, sizeof line, "%-12s %7u  Some description of the file",
                   (names[i] + ".ZIP").c_str(), static_cast<unsigned>(random() % 999999));
-    out << line;
-    if (i % 4 == 0) out << "                     more description text\r\n";
+    put(line);
+    if (i % 4 == 0) put("                     more description text");
   }
 }
 
@@ -58,8 +65,8 @@ fs::path workload(long entries) {
     theirs.push_back(random() % 2 == 0 ? yours[random() % yours.size()] : randomName(random));
   }
   std::shuffle(theirs.begin(), theirs.end(), random);
-  writeListing(dir / "OWN", yours, random);
-  writeListing(dir / "BBS", theirs, random);
+  writeListing(dir, "OWN", yours, random);
+  writeListing(dir, "BBS", theirs, random);
   return dir;
 }
 
@@ -68,9 +75,23 @@ const char* const kSortScript =
     "LC_ALL=C sort -o OWN.sorted OWN && LC_ALL=C sort -o BBS.sorted BBS";
 
 struct Figures {
-  ChildRun piped, terminal, sort, fullLines;
+  ChildRun piped, lineFeeds, terminal, sort, fullLines;
   std::uintmax_t listingBytes = 0;  // the larger of the two listings
 };
+
+std::string contentsOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a run writes: the sorted working copies and the three result files.
+std::vector<std::string> resultsIn(const fs::path& dir) {
+  std::vector<std::string> results;
+  for (const char* name : {"xyz321z.bbs", "xyz321x.bbs", "UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+    results.push_back(contentsOf(dir / name));
+  }
+  return results;
+}
 std::map<long, Figures> g_figures;
 double g_baselineMegabytes = 0;
 
@@ -78,14 +99,33 @@ void BM_SortPath(benchmark::State& state) {
   const long entries = state.range(0);
   const fs::path dir = workload(entries);
   Figures figures;
-  figures.piped.seconds = figures.terminal.seconds = figures.sort.seconds = 1e9;
-  figures.fullLines.seconds = 1e9;
+  figures.piped.seconds = figures.lineFeeds.seconds = figures.terminal.seconds =
+      figures.sort.seconds = figures.fullLines.seconds = 1e9;
   figures.listingBytes = std::max(fs::file_size(dir / "OWN"), fs::file_size(dir / "BBS"));
+  bool sameWithLineFeeds = true;
+  std::vector<std::string> lineFeedResults;
+  const auto runLineFeeds = [&] {
+    figures.lineFeeds =
+        best(figures.lineFeeds, launcher.run({PAIRLIST_BINARY, "--lf"}, "OWNLF\nBBSLF\ny\n", dir));
+    lineFeedResults = resultsIn(dir);
+  };
+  long iteration = 0;
   for (auto _ : state) {
+    // The CR LF and the LF run take turns at going first, so that neither always meets what
+    // the runs before it left behind (files still being written back, a colder cache).
+    const bool lineFeedsFirst = iteration++ % 2 == 1;
+    if (lineFeedsFirst) {
+      state.PauseTiming();
+      runLineFeeds();
+      state.ResumeTiming();
+    }
     const ChildRun piped = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", dir);
     state.SetIterationTime(piped.seconds);
     figures.piped = best(figures.piped, piped);
     state.PauseTiming();
+    const std::vector<std::string> results = resultsIn(dir);
+    if (!lineFeedsFirst) runLineFeeds();
+    sameWithLineFeeds = sameWithLineFeeds && lineFeedResults == results;
     figures.terminal = best(
         figures.terminal, launcher.run({PAIRLIST_BINARY}, "OWN\rBBS\ry\r", dir, Screen::Terminal));
     figures.sort = best(figures.sort, launcher.run({"/bin/sh", "-c", kSortScript}, "", dir));
@@ -93,8 +133,10 @@ void BM_SortPath(benchmark::State& state) {
                              launcher.run({PAIRLIST_BINARY, "--full-lines"}, "OWN\nBBS\ny\n", dir));
     state.ResumeTiming();
   }
+  if (!sameWithLineFeeds) state.SkipWithError("the runs with LF line ends wrote other files");
   state.counters["peak_MB"] = figures.piped.peakMegabytes;
   state.counters["vs_sort"] = figures.piped.seconds / figures.sort.seconds;
+  state.counters["lf_vs"] = figures.lineFeeds.seconds / figures.piped.seconds;
   g_figures[entries] = figures;
 }
 
@@ -109,30 +151,34 @@ BENCHMARK(BM_SortPath)
 void printSummary() {
   std::printf(
       "\nwall seconds, best of the iterations (user + system processor seconds in brackets)\n");
-  std::printf("%9s %20s %20s %20s\n", "entries", "Y piped", "Y on a terminal", "LC_ALL=C sort");
+  std::printf("%9s %20s %20s %20s %20s\n", "entries", "Y piped", "Y --lf, LF ends",
+              "Y on a terminal", "LC_ALL=C sort");
   const auto cell = [](const ChildRun& run) {
-    static char text[3][32];
+    static char text[4][32];
     static int next = 0;
-    char* out = text[next++ % 3];
+    char* out = text[next++ % 4];
     std::snprintf(out, sizeof text[0], "%.3f (%.2f+%.2f)", run.seconds, run.userSeconds,
                   run.systemSeconds);
     return out;
   };
   for (const auto& [entries, f] : g_figures) {
-    std::printf("%9ld %20s %20s %20s\n", entries, cell(f.piped), cell(f.terminal), cell(f.sort));
+    std::printf("%9ld %20s %20s %20s %20s\n", entries, cell(f.piped), cell(f.lineFeeds),
+                cell(f.terminal), cell(f.sort));
   }
   // Wall times decide the targets; the processor time beside them does not count the waits for
   // a processor that other work on a shared machine makes, and varies less.
-  std::printf("\n%9s %9s %11s %11s %10s %12s %10s %12s %12s\n", "entries", "Y/sort", "terminal/Y",
-              "cpu term/Y", "peak MB", "B/entry", "sort MB", "term. bytes", "byte bound");
-  bool sortMet = true, peakMet = true, terminalMet = true;
+  std::printf("\n%9s %9s %7s %11s %11s %10s %12s %10s %12s %12s\n", "entries", "Y/sort", "LF/Y",
+              "terminal/Y", "cpu term/Y", "peak MB", "B/entry", "sort MB", "term. bytes",
+              "byte bound");
+  bool sortMet = true, peakMet = true, terminalMet = true, lineFeedsMet = true;
   for (const auto& [entries, f] : g_figures) {
     const double peak = std::max(f.piped.peakMegabytes, f.terminal.peakMegabytes);
     const double bound = pairlist::bench::terminalByteBound(f.terminal.seconds);
     // One listing's keys are in memory at a time.
     const double bytesPerEntry = (peak - g_baselineMegabytes) * 1024 * 1024 / entries;
-    std::printf("%9ld %9.2f %11.2f %11.2f %10.2f %12.1f %10.1f %12llu %12.0f\n", entries,
-                f.piped.seconds / f.sort.seconds, f.terminal.seconds / f.piped.seconds,
+    std::printf("%9ld %9.2f %7.2f %11.2f %11.2f %10.2f %12.1f %10.1f %12llu %12.0f\n", entries,
+                f.piped.seconds / f.sort.seconds, f.lineFeeds.seconds / f.piped.seconds,
+                f.terminal.seconds / f.piped.seconds,
                 (f.terminal.userSeconds + f.terminal.systemSeconds) /
                     (f.piped.userSeconds + f.piped.systemSeconds),
                 peak, bytesPerEntry, f.sort.peakMegabytes,
@@ -140,6 +186,7 @@ void printSummary() {
     terminalMet = terminalMet && static_cast<double>(f.terminal.terminalBytes) <= bound;
     if (entries == 1'000'000) {
       sortMet = f.piped.seconds < f.sort.seconds;
+      lineFeedsMet = f.lineFeeds.seconds <= 1.1 * f.piped.seconds;
       peakMet = peak <= 14;
       terminalMet = terminalMet && f.terminal.seconds <= 1.25 * f.piped.seconds;
     }
@@ -163,8 +210,9 @@ void printSummary() {
   const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
   std::printf(
       "targets at 10^6 entries: Y faster than the sort: %s; peak at most 14 MB: %s; on a "
-      "terminal within 1.25x of piped, bytes within the bound: %s\n",
-      verdict(sortMet), verdict(peakMet), verdict(terminalMet));
+      "terminal within 1.25x of piped, bytes within the bound: %s; LF ends with --lf within "
+      "1.1x of CR LF: %s\n",
+      verdict(sortMet), verdict(peakMet), verdict(terminalMet), verdict(lineFeedsMet));
   std::printf(
       "targets at 10^6 entries with --full-lines: within 1.3x of Y: %s; peak within the "
       "listing's bytes + 16 bytes an entry + 4 MB: %s\n",

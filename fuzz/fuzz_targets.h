@@ -17,6 +17,7 @@ int nameResolution(const std::uint8_t* data, std::size_t size);
 int lineReader(const std::uint8_t* data, std::size_t size);
 int entryKeys(const std::uint8_t* data, std::size_t size);
 int numberFormat(const std::uint8_t* data, std::size_t size);
+int utf8Decoding(const std::uint8_t* data, std::size_t size);
 
 struct NamedTarget {
   const char* name;  // also the folder of its seed corpus under fuzz/corpus
@@ -24,8 +25,10 @@ struct NamedTarget {
 };
 
 inline constexpr NamedTarget kTargets[] = {
-    {"key_decoder", keyDecoder}, {"line_editor", lineEditor}, {"name_resolution", nameResolution},
-    {"line_reader", lineReader}, {"entry_keys", entryKeys},   {"number_format", numberFormat},
+    {"key_decoder", keyDecoder},         {"line_editor", lineEditor},
+    {"name_resolution", nameResolution}, {"line_reader", lineReader},
+    {"entry_keys", entryKeys},           {"number_format", numberFormat},
+    {"utf8_decoding", utf8Decoding},
 };
 
 }  // namespace pairlist::fuzz

@@ -1,5 +1,6 @@
-// Any bytes, pauses and interruptions into the key decoder, in pipe and in terminal mode: it
-// ends, each key it gives takes up input, and the end of the input is Break for ever after.
+// Any bytes, pauses and interruptions into the key decoder, in pipe and in terminal mode, with
+// and without UTF-8: it ends, each key it gives takes up input, and the end of the input is
+// Break for ever after.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,8 +14,8 @@ namespace {
 using platform::ByteSource;
 using runtime::KeyCode;
 
-// The first byte chooses the mode; after it, FFh followed by a byte is a pause (0), an
-// interruption (1) or an FFh byte (anything else).
+// The first byte chooses the modes (bit 0 pipe, bit 1 UTF-8); after it, FFh followed by a byte
+// is a pause (0), an interruption (1) or an FFh byte (anything else).
 class FuzzBytes : public ByteSource {
  public:
   FuzzBytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
@@ -46,7 +47,7 @@ class FuzzBytes : public ByteSource {
 int keyDecoder(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   FuzzBytes bytes(data + 1, size - 1);
-  platform::KeyDecoder decoder(bytes, (data[0] & 1) != 0, 50);
+  platform::KeyDecoder decoder(bytes, (data[0] & 1) != 0, 50, (data[0] & 2) != 0);
   for (std::size_t keys = 0;; ++keys) {
     // Every key reads at least one unit of input, so there are never more keys than units.
     FUZZ_CHECK(keys <= size + 1);

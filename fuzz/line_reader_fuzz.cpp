@@ -1,5 +1,6 @@
-// Any bytes, read in any chunking as a disk file, a device, or a device opened by its word:
-// the lines, and where the end falls, equal those of the read rules applied byte by byte.
+// Any bytes, read in any chunking as a disk file, a device, or a device opened by its word,
+// with LF line ends or without: the lines, and where the end falls, equal those of the read
+// rules applied byte by byte.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,8 +21,9 @@ constexpr char kCtrlZ = 0x1A;
 
 // The read rules one byte at a time: NUL vanishes; LF is data; CR ends the line, unless the
 // byte kept before it was a LF taken as data, and takes a LF after it along (but a device word
-// is never asked for that byte); a disk file's data ends at its first Ctrl-Z. Lines, or nothing
-// for a line too long for a text.
+// is never asked for that byte); a disk file's data ends at its first Ctrl-Z. Where a LF ends
+// lines, it ends one as a CR does, and a CR takes the LF right after it along in every kind of
+// file. Lines, or nothing for a line too long for a text.
 std::vector<std::optional<std::string>> referenceLines(std::string_view bytes,
                                                        runtime::TextFileKind kind) {
   if (!kind.isDevice) bytes = bytes.substr(0, bytes.find(kCtrlZ));
@@ -35,9 +37,13 @@ std::vector<std::optional<std::string>> referenceLines(std::string_view bytes,
       const char c = bytes[at++];
       if (c == '\0') continue;
       if (c == '\r' && !afterDataLf) {
-        if (!kind.openedByDeviceWord && at < bytes.size() && bytes[at] == '\n') ++at;
+        if ((kind.lineFeedEndsLine || !kind.openedByDeviceWord) && at < bytes.size() &&
+            bytes[at] == '\n') {
+          ++at;
+        }
         break;
       }
+      if (c == '\n' && kind.lineFeedEndsLine) break;
       if (line.size() == runtime::kMaxTextLength) {
         tooLong = true;
         break;
@@ -56,11 +62,13 @@ std::vector<std::optional<std::string>> referenceLines(std::string_view bytes,
 
 }  // namespace
 
-// The first byte chooses the kind of file, the next four the sizes of the reads in turn.
+// The first byte's bits choose the kind of file (a device, opened by a device word, LF ends
+// lines), the next four bytes the sizes of the reads in turn.
 int lineReader(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
   const runtime::TextFileKind kind{.isDevice = (data[0] & 1) != 0,
-                                   .openedByDeviceWord = (data[0] & 2) != 0};
+                                   .openedByDeviceWord = (data[0] & 2) != 0,
+                                   .lineFeedEndsLine = (data[0] & 4) != 0};
   const std::vector<std::size_t> chunks = {data[1], data[2], data[3], data[4]};
   const std::string_view bytes(reinterpret_cast<const char*>(data + 5), size - 5);
   MemoryFileSystem fs;

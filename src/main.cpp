@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -69,22 +70,27 @@ int run(const flow::CommandLine& commandLine) {
     }
   }
 
+  // In a UTF-8 locale, keys and answers are characters: each one CP437 has is its one byte.
+  const bool utf8 = platform::localeUsesUtf8();
   // Keys are decoded as a terminal's only from the terminal that is put in raw mode; any other
   // standard input, another terminal included, delivers lines.
   std::unique_ptr<platform::FdKeySource> keys;
   platform::TerminalKeySource* terminalKeys = nullptr;
   if (terminal && platform::isControllingTerminal(STDIN_FILENO)) {
-    auto fromTerminal = std::make_unique<platform::TerminalKeySource>(STDIN_FILENO);
+    auto fromTerminal = std::make_unique<platform::TerminalKeySource>(STDIN_FILENO, utf8);
     terminalKeys = fromTerminal.get();
     keys = std::move(fromTerminal);
   } else {
-    keys = std::make_unique<platform::PipeKeySource>(STDIN_FILENO);
+    keys = std::make_unique<platform::PipeKeySource>(STDIN_FILENO, utf8);
   }
-  flow::AnswerKeys answerKeys(commandLine.answers, *keys);
+  std::vector<std::string> answers = commandLine.answers;
+  if (utf8) {
+    for (std::string& answer : answers) answer = runtime::cp437FromUtf8Dropping(answer);
+  }
+  flow::AnswerKeys answerKeys(answers, *keys);
   platform::PosixFileSystem fileSystem;
   platform::SystemClock clock;
   runtime::Runtime rt(answerKeys, fileSystem, clock, out);
-  const bool utf8 = platform::localeUsesUtf8();
   rt.files.setOptions({.lineFeedEndsLine = commandLine.lineFeedEndsLine,
                        .longNames = commandLine.longNames,
                        .utf8Names = utf8});
@@ -106,7 +112,8 @@ int run(const flow::CommandLine& commandLine) {
   const int status = flow::runProgram(rt, {.fullLines = commandLine.fullLines});
 
   if (display) display->finish(rt.console);
-  if (terminal) terminal->restore();
+  // After a hang-up nobody is left at the terminal to be told how to put it right.
+  if (terminal) terminal->restore(status == 128 + SIGHUP);
   // Below the final screen, once the terminal is the shell's again.
   // Names in them are code page 437 bytes; a UTF-8 terminal shows them as their characters.
   for (const std::string& line : rt.standardErrorLines) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/key_sequences.h"
+#include "runtime/code_page.h"
 
 namespace pairlist::platform {
 namespace {
@@ -56,8 +57,8 @@ int escDelayFromEnvironment() {
   return static_cast<int>(value);
 }
 
-KeyDecoder::KeyDecoder(ByteSource& source, bool pipeMode, int escDelayMs)
-    : source_(source), pipeMode_(pipeMode), escDelayMs_(escDelayMs) {}
+KeyDecoder::KeyDecoder(ByteSource& source, bool pipeMode, int escDelayMs, bool utf8)
+    : source_(source), pipeMode_(pipeMode), escDelayMs_(escDelayMs), utf8_(utf8) {}
 
 void KeyDecoder::reset() {
   heldBack_ = -1;
@@ -88,6 +89,7 @@ Key KeyDecoder::nextKey() {
       if (byte == '\r' || byte == '\n') return of(KeyCode::Enter);
     }
     if (byte == kEsc) return afterEscape();
+    if (utf8_ && byte >= 0x80) return character(byte);
     return runtime::keyForByte(static_cast<std::uint8_t>(byte));
   }
 }
@@ -182,6 +184,26 @@ Key KeyDecoder::linuxConsoleKey() {
   if (byte == ByteSource::kInterrupted) return of(KeyCode::Interrupt);
   if (byte >= 0 && (byte < 0x20 || byte == 0x7F || byte >= 0x80)) heldBack_ = byte;
   return of(KeyCode::Ignored);
+}
+
+// A UTF-8 character from its lead byte on. Its further bytes are waited for as a sequence's are;
+// a byte that cannot continue it is the next key, so an Esc or a letter after a lead byte cut
+// off still counts.
+Key KeyDecoder::character(int lead) {
+  runtime::Utf8Decoder decoder;
+  for (int byte = lead;; byte = read(std::max(escDelayMs_, kSequenceWaitMs))) {
+    if (byte == ByteSource::kInterrupted) return of(KeyCode::Interrupt);
+    if (byte < 0) return of(KeyCode::Ignored);  // cut off by a pause or the end of the input
+    switch (decoder.feed(static_cast<std::uint8_t>(byte))) {
+      case runtime::Utf8Decoder::Step::Byte:
+        return runtime::keyForByte(decoder.byte());
+      case runtime::Utf8Decoder::Step::Dropped:
+        if (decoder.restart()) heldBack_ = byte;
+        return of(KeyCode::Ignored);
+      case runtime::Utf8Decoder::Step::NeedMore:
+        break;
+    }
+  }
 }
 
 }  // namespace pairlist::platform

@@ -1,6 +1,6 @@
 // Turns the bytes a terminal (or a pipe) sends into the line editor's keys: the escape
 // sequences of xterm, VT220, rxvt, tmux/screen and the Linux console, the lone-Esc pause,
-// Alt+letter, and single bytes by their meaning.
+// Alt+letter, UTF-8 characters as their CP437 byte, and single bytes by their meaning.
 #pragma once
 
 #include "runtime/keys.h"
@@ -26,11 +26,13 @@ int escDelayFromEnvironment();
 class KeyDecoder {
  public:
   // `pipeMode`: CR, LF and CR LF each count as one Enter (a terminal in raw mode sends CR for
-  // Enter, and LF is Ctrl+J).
-  KeyDecoder(ByteSource& source, bool pipeMode, int escDelayMs);
+  // Enter, and LF is Ctrl+J). `utf8`: bytes from 80h on are UTF-8 characters (the locale's
+  // character set), each typed as its CP437 byte; otherwise each such byte is a key.
+  KeyDecoder(ByteSource& source, bool pipeMode, int escDelayMs, bool utf8 = false);
 
   // The next key. Interruption gives KeyCode::Interrupt, the end of the input KeyCode::Break;
-  // unknown sequences are consumed whole and give KeyCode::Ignored.
+  // unknown sequences, characters CP437 lacks and malformed UTF-8 are consumed whole and give
+  // KeyCode::Ignored.
   runtime::Key nextKey();
   // Forgets a byte held back for the next key (type-ahead being discarded).
   void reset();
@@ -41,10 +43,12 @@ class KeyDecoder {
   runtime::Key controlSequence();
   runtime::Key singleShift();
   runtime::Key linuxConsoleKey();
+  runtime::Key character(int lead);
 
   ByteSource& source_;
   bool pipeMode_;
   int escDelayMs_;
+  bool utf8_;
   int heldBack_ = -1;          // a byte read too far, decoded as the next key
   bool skipLineFeed_ = false;  // pipe mode: a CR was the last byte, so an LF now is its pair
 };

@@ -147,6 +147,8 @@ void installSignalHandlers(Terminal* terminal) {
   }
 }
 
+bool hangUpIgnored() { return ignoredAtStart(SIGHUP); }
+
 bool takeInterruptRequest() { return interruptRequested.exchange(false); }
 
 // The display asks on every change of the console: a plain load first, so that the locked

@@ -23,6 +23,10 @@ void installSignalHandlers(Terminal* terminal);
 // SIGVTALRM, SIGPROF, SIGSYS, SIGIO, SIGSTKFLT, SIGPWR and the real-time signals.
 const std::vector<int>& terminatingSignals();
 
+// Whether SIGHUP is ignored (it was at start: nohup), so a terminal that hangs up does not end
+// the run.
+bool hangUpIgnored();
+
 // Each returns whether its request was made since the last call, and clears it.
 bool takeInterruptRequest();
 bool takeRepaintRequest();

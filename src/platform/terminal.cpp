@@ -116,13 +116,13 @@ void Terminal::enterRawMode() {
   raw_ = true;
 }
 
-void Terminal::restore() {
+void Terminal::restore(bool afterHangUp) {
   if (!raw_) return;
   raw_ = false;
   rawWanted = 0;
   // The reset goes out first, so the cursor shows again even when the modes are refused.
   writeRestoreBytes(fd_);
-  if (!setModes(fd_, original_)) tellHowToRecover();
+  if (!setModes(fd_, original_) && !afterHangUp) tellHowToRecover();
 }
 
 bool Terminal::usesUtf8() const { return localeUsesUtf8(); }

@@ -28,8 +28,9 @@ class Terminal {
   // The saved modes again, cursor visible in its default shape, attributes reset. Does nothing
   // unless raw mode is in force, so calling it twice is harmless. When the terminal refuses the
   // modes (after EINTR is retried), the reset is still sent and standard error says how to
-  // recover (`stty sane`).
-  void restore();
+  // recover (`stty sane`), except `afterHangUp`: that terminal is gone, nobody is left to
+  // recover it.
+  void restore(bool afterHangUp = false);
   int fd() const { return fd_; }
   // Whether the user's locale encodes characters as UTF-8.
   bool usesUtf8() const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 
 #include "platform/signals.h"
 #include "runtime/error.h"
@@ -22,10 +23,18 @@ int millisecondsUntil(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// The terminal has hung up: the run ends as by SIGHUP, which may only come after the read that
+// failed, unless SIGHUP is ignored (nohup), when the keys have just run out.
+void endForHangUp() {
+  if (hangUpIgnored()) return;
+  if (runtime::pendingFatalSignal == 0) runtime::pendingFatalSignal = SIGHUP;
+  runtime::checkPendingSignal();
+}
+
 }  // namespace
 
-FdKeySource::FdKeySource(int fd, bool pipeMode)
-    : decoder_(reader_, pipeMode, escDelayFromEnvironment()) {
+FdKeySource::FdKeySource(int fd, bool pipeMode, bool utf8)
+    : decoder_(reader_, pipeMode, escDelayFromEnvironment(), utf8) {
   reader_.fd = fd;
   reader_.pipeMode = pipeMode;
 }
@@ -119,8 +128,11 @@ int FdKeySource::Reader::next(int timeoutMs) {
       }
       // An interrupted read: its signal has woken the wait, which the next poll shows.
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      // End of file, a hang-up, or a read error: no more keys will come.
+      // End of file, a hang-up, or a read error: no more keys will come. The terminal tells of
+      // a hang-up by POLLHUP, and by EIO while it is under way.
       ended = true;
+      const bool hungUp = (got < 0 && errno == EIO) || (fds[0].revents & POLLHUP) != 0;
+      if (!pipeMode && hungUp) endForHangUp();
       return kEndOfInput;
     }
   }

@@ -1,6 +1,7 @@
 // The line editor's keys from a file descriptor: a terminal in raw mode, or standard input when
 // it is a pipe or a file. Bytes typed ahead are kept in order; SIGINT during a key wait is
-// Ctrl+Break; a fatal signal during a wait raises Condition::FatalSignal.
+// Ctrl+Break; a fatal signal during a wait raises Condition::FatalSignal, and so does a terminal
+// that hangs up (as SIGHUP) unless SIGHUP is ignored.
 #pragma once
 
 #include <deque>
@@ -20,7 +21,8 @@ class FdKeySource : public runtime::KeySource {
   void setWakeHook(std::function<void()> hook) { reader_.hook = std::move(hook); }
 
  protected:
-  FdKeySource(int fd, bool pipeMode);
+  // `utf8`: the locale's characters are UTF-8, so the bytes are decoded as such.
+  FdKeySource(int fd, bool pipeMode, bool utf8);
   int fd() const { return reader_.fd; }
   // Bytes read ahead of the decoder, handed out before anything the descriptor delivers later.
   void queueBytes(const unsigned char* bytes, std::size_t count) {
@@ -46,7 +48,7 @@ class FdKeySource : public runtime::KeySource {
 
 class TerminalKeySource : public FdKeySource {
  public:
-  explicit TerminalKeySource(int fd) : FdKeySource(fd, false) {}
+  explicit TerminalKeySource(int fd, bool utf8 = false) : FdKeySource(fd, false, utf8) {}
   // Also drops what the terminal holds that was not read yet.
   void discardTypeAhead() override;
   // Right after raw mode is entered: the bytes already waiting were typed under the terminal's
@@ -57,7 +59,7 @@ class TerminalKeySource : public FdKeySource {
 // CR, LF and CR LF each count as one Enter; the end of the input is Ctrl+Break.
 class PipeKeySource : public FdKeySource {
  public:
-  explicit PipeKeySource(int fd) : FdKeySource(fd, true) {}
+  explicit PipeKeySource(int fd, bool utf8 = false) : FdKeySource(fd, true, utf8) {}
   // Also drops what the input holds already, as far as it can be read without waiting.
   void discardTypeAhead() override;
 };

@@ -92,8 +92,13 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   if (status.isDirectory) {
     raiseError(ErrorNumber::PathFileAccessError, op, resolved.typed, reasonFor(EISDIR));
   }
+  // Standard input that is not the terminal holds lines as a pipe or a file carries them.
+  const bool lineFeedEnds = forInput && (options_.lineFeedEndsLine ||
+                                         (device == DeviceWord::Kybd && !status.isCharDevice));
   Entry entry{TextFile(fs_, handle, mode,
-                       {.isDevice = status.isCharDevice, .openedByDeviceWord = byDeviceWord},
+                       {.isDevice = status.isCharDevice,
+                        .openedByDeviceWord = byDeviceWord,
+                        .lineFeedEndsLine = lineFeedEnds},
                        resolved.typed),
               ownsHandle, resolved.fullPath, byDeviceWord ? std::string() : resolved.hostPath,
               status};

@@ -148,6 +148,10 @@ inline bool TextFile::nextByteReady(Op op) {
   if (position_ == count_ && !refill(op)) [[unlikely]] {
     return false;
   }
+  if (pendingLineFeed_) [[unlikely]] {
+    pendingLineFeed_ = false;
+    if (buffer_[position_] == '\n' && ++position_ == count_ && !refill(op)) return false;
+  }
   if (!kind_.isDevice && buffer_[position_] == kCtrlZ) {
     moreData_ = false;  // the Ctrl-Z stays unread, and so does everything after it
     return false;
@@ -175,8 +179,8 @@ void TextFile::markLowBytes() {
 
 // The usual line of a disk file, by the bits of its buffer's bytes that are at most 1Ah, marked
 // for the whole buffer when it is read. The first such byte that the rules look at must be the
-// CR of a CR LF; a Ctrl-Z, the end of the data, is one of those bytes, so no line is taken from
-// past it.
+// CR of a CR LF, or a LF where a LF ends lines; a Ctrl-Z, the end of the data, is one of those
+// bytes, so no line is taken from past it.
 inline bool TextFile::takeUsualLine(std::string_view& line) {
   if (!usualLines_ || position_ >= count_) return false;
   const char* buffer = buffer_.data();
@@ -193,6 +197,12 @@ inline bool TextFile::takeUsualLine(std::string_view& line) {
         position_ = at + kLineEnd.size();
         return true;
       }
+      if (buffer[at] == '\n' && kind_.lineFeedEndsLine) {
+        if (at - position_ > kMaxTextLength) return false;
+        line = {buffer + position_, at - position_};
+        position_ = at + 1;
+        return true;
+      }
       if (kSpecial.disk[static_cast<unsigned char>(buffer[at])]) return false;
     }
     if (++block == blocks) return false;
@@ -200,12 +210,21 @@ inline bool TextFile::takeUsualLine(std::string_view& line) {
   }
 }
 
-// The usual line: it ends with CR LF inside the buffer, and no other byte that the rules look
-// at comes before its CR. It is taken in one copy, or none, unless it is longer than a text may
-// be: gathering raises 14 for that. What a device word opened is never asked for the byte
-// after a CR.
+// The usual line: it ends with CR LF inside the buffer (or with any line end, where a LF ends
+// lines), and no other byte that the rules look at comes before its end. It is taken in one
+// copy, or none, unless it is longer than a text may be: gathering raises 14 for that. What a
+// device word opened is never asked for the byte after a CR.
 std::string_view TextFile::takeLine(Text& spare, Op op) {
-  if (!kind_.openedByDeviceWord) {
+  if (kind_.lineFeedEndsLine) {
+    const char* buffer = buffer_.data();
+    const char* begin = buffer + position_;
+    const char* stop = findSpecial(buffer, begin, buffer + count_, kind_.isDevice);
+    if (stop != buffer + count_ && (*stop == '\r' || *stop == '\n') &&
+        static_cast<std::size_t>(stop - begin) <= kMaxTextLength) {
+      skipLineEnd(static_cast<std::size_t>(stop - buffer));
+      return {begin, stop};
+    }
+  } else if (!kind_.openedByDeviceWord) {
     const char* buffer = buffer_.data();
     const char* begin = buffer + position_;
     const char* end = buffer + count_;
@@ -245,7 +264,9 @@ bool TextFile::nextLine(std::string_view& line, Text& spare) {
 inline void TextFile::appendBounded(Text& line, const char* bytes, std::size_t length, Op op) {
   if (length > kMaxTextLength - line.size()) [[unlikely]] {
     std::string reason = "a line longer than " + std::to_string(kMaxTextLength) + " bytes";
-    if (sawDataLineFeed_) reason += ": its lines end with LF alone, which is data here";
+    if (sawDataLineFeed_) {
+      reason += ": its lines end with LF alone, which is data here; run again with --lf";
+    }
     raiseError(ErrorNumber::OutOfStringSpace, op, name_, reason);
   }
   line.append(bytes, length);
@@ -271,6 +292,10 @@ void TextFile::gatherLine(Text& line, Op op) {
       case '\0':
         break;  // NUL vanishes, as if it were not there
       case '\n':
+        if (kind_.lineFeedEndsLine) {
+          skipLineEnd(position_);
+          return;
+        }
         sawDataLineFeed_ = true;
         appendBounded(line, stop, 1, op);
         afterDataLf = true;
@@ -280,6 +305,10 @@ void TextFile::gatherLine(Text& line, Op op) {
           appendBounded(line, stop, 1, op);
           afterDataLf = false;
           break;
+        }
+        if (kind_.lineFeedEndsLine) {
+          skipLineEnd(position_);
+          return;
         }
         ++position_;
         // A device word's device is not asked for a byte after the line end.
@@ -291,6 +320,16 @@ void TextFile::gatherLine(Text& line, Op op) {
         moreData_ = false;
         return;
     }
+    ++position_;
+  }
+}
+
+void TextFile::skipLineEnd(std::size_t at) {
+  position_ = at + 1;
+  if (buffer_[at] != '\r') return;
+  if (position_ == count_) {
+    pendingLineFeed_ = true;
+  } else if (buffer_[position_] == '\n') {
     ++position_;
   }
 }

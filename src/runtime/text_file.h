@@ -34,6 +34,9 @@ inline constexpr std::size_t kDeviceBufferSize = 1;
 struct TextFileKind {
   bool isDevice = false;            // a character device: no Ctrl-Z, each line written at once
   bool openedByDeviceWord = false;  // never asked for the byte after a line's CR
+  // A LF alone ends a line, as CR LF and CR do, and is never data; a LF right after a CR is
+  // that CR's line end, even when it comes with a later read.
+  bool lineFeedEndsLine = false;
 };
 
 class TextFile {
@@ -81,6 +84,9 @@ class TextFile {
   void markLowBytes();
   // The read rules byte by byte, for the lines that readLine does not take in one copy.
   void gatherLine(Text& line, Op op);
+  // With LF line ends: past the CR or LF at `at` that ends a line, and past a LF right after a
+  // CR; a CR that is the buffer's last byte leaves its LF to the next read.
+  void skipLineEnd(std::size_t at);
   // Gathering stops at the longest text, so memory stays bounded whatever the file holds.
   void appendBounded(Text& line, const char* bytes, std::size_t length, Op op);
   void append(std::string_view bytes, Op op);
@@ -98,6 +104,10 @@ class TextFile {
   bool cutPending_;
   bool usualLines_;  // a disk file's input, read in kDiskReadSize requests
   bool sawDataLineFeed_ = false;
+  // With LF line ends: the last line ended with the buffer's last byte, a CR, so a LF that
+  // begins the next read belongs to it. Nothing waits for that byte: a slow pipe's line is
+  // given as soon as its CR is there.
+  bool pendingLineFeed_ = false;
   // Input from disk: for each 64 bytes of the buffer, a bit for each byte that is at most 1Ah.
   std::vector<std::uint64_t> lowBits_;
 };

@@ -3,7 +3,6 @@
 #include "flow/arguments.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,11 +14,6 @@
 
 namespace pairlist::test {
 namespace {
-
-PipedRun runWith(const TempDir& dir, const std::vector<std::string>& arguments,
-                 std::string_view input) {
-  return runPipedProgram(dir, input, arguments);
-}
 
 // Every entry of the directory with its contents.
 std::map<std::string, std::string> contentsOf(const TempDir& dir) {

@@ -88,22 +88,6 @@ std::vector<std::string> finishedRows(const std::vector<std::string>& tail,
   return rows;
 }
 
-PipedRun runPipedProgram(const TempDir& dir, std::string_view input) {
-  return runPipedProgram(dir, input, {});
-}
-
-PipedRun runPipedProgram(const TempDir& dir, std::string_view input,
-                         const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment) {
-  std::vector<std::string> argv = {PAIRLIST_BINARY};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> extra = e2eEnvironment();
-  extra.insert(extra.end(), environment.begin(), environment.end());
-  PipedRun result = runPiped(argv, dir.path(), input, extra);
-  EXPECT_FALSE(result.timedOut) << "the program did not end";
-  return result;
-}
-
 namespace {
 
 std::string shellQuoted(const std::string& text) {
@@ -119,6 +103,27 @@ Launcher::Launcher(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) script += " " + shellQuoted(argument);
   dir_.write("launch", script + "\n");
   EXPECT_EQ(::chmod(path().c_str(), 0755), 0);
+}
+
+PipedRun runWith(const TempDir& dir, const std::vector<std::string>& arguments,
+                 std::string_view input) {
+  return runPipedProgram(dir, input, arguments);
+}
+
+PipedRun runPipedProgram(const TempDir& dir, std::string_view input) {
+  return runPipedProgram(dir, input, {});
+}
+
+PipedRun runPipedProgram(const TempDir& dir, std::string_view input,
+                         const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+  std::vector<std::string> argv = {PAIRLIST_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> extra = e2eEnvironment();
+  extra.insert(extra.end(), environment.begin(), environment.end());
+  PipedRun result = runPiped(argv, dir.path(), input, extra);
+  EXPECT_FALSE(result.timedOut) << "the program did not end";
+  return result;
 }
 
 std::string withoutReportAddress(int, std::string text) {

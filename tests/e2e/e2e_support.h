@@ -45,6 +45,10 @@ class Launcher {
   TempDir dir_;
 };
 
+// As runPipedProgram, the program started with `arguments`.
+PipedRun runWith(const TempDir& dir, const std::vector<std::string>& arguments,
+                 std::string_view input);
+
 // Every row of the screen against `rows` (row 1 first; rows past its end must be empty), each
 // compared without its trailing blanks and after `mask` (which may hide what varies, such as
 // timings); the whole screen is shown on a mismatch.

@@ -182,8 +182,9 @@ TEST(LongNamesE2e, WithoutTheOptionTheRefusalNamesIt) {
 const std::vector<std::string> kUtf8Locale = {"LC_ALL=C.UTF-8"};
 const std::vector<std::string> kCLocale = {"LC_ALL=C"};
 
-// In a UTF-8 locale a name's CP437 bytes are their characters on disk: "caf\x82.lst" is the
-// file café.lst, in the name on standard error too. In the C locale bytes stay bytes.
+// In a UTF-8 locale a name's CP437 bytes are their characters on disk: café.lst given there
+// is "caf\x82.lst" inside and the file café.lst, in the name on standard error too. In the C
+// locale bytes stay bytes.
 TEST(Utf8NamesE2e, CodePageNamesAreTheirCharactersInAUtf8Locale) {
   const std::string typed = "caf\x82.lst";
   const std::string utf8Stored = "caf\xc3\xa9.lst";
@@ -204,7 +205,9 @@ TEST(Utf8NamesE2e, CodePageNamesAreTheirCharactersInAUtf8Locale) {
     TempDir dir;
     dir.write(c.stored, kSortedListings.yours);
     dir.write("BBS.LST", kSortedListings.bbs);
-    const PipedRun result = runPipedProgram(dir, "", {typed, "BBS.LST", "n"}, c.locale);
+    // The answer as a user in that locale gives it.
+    const std::string& given = &c.locale == &kUtf8Locale ? utf8Stored : typed;
+    const PipedRun result = runPipedProgram(dir, "", {given, "BBS.LST", "n"}, c.locale);
     if (c.found) {
       EXPECT_EQ(result.status, 0) << result.out;
       EXPECT_EQ(dir.read("UL.DAT"), kSortedListings.ul);
@@ -226,7 +229,7 @@ TEST(Utf8NamesE2e, LongNamesAndACurrentDirectoryCodePage437Lacks) {
   top.write(here + "/caf\xc3\xa9 au lait.lst", kSortedListings.yours);
   top.write(here + "/BBS.LST", kSortedListings.bbs);
   const PipedRun result =
-      runPiped({PAIRLIST_BINARY, "--long-names", "caf\x82 au lait.lst", "BBS.LST", "n"},
+      runPiped({PAIRLIST_BINARY, "--long-names", "caf\xc3\xa9 au lait.lst", "BBS.LST", "n"},
                top.file(here), "", [] {
                  std::vector<std::string> environment = e2eEnvironment();
                  environment.insert(environment.end(), kUtf8Locale.begin(), kUtf8Locale.end());

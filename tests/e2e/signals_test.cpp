@@ -193,6 +193,31 @@ TEST(SignalsE2e, AHangUpIgnoredAtStartLetsTheRunFinishWithoutItsTerminal) {
   EXPECT_NE(dir.read("stderr").find("stty sane"), std::string::npos) << dir.read("stderr");
 }
 
+// The terminal window closed while a key is awaited: the run ends as by SIGHUP, whichever of
+// the signal and the failed read comes first, and standard error has no hint on putting a
+// terminal right that is gone. Under nohup the keys have run out instead: a Break.
+TEST(SignalsE2e, AHangUpAtAPromptEndsTheRunAsSighupWithoutAHint) {
+  const struct {
+    const char* setup;
+    int status;
+  } cases[] = {{"", 128 + SIGHUP}, {"trap '' HUP", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setup);
+    TempDir dir;
+    VtermScreen screen(25, 80);
+    screen.start(wrapper(dir, c.setup, "2>stderr"), dir.path(), e2eEnvironment());
+    ASSERT_TRUE(reachesFirstPrompt(screen));
+    screen.send("ab");
+    ASSERT_TRUE(screen.waitForText(11, kYourPrompt + "ab", 1)) << screen.dump();
+    ASSERT_TRUE(screen.waitUntilBlockedOnInput());
+    screen.hangUp();
+    EXPECT_EQ(screen.waitExit(), c.status);
+    if (c.status == 128 + SIGHUP) {
+      EXPECT_EQ(dir.read("stderr"), "");
+    }
+  }
+}
+
 // SIGXFSZ at its default action would kill the run with the terminal raw: the write fails
 // instead, and the report follows.
 TEST(SignalsE2e, TheFileSizeLimitIsDiskFull) {

@@ -245,5 +245,34 @@ TEST(SortPathE2ePiped, FullLinesGiveTheResultsOfTheListingsSortedBeforehand) {
   }
 }
 
+// --full-lines with the options for Linux listings: LF line ends and long names give the
+// same copies and results as their CR LF twins under 8.3 names.
+TEST(SortPathE2ePiped, FullLinesWorkWithLineFeedsAndLongNames) {
+  const SortFixture& f = kUnsortedListings;
+  const auto withLineFeeds = [](std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+  };
+  TempDir twins;
+  twins.write("OWN.LST", f.yours);
+  twins.write("BBS.LST", f.bbs);
+  ASSERT_EQ(runPipedProgram(twins, "", {"--full-lines", "OWN.LST", "BBS.LST", "y"}).status, 0);
+
+  TempDir dir;
+  dir.makeDirectory("board lists");
+  dir.write("board lists/own-files.2024.lst", withLineFeeds(f.yours));
+  dir.write("board lists/other-board-files.txt", withLineFeeds(f.bbs));
+  const PipedRun run =
+      runPipedProgram(dir, "",
+                      {"--full-lines", "--lf", "--long-names", "board lists/own-files.2024.lst",
+                       "board lists/other-board-files.txt", "y"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* file : {"xyz321z.bbs", "xyz321x.bbs", "UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+    EXPECT_EQ(dir.read(file), twins.read(file)) << file;
+  }
+  EXPECT_EQ(dir.read("DL.DAT"), unsortedFullLines().dl);
+}
+
 }  // namespace
 }  // namespace pairlist::test

@@ -210,6 +210,61 @@ TEST(KeyDecoderTest, DecodesEveryVariant) {
   }
 }
 
+// In a UTF-8 locale each character is one key: its CP437 byte, or nothing when CP437 lacks it
+// or the bytes are malformed. A byte that breaks a character off is the next key.
+TEST(KeyDecoderTest, DecodesUtf8CharactersInAUtf8Locale) {
+  const std::vector<Case> cases = {
+      {"letters",
+       {"caf\u00e9 \u00fc\u00a3\u00bd"},
+       {ch('c'), ch('a'), ch('f'), ch(0x82), ch(' '), ch(0x81), ch(0x9C), ch(0xAB)}},
+      {"box and shade", {"\u2554\u2591"}, {ch(0xC9), ch(0xB0)}},
+      {"no-break space", {"\u00a0"}, {ch(0xFF)}},
+      {"split across reads", {"\xc3", "\xa9", "\xe2\x95", "\x90"}, {ch(0x82), ch(0xCD)}},
+      {"euro sign", {"a\u20acb"}, {ch('a'), kIgnored, ch('b')}},
+      {"emoji", {"\xf0\x9f\x98\x80z"}, {kIgnored, ch('z')}},
+      {"glyphs of control bytes are not keys", {"\u263a\u2302"}, {kIgnored, kIgnored}},
+      {"lone continuation", {"\xa9z"}, {kIgnored, ch('z')}},
+      {"c0, c1 and f5-ff leads", {"\xc0\xc1\xf5\xff"}, std::vector<Key>(4, kIgnored)},
+      {"overlong (c0 and its continuation apart)",
+       {"\xc0\xaf\xe0\x80\xaf\xf0\x80\x80\xafz"},
+       {kIgnored, kIgnored, kIgnored, kIgnored, ch('z')}},
+      {"surrogate", {"\xed\xa0\x80z"}, {kIgnored, ch('z')}},
+      {"above U+10FFFF", {"\xf4\x90\x80\x80z"}, {kIgnored, ch('z')}},
+      {"cut off by a letter", {"\xc3z"}, {kIgnored, ch('z')}},
+      {"cut off by an arrow", {"\xe2\x95\x1b[D"}, {kIgnored, k(KeyCode::Left)}},
+      {"cut off by a lone esc", {"\xc3\x1b", kPause}, {kIgnored, k(KeyCode::Escape)}},
+      {"cut off by another character", {"\xe2\xc3\xa9"}, {kIgnored, ch(0x82)}},
+      {"cut off by a pause", {"\xc3", kPause, "\xa9z"}, {kIgnored, kIgnored, ch('z')}},
+      {"cut off by the end", {"a\xe2\x95"}, {ch('a'), kIgnored}},
+      {"sigint inside a character", {"\xe2", kSigint}, {k(KeyCode::Interrupt)}},
+      {"after esc", {"\x1b\u00e9"}, {k(KeyCode::Escape), ch(0x82)}},
+      {"after a sequence cut off", {"\x1b[1\u00e9"}, {kIgnored, ch(0x82)}},
+      {"pipe",
+       {"\u00e9\r\n\xc3\r\n"},
+       {ch(0x82), k(KeyCode::Enter), kIgnored, k(KeyCode::Enter)},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedBytes bytes(c.bytes);
+    KeyDecoder decoder(bytes, c.pipe, 50, true);
+    for (const Key& expected : c.keys) {
+      const Key got = decoder.nextKey();
+      EXPECT_EQ(got, expected) << describe(got) << " instead of " << describe(expected);
+    }
+    EXPECT_EQ(decoder.nextKey(), k(KeyCode::Break)) << "the end of the input";
+    EXPECT_TRUE(bytes.exhausted());
+  }
+}
+
+// A character's further bytes are waited for as a sequence's are, however short ESCDELAY is.
+TEST(KeyDecoderTest, ACharactersBytesAreWaitedForLikeASequences) {
+  ScriptedBytes bytes({"\xe2\x95\x90"});
+  KeyDecoder decoder(bytes, false, 0, true);
+  EXPECT_EQ(decoder.nextKey(), ch(0xCD));
+  EXPECT_EQ(bytes.timeouts, (std::vector<int>{-1, 50, 50}));
+}
+
 TEST(KeyDecoderTest, LoneEscWaitsTheEscapeDelayAndNoLongerWithoutEsc) {
   ScriptedBytes bytes({"a\x1b", kPause});
   KeyDecoder decoder(bytes, false, 25);

@@ -141,10 +141,8 @@ TEST_F(PosixFileSystemTest, KeyboardIsStandardInputAndStaysOpen) {
     }
     ::close(pipeEnds[1]);
     files.openForInput("KYBD:", 1);
-    // Nothing after a device word's CR is looked at, so the LF begins the next line.
-    if (files.readLine(1) != "abc" || files.readLine(1) != "def" || files.readLine(1) != "\n") {
-      return 1;
-    }
+    // A pipe's lines end as they do there: the LF after a CR is part of its line end.
+    if (files.readLine(1) != "abc" || files.readLine(1) != "def") return 1;
     if (!files.atEnd(1)) return 2;
     files.closeFiles({1});
     return ::fcntl(0, F_GETFD) == -1 ? 3 : kNoError;

@@ -108,6 +108,43 @@ TEST(TerminalKeySourceTest, LoneEscapeKeyAfterThePause) {
   EXPECT_EQ(keys.nextKey(), ch('['));
 }
 
+// The pseudo-terminal is not this process's controlling terminal, so no SIGHUP comes: the
+// failed read alone tells of the hang-up. It ends the run as SIGHUP would, unless SIGHUP is
+// ignored (nohup), when the keys just run out.
+TEST(TerminalKeySourceTest, AHangUpIsSighupUnlessSighupIsIgnored) {
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP default");
+    struct sigaction previous {};
+    struct sigaction disposition {};
+    disposition.sa_handler = ignored ? SIG_IGN : SIG_DFL;
+    ASSERT_EQ(::sigaction(SIGHUP, &disposition, &previous), 0);
+    PtyScreen pty(25, 80);
+    auto terminal = Terminal::openDevice(pty.slavePath().c_str());
+    ASSERT_NE(terminal, nullptr);
+    terminal->enterRawMode();
+    TerminalKeySource keys(terminal->fd());
+    ASSERT_EQ(::write(pty.masterFd(), "a", 1), 1);
+    EXPECT_EQ(keys.nextKey(), ch('a'));
+    std::thread closer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      pty.hangUp();
+    });
+    try {
+      EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
+      EXPECT_TRUE(ignored) << "the key wait went on";
+      EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
+    } catch (const runtime::RunTimeError& error) {
+      EXPECT_FALSE(ignored);
+      EXPECT_EQ(error.condition, runtime::Condition::FatalSignal);
+      EXPECT_EQ(error.signal, SIGHUP);
+    }
+    closer.join();
+    runtime::pendingFatalSignal = 0;
+    terminal->restore(true);
+    ::sigaction(SIGHUP, &previous, nullptr);
+  }
+}
+
 TEST(KeySignalTest, SigintDuringAWaitIsAnInterruptAndBeforeItIsIgnored) {
   // A test run in the background starts with SIGINT ignored, which the handlers would keep.
   ::signal(SIGINT, SIG_DFL);

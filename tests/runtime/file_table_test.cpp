@@ -64,22 +64,39 @@ TEST_F(FileTableTest, CloseFilesInReverseOrderPassingOverNumbersNotOpen) {
   EXPECT_TRUE(files.empty());
 }
 
-// Standard input opened by the keyboard's device word is never asked for the byte after a
-// CR, even when it is a disk file: the LF of a CR LF then begins the next line as data.
-TEST_F(FileTableTest, KeyboardDeviceWordLeavesTheByteAfterACr) {
-  dir.write("KEYS.TXT", "abc\r\n" + repeated('x', 40) + "\r\nend");
-  const int saved = ::dup(STDIN_FILENO);
-  const int file = ::open(dir.file("KEYS.TXT").c_str(), O_RDONLY);
-  ASSERT_GE(file, 0);
-  ASSERT_EQ(::dup2(file, STDIN_FILENO), STDIN_FILENO);
-  ::close(file);
-  std::vector<std::string> lines;
-  files.openForInput("KYBD:", 1);
-  while (!files.atEnd(1)) lines.push_back(files.readLine(1));
-  files.closeFiles({1});
-  ::dup2(saved, STDIN_FILENO);
-  ::close(saved);
-  EXPECT_EQ(lines, (std::vector<std::string>{"abc", "\n" + repeated('x', 40), "\nend"}));
+// Standard input opened by the keyboard's device word from a file (or a pipe) ends a line at
+// CR LF, CR or LF as the file does, with or without the option; a LF right after a CR is never
+// a line of its own.
+TEST_F(FileTableTest, KeyboardDeviceWordFromAFileEndsLinesAsTheFileDoes) {
+  dir.write("KEYS.TXT", "abc\r\n" + repeated('x', 40) + "\r\nlf\ncr\rend");
+  for (const bool lineFeedEndsLine : {false, true}) {
+    SCOPED_TRACE(lineFeedEndsLine ? "--lf" : "no option");
+    files.setOptions({.lineFeedEndsLine = lineFeedEndsLine});
+    const int saved = ::dup(STDIN_FILENO);
+    const int file = ::open(dir.file("KEYS.TXT").c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::dup2(file, STDIN_FILENO), STDIN_FILENO);
+    ::close(file);
+    std::vector<std::string> lines;
+    files.openForInput("KYBD:", 1);
+    while (!files.atEnd(1)) lines.push_back(files.readLine(1));
+    files.closeFiles({1});
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    EXPECT_EQ(lines, (std::vector<std::string>{"abc", repeated('x', 40), "lf", "cr", "end"}));
+  }
+}
+
+// The option reaches every file read, and none written: results keep their CR LF.
+TEST_F(FileTableTest, LineFeedOptionEndsTheLinesOfFilesRead) {
+  dir.write("A.LST", "a\nb\r\nc\n");
+  files.setOptions({.lineFeedEndsLine = true});
+  files.openForInput("A.LST", 1);
+  files.openForOutput("C.DAT", 3);
+  while (!files.atEnd(1)) files.writeLine(3, files.readLine(1));
+  files.closeFiles({});
+  EXPECT_EQ(dir.read("C.DAT"), "a\r\nb\r\nc\r\n");
+  EXPECT_FALSE(files.sawDataLineFeeds("A.LST"));
 }
 
 struct ErrorCase {

@@ -77,6 +77,11 @@ class MemoryFileSystem : public FileSystem {
 constexpr TextFileKind kDisk{};
 constexpr TextFileKind kDevice{.isDevice = true};
 constexpr TextFileKind kByDeviceWord{.openedByDeviceWord = true};
+constexpr TextFileKind kLf{.lineFeedEndsLine = true};
+// Standard input as KYBD: from a pipe or a file, and the terminal as KYBD: with LF line ends.
+constexpr TextFileKind kLfByDeviceWord{.openedByDeviceWord = true, .lineFeedEndsLine = true};
+constexpr TextFileKind kLfDeviceByWord{
+    .isDevice = true, .openedByDeviceWord = true, .lineFeedEndsLine = true};
 
 struct TextFileTest : ::testing::Test {
   TextFile input(std::string bytes, TextFileKind kind = kDisk) {
@@ -124,10 +129,10 @@ Filler filler(std::size_t size) {
 // A disk file's case whose `bytes` begin `beforeEnd` bytes ahead of the end of the first read
 // request, after lines that fill the request up to there.
 ReadCase nearRequestEnd(const char* name, std::size_t beforeEnd, std::string bytes,
-                        std::vector<std::string> lines) {
+                        std::vector<std::string> lines, TextFileKind kind = kDisk) {
   Filler f = filler(kDiskReadSize - beforeEnd);
   f.lines.insert(f.lines.end(), lines.begin(), lines.end());
-  return {name, f.bytes + bytes, f.lines};
+  return {name, f.bytes + bytes, f.lines, kind};
 }
 
 const ReadCase kReadCases[] = {
@@ -208,14 +213,50 @@ TEST_P(ReadRules, LinesAndEndTests) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReadRules, ::testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where a LF alone ends a line too: CR LF, CR and LF each end one, whichever read they fall in.
+const ReadCase kLineFeedCases[] = {
+    {"LfLines", "abc\ndef\n", {"abc", "def"}, kLf},
+    {"CrLfLines", "abc\r\ndef\r\n", {"abc", "def"}, kLf},
+    {"LoneCr", "abc\rdef", {"abc", "def"}, kLf},
+    {"Mixed", "a\r\nb\nc\rd\n\re", {"a", "b", "c", "d", "", "e"}, kLf},
+    {"LfLfIsAnEmptyLine", "a\n\nb\n", {"a", "", "b"}, kLf},
+    {"CrCrLf", "a\r\r\nb", {"a", "", "b"}, kLf},
+    {"LoneLf", "\n", {""}, kLf},
+    {"NulDropped", std::string("a\0b\n\0\n", 6), {"ab", ""}, kLf},
+    // A LF belongs to a CR's line end only right after it.
+    {"NulBetweenCrAndLf", std::string("a\r\0\nb", 5), {"a", "", "b"}, kLf},
+    {"CtrlZEndsData", "a\nb\x1A\nc\n", {"a", "b"}, kLf},
+    {"CtrlZAfterCr", "a\r\x1A\nb", {"a"}, kLf},
+    nearRequestEnd("CrLastInBufferLfFirstInNext", 20, repeated('x', 19) + "\r\nnext\n",
+                   {repeated('x', 19), "next"}, kLf),
+    nearRequestEnd("CrLastInBufferThenData", 20, repeated('x', 19) + "\rnext",
+                   {repeated('x', 19), "next"}, kLf),
+    nearRequestEnd("CrLastInBufferThenCtrlZ", 20, repeated('x', 19) + "\r\x1A\n",
+                   {repeated('x', 19)}, kLf),
+    nearRequestEnd("LfLastInBufferThenLf", 20, repeated('x', 19) + "\n\nz",
+                   {repeated('x', 19), "", "z"}, kLf),
+    nearRequestEnd("LineAcrossBuffers", 300, repeated('y', 700) + "\nz", {repeated('y', 700), "z"},
+                   kLf),
+    {"DeviceWordFile", "a\rb\nc\r\nd", {"a", "b", "c", "d"}, kLfByDeviceWord},
+    {"DeviceWordFileCrLfAcrossRequests",
+     repeated('k', kDiskWriteSize - 1) + "\r\nl\r\n" + repeated('m', 600) + "\n",
+     {repeated('k', kDiskWriteSize - 1), "l", repeated('m', 600)},
+     kLfByDeviceWord},
+    {"DeviceByWord", "abc\r\ndef\n\x1A\r\r\n", {"abc", "def", "\x1A", ""}, kLfDeviceByWord},
+};
+
+INSTANTIATE_TEST_SUITE_P(LineFeedEnds, ReadRules, ::testing::ValuesIn(kLineFeedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 std::string xs(std::size_t n) { return std::string(n, 'x'); }
 
 // What the line `head` + byte + `tail` + CR LF, followed by "next" CR LF, reads as, for each
 // byte that the rules look at and for bytes they pass (a tab, Esc, other control and high
-// bytes). Lines before it are `before`.
+// bytes). Lines before it are `before`. Where a LF ends lines, it reads as a CR would.
 std::vector<std::string> expectedLines(std::vector<std::string> before, const std::string& head,
-                                       char byte, const std::string& tail) {
+                                       char byte, const std::string& tail, TextFileKind kind) {
   std::vector<std::string> lines = std::move(before);
+  if (byte == '\n' && kind.lineFeedEndsLine) byte = '\r';
   switch (byte) {
     case '\0':  // vanishes
       lines.push_back(head + tail);
@@ -248,13 +289,16 @@ const char kBytes[] = {'\0', '\n', '\r', '\x1A', '\t', '\x1B', '\x01', '\x19', '
 // sixteen-byte blocks of the scan.
 TEST_F(TextFileTest, EveryByteAtEveryPlaceOfALongLine) {
   constexpr std::size_t kLength = 70;
-  for (const char byte : kBytes) {
-    for (std::size_t at = 0; at < kLength; ++at) {
-      SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(byte)) + " at " +
-                   std::to_string(at));
-      const std::string head = xs(at);
-      const std::string tail(kLength - 1 - at, 'y');
-      EXPECT_EQ(readAll(head + byte + tail + "\r\nnext\r\n"), expectedLines({}, head, byte, tail));
+  for (const TextFileKind kind : {kDisk, kLf}) {
+    for (const char byte : kBytes) {
+      for (std::size_t at = 0; at < kLength; ++at) {
+        SCOPED_TRACE("byte " + std::to_string(static_cast<unsigned char>(byte)) + " at " +
+                     std::to_string(at) + (kind.lineFeedEndsLine ? ", LF ends lines" : ""));
+        const std::string head = xs(at);
+        const std::string tail(kLength - 1 - at, 'y');
+        EXPECT_EQ(readAll(head + byte + tail + "\r\nnext\r\n", kind),
+                  expectedLines({}, head, byte, tail, kind));
+      }
     }
   }
 }
@@ -263,18 +307,20 @@ TEST_F(TextFileTest, EveryByteAtEveryPlaceOfALongLine) {
 // request, so that the byte looked at stands before, on or after the request's end.
 TEST_F(TextFileTest, EveryByteAroundTheEndOfARequest) {
   const Filler f = filler(kDiskReadSize - 512);
-  for (const std::size_t lead : {480u, 494u, 497u, 500u, 505u, 509u, 510u}) {
-    const std::string first(lead, 'p');
-    std::vector<std::string> before = f.lines;
-    before.push_back(first);
-    for (const char byte : kBytes) {
-      for (std::size_t at = 0; at < 24; ++at) {
-        SCOPED_TRACE("lead " + std::to_string(lead) + ", byte " +
-                     std::to_string(static_cast<unsigned char>(byte)) + " at " +
-                     std::to_string(at));
-        const std::string head = xs(at);
-        EXPECT_EQ(readAll(f.bytes + first + "\r\n" + head + byte + "yy\r\nnext\r\n"),
-                  expectedLines(before, head, byte, "yy"));
+  for (const TextFileKind kind : {kDisk, kLf}) {
+    for (const std::size_t lead : {480u, 494u, 497u, 500u, 505u, 509u, 510u}) {
+      const std::string first(lead, 'p');
+      std::vector<std::string> before = f.lines;
+      before.push_back(first);
+      for (const char byte : kBytes) {
+        for (std::size_t at = 0; at < 24; ++at) {
+          SCOPED_TRACE("lead " + std::to_string(lead) + ", byte " +
+                       std::to_string(static_cast<unsigned char>(byte)) + " at " +
+                       std::to_string(at) + (kind.lineFeedEndsLine ? ", LF ends lines" : ""));
+          const std::string head = xs(at);
+          EXPECT_EQ(readAll(f.bytes + first + "\r\n" + head + byte + "yy\r\nnext\r\n", kind),
+                    expectedLines(before, head, byte, "yy", kind));
+        }
       }
     }
   }
@@ -301,7 +347,34 @@ TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
   const test::RaisedError lineFeeds = test::raisedBy([&] { lf.readLine(line); });
   EXPECT_EQ(lineFeeds.number, 14);
   EXPECT_EQ(lineFeeds.reason,
-            "a line longer than 32767 bytes: its lines end with LF alone, which is data here");
+            "a line longer than 32767 bytes: its lines end with LF alone, which is data here; "
+            "run again with --lf");
+
+  // Where a LF ends lines, the limit is the same, whatever ends the line.
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(end));
+    const std::string full = repeated('a', kMaxTextLength);
+    EXPECT_EQ(readAll(full + end + "b\n", kLf), (std::vector<std::string>{full, "b"}));
+    TextFile over = input(full + "a" + end, kLf);
+    const test::RaisedError raised = test::raisedBy([&] { over.nextLine(view, line); });
+    EXPECT_EQ(raised.number, 14);
+    EXPECT_EQ(raised.reason, "a line longer than 32767 bytes");
+  }
+}
+
+// A CR that is the last byte read so far ends its line at once: a pipe's next bytes may be long
+// in coming. A LF that then comes first is still that CR's.
+TEST_F(TextFileTest, NothingWaitsForTheByteAfterACr) {
+  Text line;
+  TextFile device = input("abc\r\ndef\r", kLfDeviceByWord);
+  device.readLine(line);
+  EXPECT_EQ(line, "abc");
+  EXPECT_EQ(fs.reads, 4);
+  EXPECT_FALSE(device.atEnd());
+  device.readLine(line);
+  EXPECT_EQ(line, "def");
+  EXPECT_EQ(fs.reads, 4 + 5);  // the LF, then "def" and its CR
+  EXPECT_TRUE(device.atEnd());
 }
 
 TEST_F(TextFileTest, RemembersALineFeedReadAsData) {
