@@ -81,7 +81,7 @@ int lineReader(const std::uint8_t* data, std::size_t size) {
     try {
       file.readLine(line);
     } catch (const runtime::RunTimeError& error) {
-      FUZZ_CHECK(error.number == 14);  // out of string space
+      FUZZ_CHECK(error.number == runtime::ErrorNumber::OutOfStringSpace);
       lines.push_back(std::nullopt);
       break;
     }

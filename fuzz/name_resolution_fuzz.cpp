@@ -59,8 +59,11 @@ int nameResolution(const std::uint8_t* data, std::size_t size) {
     name = runtime::resolveName(typed, fs, runtime::Op::OpenForInput);
   } catch (const runtime::RunTimeError& error) {
     FUZZ_CHECK(error.condition == runtime::Condition::Numbered);
-    FUZZ_CHECK(error.number == 52 || error.number == 64 || error.number == 68 ||
-               error.number == 76);
+    using runtime::ErrorNumber;
+    FUZZ_CHECK(error.number == ErrorNumber::BadFileNameOrNumber ||
+               error.number == ErrorNumber::BadFileName ||
+               error.number == ErrorNumber::DeviceUnavailable ||
+               error.number == ErrorNumber::PathNotFound);
     FUZZ_CHECK(error.op == runtime::Op::OpenForInput);
     return 0;
   }

@@ -24,16 +24,13 @@
 #include "platform/terminal_keys.h"
 #include "runtime/code_page.h"
 #include "runtime/console.h"
+#include "runtime/error.h"
 #include "runtime/error_report.h"
 #include "runtime/message_table.h"
 
 namespace {
 
 using namespace pairlist;
-
-// Row 25 is only ever blanked, so a terminal of 24 rows shows the whole run.
-constexpr int kNeededColumns = runtime::kScreenWidth;
-constexpr int kNeededRows = runtime::kScreenHeight - 1;
 
 // The start-up failure of a terminal that cannot show the screen: the program's message on
 // standard output, and a hint on standard error that says what is needed.
@@ -44,7 +41,7 @@ int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
   std::fprintf(stderr,
                "pairlist: %s; it needs a terminal of at least %d columns and %d rows that can "
                "position its cursor\n",
-               reason.c_str(), kNeededColumns, kNeededRows);
+               reason.c_str(), platform::kNeededColumns, platform::kNeededRows);
   return 1;
 }
 
@@ -58,7 +55,7 @@ int run(const flow::CommandLine& commandLine) {
       unusable = "TERM is unset or dumb";
     } else if (!terminal->size(&rows, &columns)) {
       unusable = "the terminal does not tell its size";
-    } else if (rows < kNeededRows || columns < kNeededColumns) {
+    } else if (!platform::windowShowsScreen(rows, columns)) {
       unusable = "the terminal has " + std::to_string(columns) + " columns and " +
                  std::to_string(rows) + " rows";
     }
@@ -113,7 +110,7 @@ int run(const flow::CommandLine& commandLine) {
 
   if (display) display->finish(rt.console);
   // After a hang-up nobody is left at the terminal to be told how to put it right.
-  if (terminal) terminal->restore(status == 128 + SIGHUP);
+  if (terminal) terminal->restore(status == runtime::exitStatusForSignal(SIGHUP));
   // Below the final screen, once the terminal is the shell's again.
   // Names in them are code page 437 bytes; a UTF-8 terminal shows them as their characters.
   for (const std::string& line : rt.standardErrorLines) {

@@ -5,6 +5,7 @@
 
 #include "runtime/error_report.h"
 #include "runtime/file_roles.h"
+#include "runtime/text.h"
 
 namespace pairlist::flow {
 
@@ -23,9 +24,7 @@ std::string subjectFor(const runtime::Text& name) {
   if (name.size() == kKeyboardWord.size()) {
     bool keyboard = true;
     for (std::size_t i = 0; i < name.size(); ++i) {
-      const char c =
-          name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
-      keyboard = keyboard && c == kKeyboardWord[i];
+      keyboard = keyboard && runtime::upperCase(name[i]) == kKeyboardWord[i];
     }
     if (keyboard) return std::string(kKeyboardWord) + " (standard input)";
   }

@@ -10,6 +10,7 @@
 #include "listing/sorted_copy.h"
 #include "runtime/error_report.h"
 #include "runtime/line_editor.h"
+#include "runtime/screen_rows.h"
 
 namespace pairlist::flow {
 
@@ -18,15 +19,14 @@ using runtime::Text;
 
 namespace {
 
-// The sort question stands here every time it is asked, over the answer before.
-constexpr int kSortQuestionRow = 14;
+// Every time it is asked, over the answer before.
 constexpr int kSortQuestionColumn = 5;
 
 }  // namespace
 
 bool askSortFirst(runtime::Runtime& rt) {
   for (;;) {
-    rt.console.moveCursor(kSortQuestionRow, kSortQuestionColumn);
+    rt.console.moveCursor(runtime::kSortQuestionRow, kSortQuestionColumn);
     const Text answer = runtime::promptLine(rt.console, rt.keys, kSortQuestion, false);
     if (answer == "N" || answer == "n") return false;
     if (answer == "Y" || answer == "y") return true;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/byte_scan.h"
+
 namespace pairlist::listing {
 
 std::size_t entryKeyLength(std::string_view line, KeyForm form) {
@@ -33,13 +35,10 @@ std::uint64_t packKey(std::string_view key) {
   return detail::packedWord(word, key.size());
 }
 
-// A key holds no NUL, so every zero byte of the word is padding: the exact zero-byte test of
-// firstDot finds them all, and each becomes a blank.
+// A key holds no NUL, so every zero byte of the word is padding, and each becomes a blank.
 std::uint64_t keyAsShown(std::uint64_t word) {
-  constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
   const std::uint64_t bytes = detail::fromMemoryOrder(word);
-  const std::uint64_t zero = ~(((bytes & kLowBits) + kLowBits) | bytes | kLowBits);
-  return bytes | ((zero >> 7) * ' ');
+  return bytes | ((runtime::zeroBytes(bytes) >> 7) * ' ');
 }
 
 // The key's bytes are those before the padding: a key holds no NUL, so the padding is the run

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "runtime/byte_scan.h"
 #include "runtime/file_table.h"
 #include "runtime/text.h"
 
@@ -50,13 +51,10 @@ inline std::size_t trimmedLength(const char* bytes, std::size_t length) {
 
 // Where the first dot of the 8 bytes of `word` (in memory order) stands, 8 when there is none.
 // Every entry asks, so the 8 bytes are looked at as one word: each dot becomes a zero byte, and
-// the top bit of a byte of `zero` is set exactly when that byte is zero, so the lowest such
-// byte in memory order is the first dot.
+// the lowest zero byte in memory order is the first dot.
 inline std::size_t firstDot(std::uint64_t word) {
   constexpr std::uint64_t kEachByte = 0x0101010101010101;
-  constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
-  const std::uint64_t dots = word ^ ('.' * kEachByte);
-  const std::uint64_t zero = ~(((dots & kLowBits) + kLowBits) | dots | kLowBits);
+  const std::uint64_t zero = runtime::zeroBytes(word ^ ('.' * kEachByte));
   const int bit =
       std::endian::native == std::endian::little ? std::countr_zero(zero) : std::countl_zero(zero);
   return static_cast<std::size_t>(bit) / 8;

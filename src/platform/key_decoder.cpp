@@ -137,13 +137,13 @@ Key KeyDecoder::controlSequence() {
     }
     const int modifiers = numbers.size() >= 2 ? modifiersOf(numbers[1]) : 0;
     NamedKey key;
-    if (letterKey(byte, &key)) return meaningOf(key, modifiers);
-    if (rxvtArrow(byte, &key)) return meaningOf(key, kShift);
+    if (letterKey(byte, &key)) return keyForNamedKey(key, modifiers);
+    if (rxvtArrow(byte, &key)) return keyForNamedKey(key, kShift);
     if (byte != '~' && byte != '^' && byte != '$' && byte != '@') return of(KeyCode::Ignored);
     // rxvt ends its Ctrl keys with ^, its Shift keys with $, and Ctrl+Shift with @.
     int extra = byte == '^' ? kCtrl : byte == '$' ? kShift : byte == '@' ? kCtrl | kShift : 0;
     if (!numberedKey(numbers[0], &key, &extra)) return of(KeyCode::Ignored);
-    return meaningOf(key, modifiers | extra);
+    return keyForNamedKey(key, modifiers | extra);
   }
 }
 
@@ -166,8 +166,8 @@ Key KeyDecoder::singleShift() {
     }
     const int modifiers = parameters.empty() ? 0 : modifiersOf(parametersOf(parameters).back());
     NamedKey key;
-    if (letterKey(byte, &key)) return meaningOf(key, modifiers);
-    if (rxvtArrow(byte, &key)) return meaningOf(key, kCtrl);
+    if (letterKey(byte, &key)) return keyForNamedKey(key, modifiers);
+    if (rxvtArrow(byte, &key)) return keyForNamedKey(key, kCtrl);
     if (byte == 'M') return of(KeyCode::Enter);  // keypad Enter in application mode
     if (parameters.empty()) {
       // No key ends ESC O so: it was Alt+O, and the byte is the next key.

@@ -70,7 +70,7 @@ constexpr Numbered kNumbered[] = {
 
 int modifiersOf(int parameter) { return parameter >= 2 ? (parameter - 1) & 0x0F : 0; }
 
-runtime::Key meaningOf(NamedKey key, int modifiers) {
+runtime::Key keyForNamedKey(NamedKey key, int modifiers) {
   const Meaning& meaning = kMeanings[static_cast<int>(key)];
   KeyCode code = meaning.plain;
   if ((modifiers & kCtrl) != 0) {

@@ -31,7 +31,7 @@ int modifiersOf(int parameter);
 
 // Ctrl with anything counts as Ctrl; Alt alone with an editing key means nothing; Shift leaves
 // an editing key as it is; a function key with any modifier sounds the bell.
-runtime::Key meaningOf(NamedKey key, int modifiers);
+runtime::Key keyForNamedKey(NamedKey key, int modifiers);
 
 // `CSI n ~` (rxvt also ends them with ^, $ or @); false for a number that is no key. Some
 // numbers are shifted function keys and add kShift to `modifiers`.

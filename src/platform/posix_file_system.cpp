@@ -84,13 +84,10 @@ int makeRawLine(int fd) {
 // signal, so a fatal one that arrives just before it is not waited past either.
 void awaitInput(int handle) {
   for (;;) {
-    pollfd fds[2] = {{handle, POLLIN, 0}, {wakeupFd(), POLLIN, 0}};
-    const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
-    const int ready = ::poll(fds, count, -1);
-    if (ready < 0 && errno != EINTR) return;  // the read says what is wrong
-    if (count == 2 && (fds[1].revents & POLLIN) != 0) drainWakeups();
+    const InputWait wait = awaitInputOrSignal(handle, -1);
+    if (wait.failed) return;  // the read says what is wrong
     runtime::checkPendingSignal();
-    if (ready > 0 && fds[0].revents != 0) return;
+    if (wait.events != 0) return;
   }
 }
 

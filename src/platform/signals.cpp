@@ -1,6 +1,7 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -157,13 +158,32 @@ bool takeRepaintRequest() {
   return repaintRequested.load(std::memory_order_relaxed) && repaintRequested.exchange(false);
 }
 
-int wakeupFd() { return wakeupPipe[0]; }
-
 void drainWakeups() {
   if (wakeupPipe[0] < 0) return;
   char bytes[64];
   while (::read(wakeupPipe[0], bytes, sizeof bytes) > 0) {
   }
+}
+
+InputWait awaitInputOrSignal(int fd, int timeoutMilliseconds) {
+  pollfd fds[2] = {{fd, POLLIN, 0}, {wakeupPipe[0], POLLIN, 0}};
+  const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+  const int ready = ::poll(fds, count, timeoutMilliseconds);
+  InputWait wait;
+  if (ready < 0) {
+    if (errno == EINTR) {
+      wait.signalled = true;
+    } else {
+      wait.failed = true;
+    }
+  } else if (ready == 0) {
+    wait.timedOut = true;
+  } else {
+    wait.events = fds[0].revents;
+    wait.signalled = count == 2 && (fds[1].revents & POLLIN) != 0;
+  }
+  if (wait.signalled) drainWakeups();
+  return wait;
 }
 
 }  // namespace pairlist::platform

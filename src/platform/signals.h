@@ -31,10 +31,21 @@ bool hangUpIgnored();
 bool takeInterruptRequest();
 bool takeRepaintRequest();
 
-// The read end of a pipe that every handler writes a byte to, so a key wait can poll it along
-// with its input and miss no signal that arrives just before it blocks; -1 before
-// installSignalHandlers. drainWakeups() empties it.
-int wakeupFd();
+// Every handler also writes a byte to a pipe that awaitInputOrSignal polls beside its input,
+// so a wait misses no signal that arrives just before it blocks. drainWakeups() empties it.
 void drainWakeups();
+
+// What awaitInputOrSignal saw; any mix of input and a signal.
+struct InputWait {
+  short events = 0;        // the descriptor's poll events (POLLIN, POLLHUP, ...), 0 for none
+  bool signalled = false;  // a handler ran (EINTR or a wake-up); the wake-ups are drained
+  bool timedOut = false;
+  bool failed = false;  // the descriptor cannot be waited on
+};
+
+// The one wait for input: until `fd` has input or has hung up, a signal's handler runs, or
+// `timeoutMilliseconds` pass (-1: no limit). Before installSignalHandlers only EINTR tells of
+// a signal.
+InputWait awaitInputOrSignal(int fd, int timeoutMilliseconds);
 
 }  // namespace pairlist::platform

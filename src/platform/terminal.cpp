@@ -93,15 +93,7 @@ Terminal::~Terminal() {
   ::close(fd_);
 }
 
-bool Terminal::size(int* rows, int* cols) const {
-  struct winsize window {};
-  if (::ioctl(fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
-    return false;
-  }
-  *rows = window.ws_row;
-  *cols = window.ws_col;
-  return true;
-}
+bool Terminal::size(int* rows, int* cols) const { return windowSize(fd_, rows, cols); }
 
 void Terminal::enterRawMode() {
   if (raw_) return;
@@ -126,6 +118,16 @@ void Terminal::restore(bool afterHangUp) {
 }
 
 bool Terminal::usesUtf8() const { return localeUsesUtf8(); }
+
+bool windowSize(int fd, int* rows, int* cols) {
+  struct winsize window {};
+  if (::ioctl(fd, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+    return false;
+  }
+  *rows = window.ws_row;
+  *cols = window.ws_col;
+  return true;
+}
 
 bool terminalTypeCanPosition() {
   const char* type = std::getenv("TERM");

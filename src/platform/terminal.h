@@ -42,6 +42,9 @@ class Terminal {
   bool raw_ = false;
 };
 
+// The size of the window of the terminal `fd`; false, with nothing set, when it does not tell.
+bool windowSize(int fd, int* rows, int* cols);
+
 // False when TERM is unset, empty or "dumb": such a terminal cannot position its cursor.
 bool terminalTypeCanPosition();
 

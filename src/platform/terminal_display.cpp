@@ -1,8 +1,5 @@
 #include "platform/terminal_display.h"
 
-#include <sys/ioctl.h>
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -10,6 +7,8 @@
 #include "platform/cp437.h"
 #include "platform/fd_io.h"
 #include "platform/signals.h"
+#include "platform/system_clock.h"
+#include "platform/terminal.h"
 
 namespace pairlist::platform {
 namespace {
@@ -31,12 +30,6 @@ constexpr int kFullTerminalWaitMilliseconds = 1000;
 constexpr std::int64_t kClockReadMicros = 1'000;
 constexpr std::uint32_t kMostChangesBetweenReads = 1U << 16;
 
-std::int64_t steadyMicros() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1'000;
-}
-
 void appendPosition(std::string& frame, int row, int column) {
   char text[16];
   const int length = std::snprintf(text, sizeof text, "\x1b[%d;%dH", row, column);
@@ -45,8 +38,11 @@ void appendPosition(std::string& frame, int row, int column) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int fd, int terminalRows, bool utf8, MonotonicClock clock)
-    : fd_(fd), rows_(terminalRows), utf8_(utf8), clock_(clock ? std::move(clock) : steadyMicros) {
+TerminalDisplay::TerminalDisplay(int fd, int terminalRows, bool utf8, MicrosecondClock microseconds)
+    : fd_(fd),
+      rows_(terminalRows),
+      utf8_(utf8),
+      microseconds_(microseconds ? std::move(microseconds) : monotonicMicroseconds) {
   for (auto& row : shown_) row.fill(-1);
   frame_.reserve(16 * 1024);
 }
@@ -77,12 +73,12 @@ bool TerminalDisplay::frameDue() {
     --changesToSkip_;
     return false;
   }
-  const std::int64_t now = clock_();
-  if (now - lastPaint_ >= kFrameIntervalMicros) return true;
-  changesBetweenReads_ = now - lastRead_ < kClockReadMicros
+  const std::int64_t now = microseconds_();
+  if (now - lastPaintMicros_ >= kFrameIntervalMicros) return true;
+  changesBetweenReads_ = now - lastReadMicros_ < kClockReadMicros
                              ? std::min(2 * changesBetweenReads_ + 1, kMostChangesBetweenReads)
                              : changesBetweenReads_ / 2;
-  lastRead_ = now;
+  lastReadMicros_ = now;
   changesToSkip_ = changesBetweenReads_;
   return false;
 }
@@ -94,7 +90,7 @@ int TerminalDisplay::millisecondsUntilDue() {
   const bool pending =
       !painted_ || fullRepaint_ || bellsPending_ != 0 || console_->version() != paintedVersion_;
   if (!pending) return -1;
-  const std::int64_t left = kFrameIntervalMicros - (clock_() - lastPaint_);
+  const std::int64_t left = kFrameIntervalMicros - (microseconds_() - lastPaintMicros_);
   return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
 }
 
@@ -116,13 +112,8 @@ void TerminalDisplay::finish(const runtime::Console& console) {
 }
 
 bool TerminalDisplay::takeWindowSize() {
-  struct winsize window {};
-  if (::ioctl(fd_, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
-    rows_ = window.ws_row;
-    columns_ = window.ws_col;
-  }
-  // Row 25 is only ever blanked: 24 rows show the whole run.
-  tooSmall_ = rows_ < kScreenHeight - 1 || columns_ < kScreenWidth;
+  windowSize(fd_, &rows_, &columns_);
+  tooSmall_ = !windowShowsScreen(rows_, columns_);
   return !tooSmall_;
 }
 
@@ -131,8 +122,8 @@ bool TerminalDisplay::takeWindowSize() {
 void TerminalDisplay::paintSizeNotice(bool finalFrame) {
   frame_.clear();
   frame_ += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-  std::string notice = "pairlist needs " + std::to_string(kScreenWidth) + "x" +
-                       std::to_string(kScreenHeight - 1) + "; this terminal is " +
+  std::string notice = "pairlist needs " + std::to_string(kNeededColumns) + "x" +
+                       std::to_string(kNeededRows) + "; this terminal is " +
                        std::to_string(columns_) + "x" + std::to_string(rows_);
   if (notice.size() > static_cast<std::size_t>(columns_)) notice.resize(columns_);
   frame_ += notice;
@@ -145,7 +136,7 @@ void TerminalDisplay::paintSizeNotice(bool finalFrame) {
     cursorMayBeVisible_ = true;
   }
   send();
-  lastPaint_ = clock_();
+  lastPaintMicros_ = microseconds_();
   changesToSkip_ = 0;
   painted_ = true;
 }
@@ -190,7 +181,7 @@ void TerminalDisplay::paint(const runtime::Console& console, bool finalFrame) {
 
   send();
   paintedVersion_ = console.version();
-  lastPaint_ = clock_();
+  lastPaintMicros_ = microseconds_();
   changesToSkip_ = 0;
   painted_ = true;
 }

@@ -14,15 +14,22 @@
 
 namespace pairlist::platform {
 
+// Row 25 is only ever blanked, so a window of 24 rows shows the whole run.
+inline constexpr int kNeededRows = runtime::kScreenHeight - 1;
+inline constexpr int kNeededColumns = runtime::kScreenWidth;
+constexpr bool windowShowsScreen(int rows, int columns) {
+  return rows >= kNeededRows && columns >= kNeededColumns;
+}
+
 class TerminalDisplay : public runtime::Display, public WaitHook {
  public:
-  // Microseconds of a steady clock; the display paces its frames by it. Without one, the
-  // monotonic clock.
-  using MonotonicClock = std::function<std::int64_t()>;
+  // Microseconds of a clock that only moves forward; the display paces its frames by it.
+  // Without one, the machine's monotonic clock (monotonicMicroseconds).
+  using MicrosecondClock = std::function<std::int64_t()>;
 
   // `terminalRows`: the terminal's height; row 25 is drawn only when it has 25 rows or more.
   // `utf8`: glyphs as Unicode characters, else the ASCII stand-in.
-  TerminalDisplay(int fd, int terminalRows, bool utf8, MonotonicClock clock = {});
+  TerminalDisplay(int fd, int terminalRows, bool utf8, MicrosecondClock microseconds = {});
 
   void refresh(const runtime::Console& console, bool urgent) override;
   // Each bell printed is sent, with the frame that follows it.
@@ -57,7 +64,7 @@ class TerminalDisplay : public runtime::Display, public WaitHook {
   int columns_ = runtime::kScreenWidth;
   bool tooSmall_ = false;  // the notice stands instead of the screen
   bool utf8_;
-  MonotonicClock clock_;
+  MicrosecondClock microseconds_;
   std::string frame_;
   // What the terminal shows: a CP437 byte per cell, or -1 when not known.
   std::array<std::array<int, runtime::kScreenWidth>, runtime::kScreenHeight> shown_;
@@ -69,12 +76,12 @@ class TerminalDisplay : public runtime::Display, public WaitHook {
   bool attributesSet_ = false;  // within the frame being built
   Shape shape_ = Shape::Unknown;
   std::uint64_t paintedVersion_ = 0;
-  std::int64_t lastPaint_ = 0;
+  std::int64_t lastPaintMicros_ = 0;
   // Changes left before frameDue reads the clock again, how many it lets pass between reads,
   // and when it last read it.
   std::uint32_t changesToSkip_ = 0;
   std::uint32_t changesBetweenReads_ = 0;
-  std::int64_t lastRead_ = 0;
+  std::int64_t lastReadMicros_ = 0;
   std::uint64_t bytesSent_ = 0;
   std::uint64_t framesSent_ = 0;
 };

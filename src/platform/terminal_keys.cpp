@@ -7,20 +7,20 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
+#include <cstdint>
 
 #include "platform/signals.h"
+#include "platform/system_clock.h"
 #include "runtime/error.h"
 
 namespace pairlist::platform {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int millisecondsUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+// The milliseconds, rounded up, from now to a reading of monotonicMicroseconds.
+int millisecondsUntil(std::int64_t deadlineMicros) {
+  const std::int64_t left = deadlineMicros - monotonicMicroseconds();
+  return left > 0 ? static_cast<int>((left + 999) / 1'000) : 0;
 }
 
 // The terminal has hung up: the run ends as by SIGHUP, which may only come after the read that
@@ -98,28 +98,24 @@ int FdKeySource::Reader::next(int timeoutMs) {
     return byte;
   }
   if (ended) return kEndOfInput;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  const std::int64_t deadline =
+      monotonicMicroseconds() + std::int64_t{timeoutMs < 0 ? 0 : timeoutMs} * 1'000;
   for (;;) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeupFd(), POLLIN, 0}};
-    const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
-    const int ready = ::poll(fds, count, timeoutMs < 0 ? -1 : millisecondsUntil(deadline));
-    bool woken = ready < 0 && errno == EINTR;
-    if (ready < 0 && !woken) {
+    const InputWait wait = awaitInputOrSignal(fd, timeoutMs < 0 ? -1 : millisecondsUntil(deadline));
+    if (wait.failed) {
       // The input cannot be waited on at all: it has ended as far as the run is concerned.
       ended = true;
       return kEndOfInput;
     }
-    if (ready == 0) return kTimeout;
-    if (count == 2 && ready > 0 && (fds[1].revents & POLLIN) != 0) woken = true;
-    if (woken) {
-      drainWakeups();
+    if (wait.timedOut) return kTimeout;
+    if (wait.signalled) {
       runtime::checkPendingSignal();
       if (takeInterruptRequest()) return kInterrupted;
       if (hook) hook();
     }
     // Input that is there is read even when a signal woke the wait as well: signals that come
     // faster than their handling (a storm of resizes) must not keep the keys waiting for ever.
-    if (ready > 0 && fds[0].revents != 0) {
+    if (wait.events != 0) {
       unsigned char bytes[4096];
       const ssize_t got = ::read(fd, bytes, pipeMode ? 1 : sizeof bytes);
       if (got > 0) {
@@ -131,7 +127,7 @@ int FdKeySource::Reader::next(int timeoutMs) {
       // End of file, a hang-up, or a read error: no more keys will come. The terminal tells of
       // a hang-up by POLLHUP, and by EIO while it is under way.
       ended = true;
-      const bool hungUp = (got < 0 && errno == EIO) || (fds[0].revents & POLLHUP) != 0;
+      const bool hungUp = (got < 0 && errno == EIO) || (wait.events & POLLHUP) != 0;
       if (!pipeMode && hungUp) endForHangUp();
       return kEndOfInput;
     }

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
-#include <emmintrin.h>
-#endif
-
+#include "runtime/byte_scan.h"
 #include "runtime/error.h"
 #include "runtime/number_format.h"
 
@@ -14,58 +11,18 @@ namespace pairlist::runtime {
 
 namespace {
 
-constexpr std::uint8_t kBlank = 0x20;
-constexpr int kTextAreaBottom = kScreenHeight - 1;  // H-1: the last row that scrolls
 constexpr int kZoneWidth = 14;
-constexpr int kTabWidth = 8;
 
 // The last row whose line end moves the cursor down without scrolling the text area.
 constexpr int kLastRowOfALineEndInPlace = kTextAreaBottom - 1;
 
-// True when a byte of the text is below 20h, the bytes that print does not show as glyphs.
-// Every printed text is asked, so where the machine allows it sixteen bytes are looked at a
-// time (a byte is below 20h when its unsigned minimum with 1Fh leaves it as it is), else
-// eight: subtracting 20h from each byte of a word borrows into a byte's top bit, with that bit
-// clear before, only when some byte is below 20h. A text of a block or more ends with its last
-// block, which may overlap the one before.
-bool hasControlByte(std::string_view text) {
-  const char* p = text.data();
-  const std::size_t size = text.size();
-#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
-  constexpr std::size_t kBlock = sizeof(__m128i);
-  if (size >= kBlock) {
-    const __m128i highest = _mm_set1_epi8(0x1F);
-    const auto below20h = [highest](const char* block) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)) != 0;
-    };
-    for (std::size_t i = 0; i + kBlock < size; i += kBlock) {
-      if (below20h(p + i)) return true;
-    }
-    return below20h(p + size - kBlock);
-  }
-#endif
-  constexpr std::uint64_t kEachByte = 0x0101010101010101;
-  constexpr std::uint64_t kTopBits = 0x8080808080808080;
-  const auto below20h = [](const char* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return ((word - 0x20 * kEachByte) & ~word & kTopBits) != 0;
-  };
-  if (size < 8) {
-    char padded[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    std::memcpy(padded, p, size);
-    return below20h(padded);
-  }
-  for (std::size_t i = 0; i + 8 < size; i += 8) {
-    if (below20h(p + i)) return true;
-  }
-  return below20h(p + size - 8);
-}
+// The bytes below 20h are those print does not show as glyphs.
+constexpr std::uint8_t kLastControlByte = 0x1F;
 
 }  // namespace
 
-bool isPlainText(std::string_view text) { return !hasControlByte(text); }
+// Every printed text is asked.
+bool isPlainText(std::string_view text) { return !anyByteAtMost(text, kLastControlByte); }
 
 Console::Console() {
   for (auto& row : cells_) row.fill(kBlank);
@@ -120,7 +77,7 @@ void Console::printAt(int row, int column, std::string_view text, ItemEnd end) {
     if (display_ != nullptr) display_->refresh(*this, false);
     return;
   }
-  if (!canHold || hasControlByte(text)) {
+  if (!canHold || !isPlainText(text)) {
     // Bells and cursor moves act as they are printed; a scroll moves the rows under the print.
     moveCursor(row, column);
     printText(text, end);
@@ -220,7 +177,7 @@ inline void Console::writeItem(std::string_view text) {
   if (text.empty()) return;
   const auto left = [this] { return static_cast<std::size_t>(kScreenWidth + 1 - column_); };
   if (text.size() > left() && column_ != 1) lineEnd();
-  if (text.size() <= left() && !hasControlByte(text)) {
+  if (text.size() <= left() && isPlainText(text)) {
     std::memcpy(&cells_[row_ - 1][column_ - 1], text.data(), text.size());
     column_ += static_cast<int>(text.size());
     return;

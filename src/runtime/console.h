@@ -14,6 +14,12 @@ namespace pairlist::runtime {
 
 inline constexpr int kScreenWidth = 80;   // W
 inline constexpr int kScreenHeight = 25;  // H; rows 1..H-1 are the text area
+// H-1: the text area's last row, the last one that scrolls.
+inline constexpr int kTextAreaBottom = kScreenHeight - 1;
+// Tab stops stand every kTabWidth columns of the screen, and of a line being edited.
+inline constexpr int kTabWidth = 8;
+// What an empty cell holds, and what a tab or an erased character leaves.
+inline constexpr std::uint8_t kBlank = 0x20;
 
 enum class ItemEnd { LineEnd, SameLine, NextZone };
 
@@ -43,7 +49,7 @@ class Console {
   void attach(Display* display);
 
   void clearScreen();
-  // 5 "Illegal function call" outside rows 1..25 / columns 1..80.
+  // IllegalFunctionCall outside rows 1..25 / columns 1..80.
   void moveCursor(int row, int column);
   void printText(std::string_view text, ItemEnd end);
   void printNumber(Real value, ItemEnd end);

@@ -8,14 +8,14 @@ volatile std::sig_atomic_t pendingFatalSignal = 0;
 
 void raiseError(ErrorNumber number, Op op) {
   RunTimeError error;
-  error.number = numberOf(number);
+  error.number = number;
   error.op = op;
   throw error;
 }
 
 void raiseError(ErrorNumber number, Op op, std::string_view subject, std::string_view reason) {
   RunTimeError error;
-  error.number = numberOf(number);
+  error.number = number;
   error.op = op;
   error.subject = subject;
   error.reason = reason;

@@ -13,11 +13,11 @@ namespace pairlist::runtime {
 
 // What ends a run other than its normal end.
 enum class Condition {
-  Numbered,     // an error number 1..255 with its message
+  Numbered,     // an ErrorNumber with its message
   Break,        // Ctrl+C / Ctrl+Break at a prompt ("*Break*" is already shown)
   OutOfMemory,  // "Out of memory", text alone
-  FatalSignal,  // a terminating signal (SIGTERM, SIGHUP, ...): files closed, no report, 128 +
-                // signal
+  FatalSignal,  // a terminating signal (SIGTERM, SIGHUP, ...): files closed, no report, and
+                // the status of exitStatusForSignal
 };
 
 // The failing operation; the report's address is derived from its value, so each keeps its
@@ -36,7 +36,9 @@ enum class Op : std::uint16_t {
 
 struct RunTimeError {
   Condition condition = Condition::Numbered;
-  int number = 0;  // for Condition::Numbered: the number the report shows
+  // For Condition::Numbered: the error the report shows. Unset, it shows what an unknown
+  // number would.
+  ErrorNumber number = ErrorNumber::UnprintableError;
   Op op = Op::Program;
   int signal = 0;  // for Condition::FatalSignal
   // What the report on standard output cannot say, for the line on standard error after it:
@@ -54,6 +56,10 @@ struct RunTimeError {
 
 // "XXXX:XXXX", four upper-case hex digits, a colon, four more.
 std::string addressOf(Op op);
+
+// The exit status of a run that a fatal signal ended, as a shell gives it for a process the
+// signal killed.
+constexpr int exitStatusForSignal(int signal) { return 128 + signal; }
 
 // Set by the handlers of the terminating signals (the signal number), read by the run at its
 // next console, file or key operation.

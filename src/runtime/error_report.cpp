@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "runtime/message_table.h"
@@ -64,7 +63,7 @@ RunTimeError closeAllReporting(Runtime& rt, RunTimeError current) {
 }
 
 int exitStatusFor(const RunTimeError& error) {
-  if (error.condition == Condition::FatalSignal) return 128 + error.signal;
+  if (error.condition == Condition::FatalSignal) return exitStatusForSignal(error.signal);
   return 1;
 }
 
@@ -73,7 +72,7 @@ int waitForKey(Runtime& rt, const RunTimeError& error) {
   writeStandardOutput(rt, "\r\n");
   writeStandardOutput(rt, kHitAnyKey);
   // A short pause, so that a key held down when the error happened does not end the wait.
-  std::this_thread::sleep_for(kKeyWaitPause);
+  rt.clock.pause(kKeyWaitPause);
   try {
     rt.keys.discardTypeAhead();
     // SIGINT counts only at the line editor; here it is ignored like Ctrl+C at other times.
@@ -122,7 +121,7 @@ int reportError(Runtime& rt, const RunTimeError& error) {
   current = closeAllReporting(rt, current);
   if (current.condition == Condition::FatalSignal) return exitStatusFor(current);
   // A fatal signal that cut the report short (its write blocked) ends the run as at a key wait.
-  if (pendingFatalSignal != 0) return 128 + pendingFatalSignal;
+  if (pendingFatalSignal != 0) return exitStatusForSignal(pendingFatalSignal);
   if (rt.inputIsConsole && rt.outputIsConsole) return waitForKey(rt, current);
   return exitStatusFor(current);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runtime/file_table.h"
+#include "runtime/screen_rows.h"
 
 namespace pairlist::runtime {
 
@@ -17,8 +18,8 @@ struct FileRole {
   int row = 0;            // the sort path's row for a listing's counts and times; 0: none
 };
 
-inline constexpr FileRole kYourListing{.number = 1, .name = {}, .row = 14};
-inline constexpr FileRole kBbsListing{.number = 2, .name = {}, .row = 15};
+inline constexpr FileRole kYourListing{.number = 1, .name = {}, .row = kYourListingRow};
+inline constexpr FileRole kBbsListing{.number = 2, .name = {}, .row = kBbsListingRow};
 inline constexpr FileRole kUploads{.number = 3, .name = "UL.DAT"};
 inline constexpr FileRole kDownloads{.number = 4, .name = "DL.DAT"};
 inline constexpr FileRole kCommonFiles{.number = 5, .name = "COMMON.DAT"};

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 #include "runtime/name_resolution.h"
 #include "runtime/os_errors.h"
@@ -31,12 +35,63 @@ bool sameFile(const FileStatus& a, const FileStatus& b) {
   return a.device == b.device && a.inode == b.inode;
 }
 
+// What an open in one mode does with a name: opens the file it names on Linux, or the device
+// its word names, or refuses it with this error and reason.
+enum class Opens { HostFile, Keyboard, SerialPort, Refused };
+
+struct DeviceOpen {
+  Opens opens;
+  ErrorNumber refusal = ErrorNumber::UnprintableError;  // for Refused
+  std::string_view reason = {};
+};
+
+struct DeviceRule {
+  DeviceWord word;
+  DeviceOpen input;
+  DeviceOpen output;
+  int port = 0;  // of a serial port
+};
+
+constexpr DeviceOpen kCannotRead{Opens::Refused, ErrorNumber::BadFileMode,
+                                 "this device cannot be read"};
+// The screen belongs to the console, and this machine has no printers.
+constexpr DeviceOpen kCannotWriteHere{Opens::Refused, ErrorNumber::DeviceUnavailable,
+                                      "this device cannot be written here"};
+
+// Every device word in the order of DeviceWord, a plain name (None) first.
+constexpr DeviceRule kDeviceRules[] = {
+    {DeviceWord::None, {Opens::HostFile}, {Opens::HostFile}},
+    {DeviceWord::Kybd,
+     {Opens::Keyboard},
+     {Opens::Refused, ErrorNumber::BadFileMode, "the keyboard cannot be written"}},
+    {DeviceWord::Scrn, kCannotRead, kCannotWriteHere},
+    {DeviceWord::Cons, kCannotRead, kCannotWriteHere},
+    {DeviceWord::Com1, {Opens::SerialPort}, {Opens::SerialPort}, 1},
+    {DeviceWord::Com2, {Opens::SerialPort}, {Opens::SerialPort}, 2},
+    {DeviceWord::Lpt1, kCannotRead, kCannotWriteHere},
+    {DeviceWord::Lpt2, kCannotRead, kCannotWriteHere},
+    {DeviceWord::Lpt3, kCannotRead, kCannotWriteHere},
+    // Name resolution refuses it before any open; the rule stands for completeness.
+    {DeviceWord::Pipe, kCannotRead, kCannotWriteHere},
+};
+
+constexpr bool rulesInWordOrder() {
+  for (std::size_t i = 0; i < std::size(kDeviceRules); ++i) {
+    if (static_cast<std::size_t>(kDeviceRules[i].word) != i) return false;
+  }
+  return std::size(kDeviceRules) == static_cast<std::size_t>(DeviceWord::Pipe) + 1;
+}
+static_assert(rulesInWordOrder(), "one rule for each device word, in the order of DeviceWord");
+
+const DeviceRule& ruleFor(DeviceWord word) { return kDeviceRules[static_cast<std::size_t>(word)]; }
+
 }  // namespace
 
 FileTable::FileTable(FileSystem& fileSystem) : fs_(fileSystem) {}
 
 FileTable::~FileTable() {
-  for (auto& [number, entry] : files_) {
+  for (const FileNumber number : openOrder_) {
+    const Entry& entry = *entries_[number];
     if (entry.ownsHandle) fs_.close(entry.text.handle());
   }
 }
@@ -60,21 +115,24 @@ ResolvedName FileTable::resolveForOpen(std::string_view name, FileNumber number,
 
 FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mode, Op op) {
   const bool forInput = mode == FileMode::Input;
-  const DeviceWord device = resolved.device;
-  const bool byDeviceWord = device != DeviceWord::None;
+  const bool byDeviceWord = resolved.device != DeviceWord::None;
+  const DeviceRule& rule = ruleFor(resolved.device);
+  const DeviceOpen& use = forInput ? rule.input : rule.output;
   int handle = -1;
   int error = 0;
-  switch (device) {
-    case DeviceWord::Kybd:
+  switch (use.opens) {
+    case Opens::Refused:
+      raiseError(use.refusal, op, resolved.typed, use.reason);
+    case Opens::Keyboard:
       error = fs_.openKeyboard(&handle);
       break;
-    case DeviceWord::Com1:
-    case DeviceWord::Com2:
-      error = fs_.openSerialPort(device == DeviceWord::Com1 ? 1 : 2, !forInput, &handle);
+    case Opens::SerialPort:
+      error = fs_.openSerialPort(rule.port, !forInput, &handle);
       break;
-    default:
+    case Opens::HostFile:
       error = forInput ? fs_.openForReading(resolved.hostPath, &handle)
                        : fs_.openForWriting(resolved.hostPath, !resolved.exists, &handle);
+      break;
   }
   if (error == ETIMEDOUT && byDeviceWord) {
     raiseError(errorNumberFor(op, FileCall::Open, error, true), op, resolved.typed,
@@ -82,7 +140,7 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   }
   if (error != 0) raiseFileError(op, FileCall::Open, error, byDeviceWord, resolved.typed);
   // The keyboard's handle is standard input, shared with the key source: never closed here.
-  const bool ownsHandle = device != DeviceWord::Kybd;
+  const bool ownsHandle = use.opens != Opens::Keyboard;
   HandleGuard guard(fs_, handle, ownsHandle);
   FileStatus status;
   if (const int statusError = fs_.status(handle, &status); statusError != 0) {
@@ -94,7 +152,7 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   }
   // Standard input that is not the terminal holds lines as a pipe or a file carries them.
   const bool lineFeedEnds = forInput && (options_.lineFeedEndsLine ||
-                                         (device == DeviceWord::Kybd && !status.isCharDevice));
+                                         (use.opens == Opens::Keyboard && !status.isCharDevice));
   Entry entry{TextFile(fs_, handle, mode,
                        {.isDevice = status.isCharDevice,
                         .openedByDeviceWord = byDeviceWord,
@@ -106,43 +164,39 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   return entry;
 }
 
-void FileTable::addEntry(FileNumber number, Entry&& entry) {
+void FileTable::add(FileNumber number, Entry&& entry) {
   HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
-  byNumber_[number] = &files_.emplace(number, std::move(entry)).first->second.text;
+  auto record = std::make_unique<Entry>(std::move(entry));
   openOrder_.push_back(number);
+  entries_[number] = std::move(record);
   guard.dismiss();
+}
+
+std::unique_ptr<FileTable::Entry> FileTable::remove(FileNumber number) {
+  openOrder_.erase(std::find(openOrder_.begin(), openOrder_.end(), number));
+  return std::move(entries_[number]);
 }
 
 void FileTable::openForInput(std::string_view name, FileNumber number) {
   constexpr Op op = Op::OpenForInput;
+  std::optional<ResolvedName> resolved;
   if (options_.longNames) {
     checkPendingSignal();
-    if (std::optional<ResolvedName> asTyped = resolveLongName(name, fs_, nameOptions())) {
-      checkNumberFree(number, op);
-      Entry entry = openEntry(*asTyped, FileMode::Input, op);
-      if (!entry.text.isDevice()) rememberRead(entry);
-      addEntry(number, std::move(entry));
-      return;
+    resolved = resolveLongName(name, fs_, nameOptions());
+    if (resolved) checkNumberFree(number, op);
+  }
+  if (!resolved) {
+    resolved = resolveForOpen(name, number, op);
+    if (resolved->device == DeviceWord::None) {
+      locateHostPath(*resolved, fs_, op, nameOptions());
+      if (!resolved->exists) {
+        raiseError(ErrorNumber::FileNotFound, op, resolved->typed, resolved->missingReason);
+      }
     }
   }
-  ResolvedName resolved = resolveForOpen(name, number, op);
-  switch (resolved.device) {
-    case DeviceWord::None:
-      locateHostPath(resolved, fs_, op, nameOptions());
-      if (!resolved.exists) {
-        raiseError(ErrorNumber::FileNotFound, op, resolved.typed, resolved.missingReason);
-      }
-      break;
-    case DeviceWord::Kybd:
-    case DeviceWord::Com1:
-    case DeviceWord::Com2:
-      break;
-    default:  // the screen, the console and the printers cannot be read
-      raiseError(ErrorNumber::BadFileMode, op, resolved.typed, "this device cannot be read");
-  }
-  Entry entry = openEntry(resolved, FileMode::Input, op);
-  if (resolved.device == DeviceWord::None && !entry.text.isDevice()) rememberRead(entry);
-  addEntry(number, std::move(entry));
+  Entry entry = openEntry(*resolved, FileMode::Input, op);
+  if (resolved->device == DeviceWord::None && !entry.text.isDevice()) rememberRead(entry);
+  add(number, std::move(entry));
 }
 
 FileTable::ReadFile* FileTable::readRecordOf(const Entry& entry) {
@@ -196,10 +250,10 @@ void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
     return fullPath == name.fullPath || hostPath == name.hostPath ||
            (targetKnown && sameFile(identity, target));
   };
-  for (const auto& [number, entry] : files_) {
-    if (entry.text.isDevice() || entry.text.openedByDeviceWord()) continue;
-    if (isTarget(entry.fullPath, entry.hostPath, entry.identity))
-      refuseInUse(name, entry.text.name(), op);
+  for (const std::unique_ptr<Entry>& entry : entries_) {
+    if (!entry || entry->text.isDevice() || entry->text.openedByDeviceWord()) continue;
+    if (isTarget(entry->fullPath, entry->hostPath, entry->identity))
+      refuseInUse(name, entry->text.name(), op);
   }
   for (const ReadFile& read : filesRead_) {
     if (isTarget(read.fullPath, read.hostPath, read.identity)) refuseInUse(name, read.name, op);
@@ -207,9 +261,9 @@ void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
 }
 
 void FileTable::checkOpenedNotInUse(const ResolvedName& name, const FileStatus& opened, Op op) {
-  for (const auto& [number, entry] : files_) {
-    if (entry.text.isDevice() || entry.text.openedByDeviceWord()) continue;
-    if (sameFile(entry.identity, opened)) refuseInUse(name, entry.text.name(), op);
+  for (const std::unique_ptr<Entry>& entry : entries_) {
+    if (!entry || entry->text.isDevice() || entry->text.openedByDeviceWord()) continue;
+    if (sameFile(entry->identity, opened)) refuseInUse(name, entry->text.name(), op);
   }
   for (const ReadFile& read : filesRead_) {
     if (sameFile(read.identity, opened)) refuseInUse(name, read.name, op);
@@ -219,20 +273,9 @@ void FileTable::checkOpenedNotInUse(const ResolvedName& name, const FileStatus& 
 void FileTable::openForOutput(std::string_view name, FileNumber number) {
   constexpr Op op = Op::OpenForOutput;
   ResolvedName resolved = resolveForOpen(name, number, op);
-  switch (resolved.device) {
-    case DeviceWord::None:
-      locateHostPath(resolved, fs_, op, nameOptions());
-      checkNotOpenElsewhere(resolved, op);
-      break;
-    case DeviceWord::Kybd:
-      raiseError(ErrorNumber::BadFileMode, op, resolved.typed, "the keyboard cannot be written");
-    case DeviceWord::Com1:
-    case DeviceWord::Com2:
-      break;
-    default:
-      // The screen belongs to the console, and this machine has no printers.
-      raiseError(ErrorNumber::DeviceUnavailable, op, resolved.typed,
-                 "this device cannot be written here");
+  if (resolved.device == DeviceWord::None) {
+    locateHostPath(resolved, fs_, op, nameOptions());
+    checkNotOpenElsewhere(resolved, op);
   }
   Entry entry = openEntry(resolved, FileMode::Output, op);
   if (resolved.device == DeviceWord::None && !entry.text.isDevice()) {
@@ -242,15 +285,13 @@ void FileTable::openForOutput(std::string_view name, FileNumber number) {
     checkOpenedNotInUse(resolved, entry.identity, op);
     guard.dismiss();
   }
-  addEntry(number, std::move(entry));
+  add(number, std::move(entry));
 }
 
 void FileTable::closeFile(FileNumber number, Op op) {
   // The entry leaves the table before anything can fail, so a failing close is not retried.
-  auto node = files_.extract(number);
-  byNumber_[number] = nullptr;
-  openOrder_.erase(std::find(openOrder_.begin(), openOrder_.end(), number));
-  Entry& entry = node.mapped();
+  const std::unique_ptr<Entry> removed = remove(number);
+  Entry& entry = *removed;
   if (entry.text.sawDataLineFeed()) {
     if (ReadFile* read = readRecordOf(entry)) read->sawDataLineFeeds = true;
   }

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,8 +87,8 @@ class FileTable {
   // Both names (as typed) were opened for input in this run and reach one disk file.
   bool namesOneFileRead(std::string_view first, std::string_view second) const;
 
-  bool isOpen(FileNumber number) const { return files_.count(number) != 0; }
-  bool empty() const { return files_.empty(); }
+  bool isOpen(FileNumber number) const { return entryAt(number) != nullptr; }
+  bool empty() const { return openOrder_.empty(); }
 
  private:
   struct Entry {
@@ -98,40 +99,46 @@ class FileTable {
     FileStatus identity;     // device and inode, for the already-open test
   };
 
-  // 52 when not open.
+  // The open file's entry; nullptr for a number not open, in range or not.
+  Entry* entryAt(FileNumber number) const {
+    return static_cast<std::size_t>(number) < entries_.size() ? entries_[number].get() : nullptr;
+  }
+  // BadFileNameOrNumber when not open.
   TextFile& textFile(FileNumber number, Op op) {
-    TextFile* file =
-        static_cast<std::size_t>(number) < byNumber_.size() ? byNumber_[number] : nullptr;
-    if (file == nullptr) [[unlikely]] {
+    Entry* entry = entryAt(number);
+    if (entry == nullptr) [[unlikely]] {
       raiseError(ErrorNumber::BadFileNameOrNumber, op);
     }
-    return *file;
+    return entry->text;
   }
   NameOptions nameOptions() const;
-  // 52 for a number out of range, 55 for one in use.
+  // BadFileNameOrNumber for a number out of range, FileAlreadyOpen for one in use.
   void checkNumberFree(FileNumber number, Op op) const;
   ResolvedName resolveForOpen(std::string_view name, FileNumber number, Op op);
-  // Opens the disk file or the device that `resolved` names and takes its status; the handle
-  // is released again on failure.
+  // Opens the disk file or the device that `resolved` names and takes its status, or raises
+  // the refusal of a device that cannot be opened so; the handle is released again on failure.
   Entry openEntry(const ResolvedName& resolved, FileMode mode, Op op);
-  // 55 when an open disk file, or a disk file read earlier in this run, is the file that
-  // `name` names.
+  // FileAlreadyOpen when an open disk file, or a disk file read earlier in this run, is the
+  // file that `name` names.
   void checkNotOpenElsewhere(const ResolvedName& name, Op op);
-  // 55 when the disk file just opened for output (its descriptor's device and inode) is an
-  // open disk file or one read earlier in this run, however it was reached.
+  // FileAlreadyOpen when the disk file just opened for output (its descriptor's device and inode)
+  // is an open disk file or one read earlier in this run, however it was reached.
   void checkOpenedNotInUse(const ResolvedName& name, const FileStatus& opened, Op op);
-  // 55 for `name`, which is `other` (as it was named), a listing that this run reads.
+  // FileAlreadyOpen for `name`, which is `other` (as it was named), a listing that this run reads.
   [[noreturn]] static void refuseInUse(const ResolvedName& name, const std::string& other, Op op);
-  void addEntry(FileNumber number, Entry&& entry);
+  // The only two changes of the open files: an entry joins its number and the open order, or
+  // leaves both.
+  void add(FileNumber number, Entry&& entry);
+  std::unique_ptr<Entry> remove(FileNumber number);
   void rememberRead(const Entry& entry);
   void closeFile(FileNumber number, Op op);
 
   FileSystem& fs_;
   FileOptions options_;
-  std::map<FileNumber, Entry> files_;
+  // The open files, one slot per number (0 is never used): the per-line operations find their
+  // file with one load. An entry keeps its address while it is open.
+  std::array<std::unique_ptr<Entry>, kLargestFileNumber + 1> entries_;
   std::vector<FileNumber> openOrder_;
-  // The text files of files_ by number (map nodes do not move), for the per-line operations.
-  std::array<TextFile*, kLargestFileNumber + 1> byNumber_{};
   // Every disk file opened for input in this run, kept after its close: the sort path closes
   // the typed listings before the results are written, and a result file or working copy
   // that is one of them would empty it.

@@ -11,19 +11,12 @@ namespace pairlist::runtime {
 
 namespace {
 
-constexpr int kTextAreaBottom = kScreenHeight - 1;
-constexpr std::size_t kTabStop = 8;
-constexpr std::uint8_t kBlank = 0x20;
-
-bool isWordByte(std::uint8_t byte) {
-  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-         (byte >= 'a' && byte <= 'z');
-}
+constexpr std::size_t kTabStop = kTabWidth;
 
 // A character key carries one of the bytes that are typed as glyphs; a byte that stands for an
 // editing key (or for nothing) acts as that key, so the line only ever holds bytes that putChar
 // shows as glyphs.
-Key meaningOf(Key key) {
+Key asEditingKey(Key key) {
   if (key.code == KeyCode::Char) {
     const Key meaning = keyForByte(key.byte);
     if (meaning.code != KeyCode::Char) return meaning;
@@ -136,7 +129,7 @@ class LineEditor {
       throw;
     }
     console_.setCursorShape(CursorShape::Hidden);
-    return meaningOf(key);
+    return asEditingKey(key);
   }
 
   void apply(const Key& key) {
@@ -166,13 +159,13 @@ class LineEditor {
         break;
       case KeyCode::CtrlLeft:
         insert_ = false;
-        while (index_ > 0 && !isWordByte(line_[index_ - 1])) --index_;
-        while (index_ > 0 && isWordByte(line_[index_ - 1])) --index_;
+        while (index_ > 0 && !isLetterOrDigit(line_[index_ - 1])) --index_;
+        while (index_ > 0 && isLetterOrDigit(line_[index_ - 1])) --index_;
         break;
       case KeyCode::CtrlRight:
         insert_ = false;
-        while (index_ < line_.size() && isWordByte(line_[index_])) ++index_;
-        while (index_ < line_.size() && !isWordByte(line_[index_])) ++index_;
+        while (index_ < line_.size() && isLetterOrDigit(line_[index_])) ++index_;
+        while (index_ < line_.size() && !isLetterOrDigit(line_[index_])) ++index_;
         break;
       case KeyCode::Home:
         insert_ = false;
@@ -262,20 +255,21 @@ class LineEditor {
   bool insert_ = false;
 };
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+// What may stand before and after an item.
+bool isItemSeparator(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-std::size_t skipSeparators(std::string_view line, std::size_t at) {
-  while (at < line.size() && isSeparator(line[at])) ++at;
+std::size_t skipItemSeparators(std::string_view line, std::size_t at) {
+  while (at < line.size() && isItemSeparator(line[at])) ++at;
   return at;
 }
 
 // The read rules for one item; nothing when the line holds more than one.
 std::optional<Text> itemOf(std::string_view line) {
-  const std::size_t start = skipSeparators(line, 0);
+  const std::size_t start = skipItemSeparators(line, 0);
   if (start < line.size() && line[start] == '"') {
     const std::size_t close = line.find('"', start + 1);
     if (close == std::string_view::npos) return Text(line.substr(start + 1));
-    if (skipSeparators(line, close + 1) != line.size()) return std::nullopt;
+    if (skipItemSeparators(line, close + 1) != line.size()) return std::nullopt;
     return Text(line.substr(start + 1, close - start - 1));
   }
   std::string_view item = line.substr(start);

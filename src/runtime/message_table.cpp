@@ -37,9 +37,9 @@ constexpr std::array<std::pair<ErrorNumber, std::string_view>, 23> kMessages{{
 
 }  // namespace
 
-std::string_view messageFor(int number) {
+std::string_view messageFor(ErrorNumber number) {
   for (const auto& [entry, text] : kMessages) {
-    if (numberOf(entry) == number) return text;
+    if (entry == number) return text;
   }
   return "Unprintable error";
 }

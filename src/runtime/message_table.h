@@ -7,8 +7,8 @@
 
 namespace pairlist::runtime {
 
-// The message for an error number; "Unprintable error" for a number without an entry.
-std::string_view messageFor(int number);
+// The message of an error; "Unprintable error" for a value without an entry.
+std::string_view messageFor(ErrorNumber number);
 // The text of a RunTimeError as the report shows it.
 std::string_view messageFor(const RunTimeError& error);
 // Whether the report shows the condition's text alone, without a location.

@@ -11,6 +11,7 @@
 
 #include "runtime/code_page.h"
 #include "runtime/os_errors.h"
+#include "runtime/text.h"
 
 namespace pairlist::runtime {
 
@@ -40,15 +41,13 @@ constexpr std::array<DeviceName, 9> kDeviceWords{{
     {"PIPE", DeviceWord::Pipe},
 }};
 
-char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string upperCase(std::string_view text) {
   std::string result(text);
-  for (char& c : result) c = upperCase(c);
+  for (char& c : result) c = runtime::upperCase(c);
   return result;
 }
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The device that a name of at least five characters, its fifth a colon, names by its first four.
 std::optional<DeviceWord> deviceWordOf(std::string_view typed) {
@@ -130,17 +129,19 @@ std::optional<std::string> resolvedEntryName(std::string_view entry) {
   raiseError(number, op, name.typed, reason);
 }
 
-bool isLetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 // How a file with a long name is reached after all: through a link with an 8.3 name, or with
 // --long-names, which a run that has it already tried.
 std::string waysToALongName(std::string_view component, const NameOptions& options) {
-  const std::string link = linkNameFor(component);
-  if (options.longNames) return link.empty() ? "" : " (a link named " + link + " reaches it)";
-  if (link.empty()) return " (run again with --long-names)";
-  return " (a link named " + link + " reaches it, or run again with --long-names)";
+  std::string ways;
+  const auto add = [&ways](std::string_view way) {
+    if (!ways.empty()) ways += ", or ";
+    ways += way;
+  };
+  if (const std::string link = linkNameFor(component); !link.empty()) {
+    add("a link named " + link + " reaches it");
+  }
+  if (!options.longNames) add("run again with --long-names");
+  return ways.empty() ? "" : " (" + ways + ")";
 }
 
 // The reason a component longer than 8.3 gives: the last one is the typed file, any other a
@@ -252,7 +253,7 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
   }
 
   std::vector<PathComponent>& parts = name.components;
-  if (!isSeparator(typed.front())) {
+  if (!isPathSeparator(typed.front())) {
     // The current directory's components stand as they are, upper-cased, unchecked; its host
     // spelling is kept for the path to open, whatever characters it holds.
     const std::string current = fs.currentDirectory();
@@ -276,7 +277,7 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
   std::size_t start = 0;
   while (start <= typed.size()) {
     std::size_t end = start;
-    while (end < typed.size() && !isSeparator(typed[end])) ++end;
+    while (end < typed.size() && !isPathSeparator(typed[end])) ++end;
     const std::string_view raw = typed.substr(start, end - start);
     const bool isLast = end == typed.size();
     start = end + 1;
@@ -403,7 +404,7 @@ std::optional<ResolvedName> resolveLongName(std::string_view typed, FileSystem& 
     std::string resolved;  // as the full path holds it
   };
   std::vector<Step> steps;
-  if (!isSeparator(typed.front())) {
+  if (!isPathSeparator(typed.front())) {
     const std::string current = fs.currentDirectory();
     if (current.empty() || current.front() != '/') return std::nullopt;
     for (std::size_t start = 1; start < current.size();) {
@@ -426,7 +427,7 @@ std::optional<ResolvedName> resolveLongName(std::string_view typed, FileSystem& 
   };
   for (std::size_t start = 0; start <= typed.size();) {
     std::size_t end = start;
-    while (end < typed.size() && !isSeparator(typed[end])) ++end;
+    while (end < typed.size() && !isPathSeparator(typed[end])) ++end;
     const std::string_view raw = typed.substr(start, end - start);
     start = end + 1;
     // Empty components, and going above the root, are left to the rules' refusals.

@@ -46,17 +46,19 @@ struct ResolvedName {
   std::string missingReason;
 };
 
-// Raises 52, 64, 68 or 76 as the name rules say, with the rule (or the system's reason) for
-// standard error; a missing last component is not an error here (exists = false, hostPath
-// spelled as typed after 8.3 shortening).
+// Raises BadFileNameOrNumber, BadFileName, DeviceUnavailable or PathNotFound as the name rules
+// say, with the rule (or the system's reason) for standard error; a missing last component is not
+// an error here (exists = false, hostPath spelled as typed after 8.3 shortening).
 ResolvedName resolveName(std::string_view typed, FileSystem& fs, Op op = Op::OpenForInput,
                          const NameOptions& options = {});
 
 // The two halves of resolveName, for the open operations, which test the file number between
-// them. The name rules alone: a device word, or fullPath and components (52, 64, 68).
+// them. The name rules alone: a device word, or fullPath and components (BadFileNameOrNumber,
+// BadFileName, DeviceUnavailable).
 ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
                              const NameOptions& options = {});
-// Matches the components to the directory entries on Linux: hostPath and exists (76).
+// Matches the components to the directory entries on Linux: hostPath and exists
+// (PathNotFound).
 void locateHostPath(ResolvedName& name, FileSystem& fs, Op op, const NameOptions& options = {});
 
 // --long-names: the existing file (or directory) that `typed` names as it stands, "/" and "\"

@@ -46,6 +46,17 @@ bool incrementDigits(std::string& digits) {
   return true;
 }
 
+// The counts are whole numbers below 10^7: their form is the sign's place and their plain
+// digits, written into `out` (room for kLongestNumber bytes) with no string made. The length,
+// or 0 for any other value (not finite, a fraction, too large for seven digits).
+std::size_t formatWholeNumber(Real value, char* out) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude < 1e7f && magnitude == std::floor(magnitude))) return 0;
+  out[0] = value < 0 ? '-' : ' ';
+  const char* end = std::to_chars(out + 1, out + kLongestNumber, static_cast<long>(magnitude)).ptr;
+  return static_cast<std::size_t>(end - out);
+}
+
 std::string exponentText(int exponent) {
   std::string text(1, exponent < 0 ? '-' : '+');
   std::string digits = std::to_string(std::abs(exponent));
@@ -63,11 +74,8 @@ std::string formatNumber(Real value) {
     return result;
   }
 
-  // The counts are whole numbers: their fixed form is their plain digits.
-  const float magnitude = std::fabs(value);
-  if (magnitude < 1e7f && magnitude == std::floor(magnitude)) {
-    result += std::to_string(static_cast<long>(magnitude));
-    return result;
+  if (char whole[kLongestNumber]; const std::size_t length = formatWholeNumber(value, whole)) {
+    return std::string(whole, length);
   }
 
   const Expansion x = expand(value);
@@ -111,13 +119,7 @@ std::string formatNumber(Real value) {
 }
 
 std::size_t formatNumber(Real value, char* out) {
-  const float magnitude = std::fabs(value);
-  if (magnitude < 1e7f && magnitude == std::floor(magnitude)) {
-    out[0] = value < 0 ? '-' : ' ';
-    const char* end =
-        std::to_chars(out + 1, out + kLongestNumber, static_cast<long>(magnitude)).ptr;
-    return static_cast<std::size_t>(end - out);
-  }
+  if (const std::size_t length = formatWholeNumber(value, out)) return length;
   const std::string text = formatNumber(value);
   std::memcpy(out, text.data(), text.size());
   return text.size();

@@ -12,7 +12,7 @@ namespace pairlist::runtime {
 using Text = std::string;
 using Real = float;
 
-// The most bytes one text can hold; a longer line raises 14 "Out of string space".
+// The most bytes one text can hold; a longer line raises OutOfStringSpace.
 inline constexpr std::size_t kMaxTextLength = 32767;
 
 enum class Order { Less, Equal, Greater };
@@ -21,6 +21,17 @@ enum class Order { Less, Equal, Greater };
 Order compareText(std::string_view a, std::string_view b);
 inline bool textLess(std::string_view a, std::string_view b) {
   return compareText(a, b) == Order::Less;
+}
+
+// The letters A-Z and a-z and the digits: what the line editor's word moves skip by and what a
+// link name for a long name is made of. Every other byte, CP437's letters included, is not.
+constexpr bool isLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// a-z as A-Z; every other byte as it is.
+constexpr char upperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Quotient truncated toward zero.

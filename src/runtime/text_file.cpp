@@ -12,11 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "runtime/byte_scan.h"
 #include "runtime/os_errors.h"
-
-#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
-#include <emmintrin.h>
-#endif
 
 namespace pairlist::runtime {
 
@@ -37,36 +34,24 @@ struct SpecialBytes {
 };
 constexpr SpecialBytes kSpecial;
 
-#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
-constexpr std::ptrdiff_t kBlock = sizeof(__m128i);
-#endif
+constexpr std::ptrdiff_t kBlock = kBytesAtOnce;
 
 // The first byte in [p, end) that the read rules look at, or end; `start` is the start of the
-// buffer. Listings are read several times over, so where the machine allows it sixteen bytes
-// are looked at a time, and a line's usual length two such blocks at a time: one unsigned
-// comparison finds every byte up to 1Ah, which covers all four, and the table then passes over
-// the other control bytes (a tab, a device's Ctrl-Z), which are rare in a listing.
-inline const char* findSpecial([[maybe_unused]] const char* start, const char* p, const char* end,
-                               bool isDevice) {
+// buffer. Listings are read several times over, so the bytes are looked at a block at a time,
+// and a line's usual length two blocks at a time: the bytes up to 1Ah cover all four, and the
+// table then passes over the other control bytes (a tab, a device's Ctrl-Z), which are rare in
+// a listing.
+inline const char* findSpecial(const char* start, const char* p, const char* end, bool isDevice) {
   const std::array<bool, kByteValues>& special = isDevice ? kSpecial.device : kSpecial.disk;
-#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
-  const __m128i highest = _mm_set1_epi8(kCtrlZ);
-  // The bytes of a block that are at most 1Ah: those the unsigned minimum with 1Ah leaves as
-  // they are.
-  const auto lowBytes = [highest](const char* block) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    return static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)));
-  };
   while (end - p >= kBlock) {
-    std::uint32_t mask = lowBytes(p);
+    std::uint32_t mask = bytesAtMost(p, kCtrlZ);
     std::ptrdiff_t blockLength = kBlock;
     if (end - p >= 2 * kBlock) {
-      mask |= lowBytes(p + kBlock) << kBlock;
+      mask |= bytesAtMost(p + kBlock, kCtrlZ) << kBlock;
       blockLength = 2 * kBlock;
     }
     for (; mask != 0; mask &= mask - 1) {
-      const char* candidate = p + __builtin_ctz(mask);
+      const char* candidate = p + std::countr_zero(mask);
       if (special[static_cast<unsigned char>(*candidate)]) return candidate;
     }
     p += blockLength;
@@ -74,41 +59,22 @@ inline const char* findSpecial([[maybe_unused]] const char* start, const char* p
   // Less than a block left: the block that ends with the buffer's data, without the bytes
   // before p.
   if (p != end && end - start >= kBlock) {
-    std::uint32_t mask = lowBytes(end - kBlock) >> (kBlock - (end - p));
+    std::uint32_t mask = bytesAtMost(end - kBlock, kCtrlZ) >> (kBlock - (end - p));
     for (; mask != 0; mask &= mask - 1) {
-      const char* candidate = p + __builtin_ctz(mask);
+      const char* candidate = p + std::countr_zero(mask);
       if (special[static_cast<unsigned char>(*candidate)]) return candidate;
     }
     return end;
   }
-#endif
   while (p != end && !special[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
 
-// The bytes of a disk file's buffer are looked at this many at a time on the usual path.
+// The bytes of a disk file's buffer are looked at this many at a time on the usual path: a bit
+// for each byte at most 1Ah, the bytes the read rules look at and the other control bytes up to
+// 1Ah (a tab, for one).
 constexpr std::size_t kScanBlock = 64;
 static_assert(kDiskReadSize % kScanBlock == 0);
-
-// A bit for each of the 64 bytes at p that is at most 1Ah, the lowest bit for the first byte:
-// the bytes the read rules look at, and the other control bytes up to 1Ah (a tab, for one).
-inline std::uint64_t lowBytes(const char* p) {
-#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
-  const __m128i highest = _mm_set1_epi8(kCtrlZ);
-  const auto block = [&](int i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * kBlock));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes))));
-  };
-  return block(0) | block(1) << 16 | block(2) << 32 | block(3) << 48;
-#else
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < kScanBlock; ++i) {
-    if (static_cast<unsigned char>(p[i]) <= kCtrlZ) bits |= std::uint64_t{1} << i;
-  }
-  return bits;
-#endif
-}
 
 std::size_t requestSize(FileMode mode, TextFileKind kind) {
   if (kind.isDevice) return kDeviceBufferSize;
@@ -170,7 +136,7 @@ void TextFile::markLowBytes() {
   const std::size_t blocks = (count_ + kScanBlock - 1) / kScanBlock;
   const char* buffer = buffer_.data();
   for (std::size_t block = 0; block < blocks; ++block) {
-    lowBits_[block] = lowBytes(buffer + block * kScanBlock);
+    lowBits_[block] = bytesAtMost64(buffer + block * kScanBlock, kCtrlZ);
   }
   if (const std::size_t last = count_ % kScanBlock; last != 0) {
     lowBits_[blocks - 1] &= (std::uint64_t{1} << last) - 1;
@@ -212,8 +178,8 @@ inline bool TextFile::takeUsualLine(std::string_view& line) {
 
 // The usual line: it ends with CR LF inside the buffer (or with any line end, where a LF ends
 // lines), and no other byte that the rules look at comes before its end. It is taken in one
-// copy, or none, unless it is longer than a text may be: gathering raises 14 for that. What a
-// device word opened is never asked for the byte after a CR.
+// copy, or none, unless it is longer than a text may be: gathering raises OutOfStringSpace for
+// that. What a device word opened is never asked for the byte after a CR.
 std::string_view TextFile::takeLine(Text& spare, Op op) {
   if (kind_.lineFeedEndsLine) {
     const char* buffer = buffer_.data();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "runtime/error_number.h"
 #include "support/test_run.h"
 #include "support/test_runtime.h"
 
@@ -42,7 +43,8 @@ struct PassCase {
   std::string pairRow;  // row 21 at the end, trimmed; row 19 once the closing lines scrolled
   std::string yourName = "OWN.LST";
   std::string bbsName = "BBS.LST";
-  int error = 0;                // the number the run ends with, 0 for the normal end
+  // The error the run ends with, none for the normal end.
+  std::optional<runtime::ErrorNumber> error = std::nullopt;
   bool noticesShown = false;    // for a failed run: whether the notices were printed
   std::string stale = kNoFile;  // earlier contents of all three result files
 };
@@ -62,7 +64,8 @@ const PassCase kCases[] = {
      "", crlf({"C.ZIP", "A.ZIP", "B.ZIP"}), placed({{2, "B"}})},
     // Longer results of an earlier run are replaced entirely.
     {"OneFileForBoth", crlf({"A.ZIP 1", "  about A", "B.ZIP 2"}), kNoFile, "", "",
-     crlf({"A.ZIP 1", "B.ZIP 2"}), placed({{2, "B"}}), "BOTH.LST", "BOTH.LST", 0, false, kOld},
+     crlf({"A.ZIP 1", "B.ZIP 2"}), placed({{2, "B"}}), "BOTH.LST", "BOTH.LST", std::nullopt, false,
+     kOld},
     {"AlphaBetaGamma", crlf({"ALPHA.ZIP own", "GAMMA.ZIP own"}),
      crlf({"BETA.ZIP bbs", "GAMMA.ZIP bbs"}), crlf({"ALPHA.ZIP own"}), crlf({"BETA.ZIP bbs"}),
      crlf({"GAMMA.ZIP bbs"}), placed({{2, "GAMMA"}})},
@@ -119,13 +122,13 @@ const PassCase kCases[] = {
     {"UnsortedFollowsTheRules", crlf({"C", "A", "B"}), crlf({"B", "A", "C"}), crlf({"A", "B"}),
      crlf({"B", "A"}), crlf({"C"}), placed({{2, "C"}})},
     {"YourListingIsUlDat", crlf({"A.ZIP"}), crlf({"B.ZIP"}), crlf({"A.ZIP"}), kNoFile, kNoFile, "",
-     "UL.DAT", "BBS.LST", 55},
+     "UL.DAT", "BBS.LST", runtime::ErrorNumber::FileAlreadyOpen},
     {"BbsListingIsDlDat", crlf({"A.ZIP"}), crlf({"B.ZIP"}), crlf({"A.ZIP"}), crlf({"B.ZIP"}),
-     kNoFile, kAbPair, "OWN.LST", "DL.DAT", 55, true},
+     kNoFile, kAbPair, "OWN.LST", "DL.DAT", runtime::ErrorNumber::FileAlreadyOpen, true},
     {"BbsListingMissing", crlf({"A.ZIP"}), kNoFile, kNoFile, kNoFile, kNoFile, "", "OWN.LST",
-     "BBS.LST", 53},
+     "BBS.LST", runtime::ErrorNumber::FileNotFound},
     {"YourListingMissingLeavesOldResults", kNoFile, crlf({"B.ZIP"}), kOld, kOld, kOld, "",
-     "OWN.LST", "BBS.LST", 53, false, kOld},
+     "OWN.LST", "BBS.LST", runtime::ErrorNumber::FileNotFound, false, kOld},
 };
 
 // Failures name the case instead of dumping its bytes.
@@ -156,7 +159,7 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
   rt.console.clearScreen();
   rt.console.moveCursor(15, 1);
 
-  int error = 0;
+  std::optional<runtime::ErrorNumber> error;
   try {
     runComparison(rt, c.yourName, c.bbsName);
     EXPECT_TRUE(rt.files.empty());
@@ -181,7 +184,7 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
   const std::string uploadNotice = "Output file for upload opportunities will be UL.DAT";
   const std::string downloadNotice = "Output file for download opportunities will be DL.DAT";
   const std::string commonNotice = "Output file for common files will be COMMON.DAT";
-  if (c.error == 0) {
+  if (!c.error) {
     // The two line ends of the closing lines scrolled everything up by two rows: the notices
     // printed on rows 16 to 18, the pair of row 21 and the messages of row 23 stand two higher.
     EXPECT_EQ(row(13), "");

@@ -41,7 +41,8 @@ TEST_P(ListingReaderTest, ReadsTheEntries) {
   Entries got;
   while (reader.readNextEntry()) got.emplace_back(reader.fullLine, reader.key);
   EXPECT_EQ(got, c.entries);
-  // Every line was consumed, and nothing was read past the end (that would have raised 62).
+  // Every line was consumed, and nothing was read past the end (that would have raised
+  // InputPastEndOfFile).
   EXPECT_TRUE(files.atEnd(2));
   files.closeAllFiles();
 }

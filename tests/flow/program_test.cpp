@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "support/test_run.h"
@@ -17,14 +18,15 @@ namespace {
 struct ProgramRun : test::TestRun {
   std::string row(int r) { return test::shown(rt.console, r); }
 
-  // What follows the answers; the error that ended it, or number 0 after the normal end.
-  runtime::RunTimeError runAfter(bool sortFirst, const std::string& yours, const std::string& bbs) {
+  // What follows the answers; the error that ended it, none after the normal end.
+  std::optional<runtime::RunTimeError> runAfter(bool sortFirst, const std::string& yours,
+                                                const std::string& bbs) {
     try {
       runAfterAnswers(rt, yours, bbs, sortFirst);
     } catch (const runtime::RunTimeError& error) {
       return error;
     }
-    return runtime::RunTimeError{};
+    return std::nullopt;
   }
 };
 
@@ -74,7 +76,7 @@ TEST_F(ProgramTest, ARejectedNameMovesTheLaterPromptsDown) {
 TEST_F(ProgramTest, AfterTheSortPathTheComparisonReadsTheCopies) {
   dir.write("OWN.LST", "GAMMA.ZIP  1200  Game\r\n  more\r\nALPHA.ZIP  300  Tool\r\n");
   dir.write("BBS.LST", "GAMMA.ZIP  1200  Game\r\nBETA.ZIP  77  Other\r\n");
-  ASSERT_EQ(runAfter(true, "OWN.LST", "BBS.LST").number, 0);
+  ASSERT_FALSE(runAfter(true, "OWN.LST", "BBS.LST"));
   EXPECT_EQ(dir.read("UL.DAT"), "ALPHA\r\n");
   EXPECT_EQ(dir.read("DL.DAT"), "BETA\r\n");
   EXPECT_EQ(dir.read("COMMON.DAT"), "GAMMA\r\n");
@@ -115,9 +117,10 @@ TEST(ProgramSortPathTest, AListingClosedBeforeItsNameIsWrittenStaysUntouched) {
                            : ::symlink(target.c_str(), link.c_str()),
                 0);
     }
-    const runtime::RunTimeError error = run.runAfter(true, c.yours, c.bbs);
-    EXPECT_EQ(error.number, 55);
-    EXPECT_EQ(error.op, runtime::Op::OpenForOutput);
+    const std::optional<runtime::RunTimeError> error = run.runAfter(true, c.yours, c.bbs);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number, runtime::ErrorNumber::FileAlreadyOpen);
+    EXPECT_EQ(error->op, runtime::Op::OpenForOutput);
     EXPECT_EQ(run.dir.read(typed), listing);
     if (c.linkTo != nullptr) {
       EXPECT_EQ(run.dir.read(c.linkTo), listing);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "compare/comparison.h"
@@ -11,11 +12,14 @@
 #include "listing/shell_sort.h"
 #include "listing/sorted_copy.h"
 #include "runtime/error.h"
+#include "runtime/error_number.h"
 #include "support/faulty_file_system.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::listing {
 namespace {
 
+using runtime::ErrorNumber;
 using runtime::Op;
 using runtime::RunTimeError;
 
@@ -33,15 +37,15 @@ class SortRows : public runtime::Display {
   std::string row14, row15;
 };
 
-// Runs the sort path and returns the error it raised (condition Numbered with number 0 when
-// it ended normally).
-RunTimeError runPath(test::TestRun& run, const std::string& yours, const std::string& bbs) {
+// Runs the sort path and returns the error it raised, none when it ended normally.
+std::optional<RunTimeError> runPath(test::TestRun& run, const std::string& yours,
+                                    const std::string& bbs) {
   try {
     runSortPath(run.rt, yours, bbs);
   } catch (const RunTimeError& error) {
     return error;
   }
-  return RunTimeError{};
+  return std::nullopt;
 }
 
 struct CopyCase {
@@ -59,8 +63,8 @@ TEST_P(SortedCopyTest, HoldsTheSortedKeysOnePerLine) {
   test::TestRun run;
   run.dir.write("OWN.LST", c.yourListing);
   run.dir.write("BBS.LST", c.bbsListing);
-  const RunTimeError error = runPath(run, "OWN.LST", "BBS.LST");
-  ASSERT_EQ(error.number, 0) << "error " << error.number;
+  const std::optional<RunTimeError> error = runPath(run, "OWN.LST", "BBS.LST");
+  ASSERT_FALSE(error) << "error " << runtime::numberOf(error->number);
   EXPECT_EQ(run.dir.read("xyz321z.bbs"), c.yourCopy);
   EXPECT_EQ(run.dir.read("xyz321x.bbs"), c.bbsCopy);
   EXPECT_TRUE(run.rt.files.empty());
@@ -90,7 +94,7 @@ TEST(SortPathTest, ShowsBothListingsCountsAndSortTimes) {
   run.dir.write("BBS.LST", "");
   SortRows rows;
   run.rt.console.attach(&rows);
-  ASSERT_EQ(runPath(run, "OWN.LST", "BBS.LST").number, 0);
+  ASSERT_FALSE(runPath(run, "OWN.LST", "BBS.LST"));
   EXPECT_EQ(rows.row14,
             " 3 records read.      Sort of YOUR file completed in   0.3 seconds.             ");
   EXPECT_EQ(rows.row15,
@@ -102,9 +106,10 @@ TEST(SortPathTest, AMissingListingEndsTheRunBeforeAnyCount) {
     SCOPED_TRACE(bbsMissing ? "BBS listing missing" : "your listing missing");
     test::TestRun run;
     run.dir.write(bbsMissing ? "OWN.LST" : "BBS.LST", "A.ZIP\r\n");
-    const RunTimeError error = runPath(run, "OWN.LST", "BBS.LST");
-    EXPECT_EQ(error.number, 53);
-    EXPECT_EQ(error.op, Op::OpenForInput);
+    const std::optional<RunTimeError> error = runPath(run, "OWN.LST", "BBS.LST");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number, ErrorNumber::FileNotFound);
+    EXPECT_EQ(error->op, Op::OpenForInput);
     EXPECT_EQ(run.rt.console.rowText(14), std::string(80, ' '));
     EXPECT_FALSE(run.dir.exists("xyz321z.bbs"));
   }
@@ -127,9 +132,10 @@ TEST(SortPathTest, ACopyNamedByAnOpenListingIsAlreadyOpen) {
     for (const char* name : {"OWN.LST", "BBS.LST", "xyz321z.bbs", "xyz321x.bbs"}) {
       run.dir.write(name, "B.ZIP\r\nA.ZIP\r\n");
     }
-    const RunTimeError error = runPath(run, c.yours, c.bbs);
-    EXPECT_EQ(error.number, 55);
-    EXPECT_EQ(error.op, Op::OpenForOutput);
+    const std::optional<RunTimeError> error = runPath(run, c.yours, c.bbs);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number, ErrorNumber::FileAlreadyOpen);
+    EXPECT_EQ(error->op, Op::OpenForOutput);
     EXPECT_EQ(run.dir.read("xyz321z.bbs"),
               c.firstCopyWritten ? "A\r\nB\r\n" : "B.ZIP\r\nA.ZIP\r\n");
     EXPECT_EQ(run.dir.read("xyz321x.bbs"), "B.ZIP\r\nA.ZIP\r\n");
@@ -140,7 +146,7 @@ TEST(SortPathTest, ALaterComparisonLeavesTheCopiesUntouched) {
   test::TestRun run;
   run.dir.write("OWN.LST", "B.ZIP\r\nA.ZIP\r\n");
   run.dir.write("BBS.LST", "C.ZIP\r\n");
-  ASSERT_EQ(runPath(run, "OWN.LST", "BBS.LST").number, 0);
+  ASSERT_FALSE(runPath(run, "OWN.LST", "BBS.LST"));
   run.dir.write("OWN.LST", "Z.ZIP\r\n");
 
   runtime::Runtime later(run.keys, run.fileSystem, run.clock, run.output);
@@ -182,7 +188,7 @@ TEST(WriteSortedCopyTest, ADiskFullEndsTheRun) {
     writeSortedCopy(rt, list, Side::Yours);
     ADD_FAILURE() << "no error raised";
   } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number, 61);
+    EXPECT_EQ(error.number, ErrorNumber::DiskFull);
   }
 }
 

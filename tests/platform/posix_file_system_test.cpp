@@ -4,6 +4,7 @@
 #include "platform/posix_file_system.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -23,7 +24,9 @@
 namespace pairlist::platform {
 namespace {
 
+using runtime::ErrorNumber;
 using runtime::FileTable;
+using runtime::numberOf;
 using runtime::RunTimeError;
 
 // Exit codes of a child that could not set up what the test needs.
@@ -39,7 +42,7 @@ int inChild(const std::function<int()>& body) {
     try {
       code = body();
     } catch (const RunTimeError& error) {
-      code = error.number;
+      code = numberOf(error.number);
     }
     ::_exit(code);
   }
@@ -48,7 +51,7 @@ int inChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-using test::errorOf;  // kNoError when nothing is raised
+using test::errorOf;
 
 struct PosixFileSystemTest : ::testing::Test {
   test::TempDir dir;
@@ -68,7 +71,7 @@ TEST_F(PosixFileSystemTest, FileSizeLimitIsDiskFullWithEarlierLinesKept) {
     return kNoError;
   });
   ASSERT_NE(number, kCannotSetUp);
-  EXPECT_EQ(number, 61);
+  EXPECT_EQ(number, numberOf(ErrorNumber::DiskFull));
   std::string expected;
   for (int i = 0; expected.size() < kLimit; ++i)
     expected += "line " + std::to_string(1000 + i) + "\r\n";
@@ -86,15 +89,15 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileForOutputIsAnAccessError) {
     return kNoError;
   });
   if (number == kCannotSetUp) GTEST_SKIP() << "cannot drop privileges to test permission bits";
-  EXPECT_EQ(number, 75);
+  EXPECT_EQ(number, numberOf(ErrorNumber::PathFileAccessError));
   EXPECT_EQ(dir.read("LOCKED.DAT"), "old\r\n");
 }
 
 TEST_F(PosixFileSystemTest, DirectoryIsAnAccessErrorBothWays) {
   dir.makeDirectory("SubDir");
-  EXPECT_EQ(errorOf([&] { files.openForInput("subdir", 1); }), 75);
-  EXPECT_EQ(errorOf([&] { files.openForOutput("SUBDIR", 3); }), 75);
-  EXPECT_EQ(errorOf([&] { files.openForInput(".", 1); }), 75);
+  EXPECT_EQ(errorOf([&] { files.openForInput("subdir", 1); }), ErrorNumber::PathFileAccessError);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("SUBDIR", 3); }), ErrorNumber::PathFileAccessError);
+  EXPECT_EQ(errorOf([&] { files.openForInput(".", 1); }), ErrorNumber::PathFileAccessError);
   EXPECT_TRUE(files.empty());
 }
 
@@ -114,13 +117,14 @@ TEST_F(PosixFileSystemTest, HandleLimitIsFileNotFoundOrTooManyFiles) {
       return kNoError;
     });
   };
-  EXPECT_EQ(openUntilRefused(false), 53);
-  EXPECT_EQ(openUntilRefused(true), 67);
+  EXPECT_EQ(openUntilRefused(false), numberOf(ErrorNumber::FileNotFound));
+  EXPECT_EQ(openUntilRefused(true), numberOf(ErrorNumber::TooManyFiles));
 }
 
 TEST_F(PosixFileSystemTest, CharacterDevices) {
   files.openForOutput("/dev/full", 3);
-  EXPECT_EQ(errorOf([&] { files.writeLine(3, "x"); }), 57);  // each line goes out at once
+  // Each line goes out at once.
+  EXPECT_EQ(errorOf([&] { files.writeLine(3, "x"); }), ErrorNumber::DeviceIoError);
   files.closeAllFiles();
 
   files.openForOutput("\\DEV\\NULL", 4);
@@ -186,8 +190,22 @@ TEST(SerialPortTest, AReadyPortIsReadAndAnAbsentOneTimesOut) {
   ASSERT_EQ(::write(master, "LINE.ZIP\r", 9), 9);
   EXPECT_EQ(files.readLine(1), "LINE.ZIP");
   files.closeFiles({1});
-  EXPECT_EQ(errorOf([&] { files.openForInput("com2:", 2); }), 24);
-  EXPECT_EQ(errorOf([&] { files.openForOutput("COM2:", 3); }), 24);
+  // Written, the port gets each line as it is written.
+  files.openForOutput("com1:", 3);
+  files.writeLine(3, "SENT.ZIP");
+  // The terminal may hand the bytes over in more than one read.
+  std::string sent;
+  for (char chunk[16]; sent.size() < 10;) {
+    pollfd waiting{master, POLLIN, 0};
+    ASSERT_EQ(::poll(&waiting, 1, 5000), 1) << "got only " << testing::PrintToString(sent);
+    const ssize_t got = ::read(master, chunk, sizeof chunk);
+    ASSERT_GT(got, 0);
+    sent.append(chunk, static_cast<std::size_t>(got));
+  }
+  EXPECT_EQ(sent, "SENT.ZIP\r\n");
+  files.closeFiles({3});
+  EXPECT_EQ(errorOf([&] { files.openForInput("com2:", 2); }), ErrorNumber::DeviceTimeout);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("COM2:", 3); }), ErrorNumber::DeviceTimeout);
   EXPECT_TRUE(files.empty());
   ::close(master);
 }

@@ -1,6 +1,7 @@
 #include "platform/signals.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -119,6 +120,39 @@ TEST(SignalsTest, TerminationSignalsAreRecordedForTheRun) {
   ::raise(SIGINT);
   EXPECT_TRUE(takeInterruptRequest());
   EXPECT_FALSE(takeInterruptRequest());
+}
+
+// A signal that came just before the wait still ends it (its wake-up is waiting in the pipe),
+// once; input and a signal can end a wait together; a closed writer is a hang-up.
+TEST(SignalsTest, AWaitForInputEndsForInputASignalOrItsTime) {
+  ::signal(SIGINT, SIG_DFL);
+  installSignalHandlers(nullptr);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  drainWakeups();  // what signals of earlier tests left
+  EXPECT_TRUE(awaitInputOrSignal(fds[0], 0).timedOut);
+
+  ::raise(SIGINT);
+  InputWait wait = awaitInputOrSignal(fds[0], 2000);
+  EXPECT_TRUE(wait.signalled);
+  EXPECT_FALSE(wait.timedOut);
+  EXPECT_EQ(wait.events, 0);
+  EXPECT_TRUE(awaitInputOrSignal(fds[0], 0).timedOut) << "the wake-up was drained";
+
+  ASSERT_EQ(::write(fds[1], "k", 1), 1);
+  ::raise(SIGINT);
+  wait = awaitInputOrSignal(fds[0], 2000);
+  EXPECT_TRUE(wait.signalled);
+  EXPECT_NE(wait.events & POLLIN, 0);
+  EXPECT_TRUE(takeInterruptRequest());
+
+  char byte;
+  ASSERT_EQ(::read(fds[0], &byte, 1), 1);
+  ::close(fds[1]);
+  wait = awaitInputOrSignal(fds[0], 2000);
+  EXPECT_FALSE(wait.signalled);
+  EXPECT_NE(wait.events & POLLHUP, 0);
+  ::close(fds[0]);
 }
 
 // A run started with a signal ignored (nohup, a background job) keeps it ignored.

@@ -249,7 +249,7 @@ TEST(ConsoleTest, MoveCursorOutsideTheScreenIsIllegalFunctionCall) {
       ADD_FAILURE() << "no error";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.condition, Condition::Numbered);
-      EXPECT_EQ(error.number, 5);
+      EXPECT_EQ(error.number, ErrorNumber::IllegalFunctionCall);
       EXPECT_EQ(error.op, Op::MoveCursor);
     }
   }
@@ -512,9 +512,12 @@ INSTANTIATE_TEST_SUITE_P(Sequences, PrintAtSequence, testing::ValuesIn(kPrintAtC
 
 TEST(PrintAt, OutsideTheScreenIsIllegalFunctionCall) {
   Console console;
-  EXPECT_EQ(test::errorOf([&] { console.printAt(26, 1, "x", ItemEnd::LineEnd); }), 5);
-  EXPECT_EQ(test::errorOf([&] { console.printAt(1, 81, "", ItemEnd::SameLine); }), 5);
-  EXPECT_EQ(test::errorOf([&] { console.printAt(0, 1, "x", ItemEnd::SameLine); }), 5);
+  EXPECT_EQ(test::errorOf([&] { console.printAt(26, 1, "x", ItemEnd::LineEnd); }),
+            ErrorNumber::IllegalFunctionCall);
+  EXPECT_EQ(test::errorOf([&] { console.printAt(1, 81, "", ItemEnd::SameLine); }),
+            ErrorNumber::IllegalFunctionCall);
+  EXPECT_EQ(test::errorOf([&] { console.printAt(0, 1, "x", ItemEnd::SameLine); }),
+            ErrorNumber::IllegalFunctionCall);
 }
 
 // The same print again changes nothing, so the display has nothing new to draw; it is still

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <deque>
+#include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "runtime/message_table.h"
 #include "support/test_run.h"
@@ -28,10 +31,12 @@ class CountingKeys : public KeySource {
   }
   void discardTypeAhead() override {
     discarded = true;
+    if (onDiscard) onDiscard();
     typedAhead = afterDiscard;
   }
   std::deque<Key> typedAhead;
   std::deque<Key> afterDiscard;  // what arrives after the discard
+  std::function<void()> onDiscard;
   bool discarded = false;
   int keysRead = 0;
 };
@@ -46,16 +51,20 @@ TEST_F(ReportTest, RedirectedOutputGetsTheLineAndNoKeyWait) {
   const std::regex line(
       "\r\nFile not found in module PAIRLIST at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
   rt.inputIsConsole = true;  // the output is redirected: no wait all the same
-  const int status = reportError(rt, RunTimeError{Condition::Numbered, 53, Op::OpenForInput});
+  const int status = reportError(
+      rt, RunTimeError{Condition::Numbered, ErrorNumber::FileNotFound, Op::OpenForInput});
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(std::regex_match(output.text, line)) << output.text;
   EXPECT_EQ(keys.keysRead, 0);
+  EXPECT_TRUE(clock.pauses.empty());
 }
 
 TEST_F(ReportTest, MessagesAndAddresses) {
-  EXPECT_EQ(messageFor(61), "Disk full");
-  EXPECT_EQ(messageFor(1), "Unprintable error");
-  EXPECT_EQ(messageFor(8), "Unprintable error");
+  EXPECT_EQ(messageFor(ErrorNumber::DiskFull), "Disk full");
+  EXPECT_EQ(messageFor(ErrorNumber::UnprintableError), "Unprintable error");
+  // A value without a name of its own.
+  EXPECT_EQ(messageFor(ErrorNumber{1}), "Unprintable error");
+  EXPECT_EQ(messageFor(ErrorNumber{8}), "Unprintable error");
   EXPECT_EQ(messageFor(RunTimeError{Condition::OutOfMemory}), "Out of memory");
   // The address names the failing operation, the same in every run.
   EXPECT_EQ(addressOf(Op::ReadLine), addressOf(Op::ReadLine));
@@ -67,7 +76,13 @@ TEST_F(ReportTest, OnTheConsoleTheLineStandsBelowTheCursorAndOneKeyEndsTheWait) 
   rt.console.moveCursor(11, 40);
   keys.typedAhead = {Key{KeyCode::Char, 'a'}, Key{KeyCode::Enter}};
   keys.afterDiscard = {Key{KeyCode::Interrupt}};  // SIGINT does not end the wait
-  const int status = reportError(rt, RunTimeError{Condition::Numbered, 8, Op::Program});
+  // The pause comes first, through the run's clock: a key held down at the error is dropped.
+  std::vector<std::chrono::milliseconds> pausesAtDiscard;
+  keys.onDiscard = [&] { pausesAtDiscard = clock.pauses; };
+  const int status =
+      reportError(rt, RunTimeError{Condition::Numbered, ErrorNumber{8}, Op::Program});
+  EXPECT_EQ(pausesAtDiscard, std::vector{std::chrono::milliseconds(50)});
+  EXPECT_EQ(clock.pauses, pausesAtDiscard);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(output.text.empty());
   EXPECT_EQ(row(12).substr(0, 35), "Unprintable error in module PAIRLIS");
@@ -82,7 +97,7 @@ TEST_F(ReportTest, OnTheConsoleTheLineStandsBelowTheCursorAndOneKeyEndsTheWait) 
 TEST_F(ReportTest, BufferedOutputIsWrittenWhenTheRunFails) {
   rt.files.openForOutput("UL.DAT", 3);
   rt.files.writeLine(3, "ALPHA.ZIP");
-  reportError(rt, RunTimeError{Condition::Numbered, 61, Op::WriteLine});
+  reportError(rt, RunTimeError{Condition::Numbered, ErrorNumber::DiskFull, Op::WriteLine});
   EXPECT_TRUE(rt.files.empty());
   EXPECT_EQ(dir.read("UL.DAT"), "ALPHA.ZIP\r\n");
 }
@@ -95,7 +110,9 @@ TEST(ReportCloseFailure, AFailedCloseIsReportedBelowAndTheOtherFilesStillClosed)
   run.rt.files.writeLine(4, "BETA.ZIP");
   // The first buffer written out at the close.
   run.faultyFileSystem.failNth(test::FileCall::Write, 1, ENOSPC);
-  EXPECT_EQ(reportError(run.rt, RunTimeError{Condition::Numbered, 53, Op::OpenForInput}), 1);
+  EXPECT_EQ(reportError(run.rt, RunTimeError{Condition::Numbered, ErrorNumber::FileNotFound,
+                                             Op::OpenForInput}),
+            1);
   const std::regex twoReports(
       "\r\nFile not found in module PAIRLIST at address [0-9A-F:]{9}\r\n"
       "\r\nDisk full in module PAIRLIST at address [0-9A-F:]{9}\r\n");
@@ -110,7 +127,8 @@ TEST_F(ReportTest, BreakShowsNoReportButWaitsOnTheConsole) {
   rt.inputIsConsole = rt.outputIsConsole = true;
   rt.console.moveCursor(11, 1);
   rt.console.printText("*Break*", ItemEnd::SameLine);
-  const int status = reportError(rt, RunTimeError{Condition::Break, 0, Op::KeyInput});
+  const int status =
+      reportError(rt, RunTimeError{.condition = Condition::Break, .op = Op::KeyInput});
   EXPECT_EQ(status, 1);
   EXPECT_EQ(row(11), "*Break*");
   EXPECT_EQ(row(12), "Hit any key to return to system");
@@ -134,7 +152,8 @@ TEST_F(ReportTest, ASignalArrivingDuringTheReportDoesNotCutItShort) {
   rt.files.openForOutput("UL.DAT", 3);
   rt.files.writeLine(3, "ALPHA.ZIP");
   pendingFatalSignal = SIGTERM;
-  const int status = reportError(rt, RunTimeError{Condition::Numbered, 61, Op::WriteLine});
+  const int status =
+      reportError(rt, RunTimeError{Condition::Numbered, ErrorNumber::DiskFull, Op::WriteLine});
   pendingFatalSignal = 0;
   // The report and the files are whole; the signal then ends the run, with no key wait.
   EXPECT_EQ(status, 128 + SIGTERM);

@@ -102,41 +102,62 @@ TEST_F(FileTableTest, LineFeedOptionEndsTheLinesOfFilesRead) {
 struct ErrorCase {
   const char* name;
   std::function<void(FileTable&)> action;
-  int number;
+  ErrorNumber number;
   // The reason given on standard error, where it is more than the number's message.
   const char* reason = "";
 };
 
 const ErrorCase kErrorCases[] = {
-    {"EmptyName", [](FileTable& f) { f.openForInput("", 1); }, 52},
-    {"NumberZero", [](FileTable& f) { f.openForInput("A.LST", 0); }, 52},
-    {"Number256", [](FileTable& f) { f.openForOutput("N.DAT", 256); }, 52},
-    {"NumberInUseBeforeAnyOpen", [](FileTable& f) { f.openForInput("MISSING.LST", 1); }, 55},
-    {"NumberInUseForOutput", [](FileTable& f) { f.openForOutput("N.DAT", 3); }, 55},
-    {"AtEndNotOpen", [](FileTable& f) { f.atEnd(9); }, 52},
-    {"ReadLineNotOpen", [](FileTable& f) { f.readLine(9); }, 52},
-    {"WriteLineNotOpen", [](FileTable& f) { f.writeLine(9, "x"); }, 52},
-    {"WriteLineNumberZero", [](FileTable& f) { f.writeLine(0, "x"); }, 52},
-    {"AtEndOnOutput", [](FileTable& f) { f.atEnd(3); }, 54},
-    {"ReadLineOnOutput", [](FileTable& f) { f.readLine(3); }, 54},
-    {"WriteLineOnInput", [](FileTable& f) { f.writeLine(1, "x"); }, 54},
-    {"ReadPastEnd", [](FileTable& f) { f.readLine(1), f.readLine(1); }, 62},
-    {"MissingFile", [](FileTable& f) { f.openForInput("MISSING.LST", 2); }, 53,
-     "No such file or directory"},
-    {"OutputOnOpenListingAnyCase", [](FileTable& f) { f.openForOutput("a.lst", 4); }, 55},
-    {"OutputOnOpenOutputFile", [](FileTable& f) { f.openForOutput("c.dat", 4); }, 55},
-    {"OutputThroughSymlink", [](FileTable& f) { f.openForOutput("LINK.LST", 4); }, 55},
-    {"OutputThroughHardLink", [](FileTable& f) { f.openForOutput("HARD.LST", 4); }, 55,
+    {"EmptyName", [](FileTable& f) { f.openForInput("", 1); }, ErrorNumber::BadFileNameOrNumber},
+    {"NumberZero", [](FileTable& f) { f.openForInput("A.LST", 0); },
+     ErrorNumber::BadFileNameOrNumber},
+    {"Number256", [](FileTable& f) { f.openForOutput("N.DAT", 256); },
+     ErrorNumber::BadFileNameOrNumber},
+    {"NumberInUseBeforeAnyOpen", [](FileTable& f) { f.openForInput("MISSING.LST", 1); },
+     ErrorNumber::FileAlreadyOpen},
+    {"NumberInUseForOutput", [](FileTable& f) { f.openForOutput("N.DAT", 3); },
+     ErrorNumber::FileAlreadyOpen},
+    {"AtEndNotOpen", [](FileTable& f) { f.atEnd(9); }, ErrorNumber::BadFileNameOrNumber},
+    {"ReadLineNotOpen", [](FileTable& f) { f.readLine(9); }, ErrorNumber::BadFileNameOrNumber},
+    {"WriteLineNotOpen", [](FileTable& f) { f.writeLine(9, "x"); },
+     ErrorNumber::BadFileNameOrNumber},
+    {"WriteLineNumberZero", [](FileTable& f) { f.writeLine(0, "x"); },
+     ErrorNumber::BadFileNameOrNumber},
+    {"ReadLineNegativeNumber", [](FileTable& f) { f.readLine(-1); },
+     ErrorNumber::BadFileNameOrNumber},
+    {"AtEndNumber256", [](FileTable& f) { f.atEnd(256); }, ErrorNumber::BadFileNameOrNumber},
+    {"AtEndOnOutput", [](FileTable& f) { f.atEnd(3); }, ErrorNumber::BadFileMode},
+    {"ReadLineOnOutput", [](FileTable& f) { f.readLine(3); }, ErrorNumber::BadFileMode},
+    {"WriteLineOnInput", [](FileTable& f) { f.writeLine(1, "x"); }, ErrorNumber::BadFileMode},
+    {"ReadPastEnd", [](FileTable& f) { f.readLine(1), f.readLine(1); },
+     ErrorNumber::InputPastEndOfFile},
+    {"MissingFile", [](FileTable& f) { f.openForInput("MISSING.LST", 2); },
+     ErrorNumber::FileNotFound, "No such file or directory"},
+    {"OutputOnOpenListingAnyCase", [](FileTable& f) { f.openForOutput("a.lst", 4); },
+     ErrorNumber::FileAlreadyOpen},
+    {"OutputOnOpenOutputFile", [](FileTable& f) { f.openForOutput("c.dat", 4); },
+     ErrorNumber::FileAlreadyOpen},
+    {"OutputThroughSymlink", [](FileTable& f) { f.openForOutput("LINK.LST", 4); },
+     ErrorNumber::FileAlreadyOpen},
+    {"OutputThroughHardLink", [](FileTable& f) { f.openForOutput("HARD.LST", 4); },
+     ErrorNumber::FileAlreadyOpen,
      "the listing A.LST is this file, and a listing is never written over; give it another name"},
-    {"KeyboardForOutput", [](FileTable& f) { f.openForOutput("kybd:", 4); }, 54,
-     "the keyboard cannot be written"},
-    {"ScreenForInput", [](FileTable& f) { f.openForInput("SCRN:", 4); }, 54,
+    {"KeyboardForOutput", [](FileTable& f) { f.openForOutput("kybd:", 4); },
+     ErrorNumber::BadFileMode, "the keyboard cannot be written"},
+    {"ScreenForInput", [](FileTable& f) { f.openForInput("SCRN:", 4); }, ErrorNumber::BadFileMode,
      "this device cannot be read"},
-    {"ConsoleForInput", [](FileTable& f) { f.openForInput("cons:", 4); }, 54},
-    {"PrinterForInput", [](FileTable& f) { f.openForInput("LPT1:", 4); }, 54},
-    {"PrinterForOutput", [](FileTable& f) { f.openForOutput("lpt2:x", 4); }, 68,
-     "this device cannot be written here"},
-    {"PipeForInput", [](FileTable& f) { f.openForInput("PIPE:", 4); }, 68},
+    {"ConsoleForInput", [](FileTable& f) { f.openForInput("cons:", 4); }, ErrorNumber::BadFileMode},
+    {"PrinterForInput", [](FileTable& f) { f.openForInput("LPT1:", 4); }, ErrorNumber::BadFileMode},
+    {"PrinterForOutput", [](FileTable& f) { f.openForOutput("lpt2:x", 4); },
+     ErrorNumber::DeviceUnavailable, "this device cannot be written here"},
+    {"ThirdPrinterForOutput", [](FileTable& f) { f.openForOutput("LPT3:", 4); },
+     ErrorNumber::DeviceUnavailable, "this device cannot be written here"},
+    {"ScreenForOutput", [](FileTable& f) { f.openForOutput("scrn:", 4); },
+     ErrorNumber::DeviceUnavailable, "this device cannot be written here"},
+    {"ConsoleForOutput", [](FileTable& f) { f.openForOutput("CONS:", 4); },
+     ErrorNumber::DeviceUnavailable, "this device cannot be written here"},
+    {"PipeForInput", [](FileTable& f) { f.openForInput("PIPE:", 4); },
+     ErrorNumber::DeviceUnavailable},
 };
 
 class TableErrors : public FileTableTest, public ::testing::WithParamInterface<ErrorCase> {};
@@ -163,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableErrors, ::testing::ValuesIn(kErrorCases),
 TEST_F(FileTableTest, ListingNamedLikeAResultFileMakesItsOpenFail) {
   dir.write("xyz321z.bbs", "old\r\n");
   files.openForInput("XYZ321Z.BBS", 1);
-  EXPECT_EQ(errorOf([&] { files.openForOutput("xyz321z.bbs", 5); }), 55);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("xyz321z.bbs", 5); }), ErrorNumber::FileAlreadyOpen);
   EXPECT_EQ(dir.read("xyz321z.bbs"), "old\r\n");
 }
 
@@ -178,7 +199,7 @@ TEST_F(FileTableTest, ALinkMadeJustBeforeTheOpenIsRefusedOnTheOpenedFile) {
     EXPECT_EQ(files.readLine(1), "ALPHA.ZIP");
     if (!listingStillOpen) files.closeFiles({1});
     fs.beforeNth(FileCall::Open, 1, [] { ASSERT_EQ(::link("OWN.LST", "UL.DAT"), 0); });
-    EXPECT_EQ(errorOf([&] { files.openForOutput("UL.DAT", 3); }), 55);
+    EXPECT_EQ(errorOf([&] { files.openForOutput("UL.DAT", 3); }), ErrorNumber::FileAlreadyOpen);
     EXPECT_FALSE(files.isOpen(3));
     EXPECT_EQ(fs.closedPaths().back(), dir.file("UL.DAT"));  // its handle released
     files.closeAllFiles();
@@ -190,16 +211,16 @@ struct FaultCase {
   const char* name;
   FileCall call;
   int error;
-  int number;
+  ErrorNumber number;
 };
 
 // Write-outs that the system refuses, at the first overflow of the buffer.
 const FaultCase kWriteFaults[] = {
-    {"DiskFull", FileCall::Write, ENOSPC, 61},
-    {"QuotaExceeded", FileCall::Write, EDQUOT, 61},
-    {"WriteFault", FileCall::Write, EIO, 25},
-    {"WriteProtected", FileCall::Truncate, EROFS, 70},
-    {"MediumGone", FileCall::Write, ENOMEDIUM, 71},
+    {"DiskFull", FileCall::Write, ENOSPC, ErrorNumber::DiskFull},
+    {"QuotaExceeded", FileCall::Write, EDQUOT, ErrorNumber::DiskFull},
+    {"WriteFault", FileCall::Write, EIO, ErrorNumber::DeviceFault},
+    {"WriteProtected", FileCall::Truncate, EROFS, ErrorNumber::PermissionDenied},
+    {"MediumGone", FileCall::Write, ENOMEDIUM, ErrorNumber::DiskNotReady},
 };
 
 class WriteFaults : public FileTableTest, public ::testing::WithParamInterface<FaultCase> {};
@@ -223,7 +244,8 @@ TEST_F(FileTableTest, FailingCloseLeavesTheTableFirst) {
   files.openForOutput("UL.DAT", 3);
   files.writeLine(3, "kept");
   fs.failNth(FileCall::Write, 1, ENOSPC);
-  EXPECT_EQ(errorOf([&] { files.closeAllFiles(); }), 61);  // A.LST closed first, then UL.DAT
+  EXPECT_EQ(errorOf([&] { files.closeAllFiles(); }),
+            ErrorNumber::DiskFull);  // A.LST closed first, then UL.DAT
   EXPECT_TRUE(files.empty());
   EXPECT_EQ(fs.closedPaths().size(), 2u);  // the failing file's handle was released too
 
@@ -231,7 +253,10 @@ TEST_F(FileTableTest, FailingCloseLeavesTheTableFirst) {
   files.openForOutput("DL.DAT", 4);
   files.writeLine(4, "line");
   fs.failNth(FileCall::Close, 1, EIO);  // a write the system had deferred fails
-  EXPECT_EQ(errorOf([&] { files.closeFiles({1, 4}); }), 25);  // 4 first; its close fails
+  EXPECT_EQ(errorOf([&] {
+              files.closeFiles({1, 4});
+            }),
+            ErrorNumber::DeviceFault);  // 4 first; its close fails
   EXPECT_FALSE(files.isOpen(4));
   EXPECT_TRUE(files.isOpen(1));
   files.closeAllFiles();
@@ -241,17 +266,17 @@ TEST_F(FileTableTest, FailingCloseLeavesTheTableFirst) {
 TEST_F(FileTableTest, FailingOpenReleasesTheHandle) {
   dir.write("A.LST", "a\r\n");
   fs.failNth(FileCall::Status, 1, EIO);
-  EXPECT_EQ(errorOf([&] { files.openForInput("A.LST", 1); }), 57);
+  EXPECT_EQ(errorOf([&] { files.openForInput("A.LST", 1); }), ErrorNumber::DeviceIoError);
   EXPECT_FALSE(files.isOpen(1));
   EXPECT_EQ(fs.closedPaths(), std::vector<std::string>{dir.file("A.LST")});
 
   fs.failNth(FileCall::Open, 1, EMFILE);
-  EXPECT_EQ(errorOf([&] { files.openForInput("A.LST", 1); }), 53);
+  EXPECT_EQ(errorOf([&] { files.openForInput("A.LST", 1); }), ErrorNumber::FileNotFound);
   fs.failNth(FileCall::Open, 1, EMFILE);
-  EXPECT_EQ(errorOf([&] { files.openForOutput("UL.DAT", 3); }), 67);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("UL.DAT", 3); }), ErrorNumber::TooManyFiles);
   fs.failNth(FileCall::Read, 1, EIO);
   files.openForInput("A.LST", 1);
-  EXPECT_EQ(errorOf([&] { files.atEnd(1); }), 57);
+  EXPECT_EQ(errorOf([&] { files.atEnd(1); }), ErrorNumber::DeviceIoError);
 }
 
 TEST_F(FileTableTest, PendingFatalSignalStopsFileOperationsButNotTheFinalClose) {
@@ -285,17 +310,18 @@ TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
   EXPECT_TRUE(files.namesOneFileRead("walnut-derived-1.lst", "./WALNUT-derived-1.LST"));
 
   const test::RaisedError raised = test::raisedBy([&] { files.openForOutput("UL.DAT", 3); });
-  EXPECT_EQ(raised.number, 55);
+  EXPECT_EQ(raised.number, ErrorNumber::FileAlreadyOpen);
   EXPECT_EQ(raised.reason,
             "the listing walnut-derived-1.lst is this file, and a listing is never written over; "
             "give it another name");
-  EXPECT_EQ(errorOf([&] { files.openForOutput("walnut-derived-1.lst", 3); }), 64);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("walnut-derived-1.lst", 3); }),
+            ErrorNumber::BadFileName);
   EXPECT_EQ(dir.read("walnut-derived-1.lst"), "A.ZIP\nB.ZIP\n");
 
   // Found in another letter case, the listing is still the file a result name reaches.
   dir.write("ul.dat", "old\r\n");
   files.openForInput("UL.dat", 4);
-  EXPECT_EQ(errorOf([&] { files.openForOutput("ul.dat", 5); }), 55);
+  EXPECT_EQ(errorOf([&] { files.openForOutput("ul.dat", 5); }), ErrorNumber::FileAlreadyOpen);
   EXPECT_EQ(dir.read("ul.dat"), "old\r\n");
 }
 
@@ -304,10 +330,10 @@ TEST_F(FileTableTest, LongNamesKeepDevicesAndTheRefusalOfADirectory) {
   dir.makeDirectory("long-directory-name");
   const test::RaisedError raised =
       test::raisedBy([&] { files.openForInput("long-directory-name", 1); });
-  EXPECT_EQ(raised.number, 75);
+  EXPECT_EQ(raised.number, ErrorNumber::PathFileAccessError);
   EXPECT_EQ(raised.reason, "Is a directory");
   dir.write("SCRN:", "a file that only shares the device word's name\r\n");
-  EXPECT_EQ(errorOf([&] { files.openForInput("SCRN:", 1); }), 54);
+  EXPECT_EQ(errorOf([&] { files.openForInput("SCRN:", 1); }), ErrorNumber::BadFileMode);
   EXPECT_TRUE(files.empty());
 }
 

@@ -26,9 +26,11 @@ std::string upperDosPath(const std::string& hostPath) {
   return path;
 }
 
+constexpr std::optional<ErrorNumber> kResolves = std::nullopt;
+
 struct NameCase {
   const char* typed;
-  int number;  // 0: resolves
+  std::optional<ErrorNumber> number;
   // After the current directory's full path; "" for the directory itself.
   const char* fullTail = "";
   const char* hostTail = "";  // after the temporary directory's path
@@ -37,59 +39,61 @@ struct NameCase {
 };
 
 const NameCase kNames[] = {
-    {"upper.txt", 0, "UPPER.TXT", "UPPER.TXT"},
-    {"LOWER.TXT", 0, "LOWER.TXT", "lower.txt"},
-    {"dup.txt", 0, "DUP.TXT", "dup.txt"},  // spelled exactly as typed wins
-    {"DUP.TXT", 0, "DUP.TXT", "DUP.TXT"},
-    {"Dup.Txt", 0, "DUP.TXT", "DUP.TXT"},  // else the first in byte order
+    {"upper.txt", kResolves, "UPPER.TXT", "UPPER.TXT"},
+    {"LOWER.TXT", kResolves, "LOWER.TXT", "lower.txt"},
+    {"dup.txt", kResolves, "DUP.TXT", "dup.txt"},  // spelled exactly as typed wins
+    {"DUP.TXT", kResolves, "DUP.TXT", "DUP.TXT"},
+    {"Dup.Txt", kResolves, "DUP.TXT", "DUP.TXT"},  // else the first in byte order
     // An entry that only shortens to the resolved name is another file.
-    {"ABCDEFGHIJKL", 0, "ABCDEFGH.IJK", "ABCDEFGH.IJK", false},
-    {"abcdefgh.ijkXYZ", 0, "ABCDEFGH.IJK", "abcdefgh.ijk", false},
-    {"longdire\\file.txt", 76},
-    {"LongDirectoryName\\file.txt", 76},
-    {"newfilename1", 0, "NEWFILEN.AME", "newfilen.ame", false},
-    {"new.dat", 0, "NEW.DAT", "new.dat", false},
-    {"abc.", 0, "ABC", "abc", false},
-    {"subdir/FILE.TXT", 0, "SUBDIR\\FILE.TXT", "SubDir/file.txt"},
-    {"SUBDIR\\file.txt", 0, "SUBDIR\\FILE.TXT", "SubDir/file.txt"},
-    {"subdir\\new.dat", 0, "SUBDIR\\NEW.DAT", "SubDir/new.dat", false},
-    {"subdir\\..\\upper.txt", 0, "UPPER.TXT", "UPPER.TXT"},
-    {".\\upper.txt", 0, "UPPER.TXT", "UPPER.TXT"},
-    {"my file.txt", 0, "MY FILE.TXT", "My File.txt"},
-    {".", 0, "", ""},
-    {"kybd:", 0, "", "", false, DeviceWord::Kybd},
-    {"Com1:9600,n,8,1", 0, "", "", false, DeviceWord::Com1},
-    {"", 52},
-    {"a,b", 64},
-    {"a+b.txt", 64},
-    {"a;b", 64},
-    {"x\"y", 64},
-    {"a<b", 64},
-    {"a>b", 64},
-    {"a=b", 64},
-    {"a|b", 64},
-    {"a[b]", 64},
-    {"ab:c", 64},
-    {"tab\there", 64},
-    {"*.txt", 64},
-    {"file?.txt", 64},
-    {"a.b.c", 64},
-    {"upper.txt.", 64},
-    {"ABCDEFGHIJ.TXT", 64},  // the dot inserted before the ninth character makes this a second
-    {".hidden", 64},
-    {"...", 64},
-    {"subdir\\.x", 64},
-    {"a\\\\b", 64},
-    {"subdir\\", 64},
+    {"ABCDEFGHIJKL", kResolves, "ABCDEFGH.IJK", "ABCDEFGH.IJK", false},
+    {"abcdefgh.ijkXYZ", kResolves, "ABCDEFGH.IJK", "abcdefgh.ijk", false},
+    {"longdire\\file.txt", ErrorNumber::PathNotFound},
+    {"LongDirectoryName\\file.txt", ErrorNumber::PathNotFound},
+    {"newfilename1", kResolves, "NEWFILEN.AME", "newfilen.ame", false},
+    {"new.dat", kResolves, "NEW.DAT", "new.dat", false},
+    {"abc.", kResolves, "ABC", "abc", false},
+    {"subdir/FILE.TXT", kResolves, "SUBDIR\\FILE.TXT", "SubDir/file.txt"},
+    {"SUBDIR\\file.txt", kResolves, "SUBDIR\\FILE.TXT", "SubDir/file.txt"},
+    {"subdir\\new.dat", kResolves, "SUBDIR\\NEW.DAT", "SubDir/new.dat", false},
+    {"subdir\\..\\upper.txt", kResolves, "UPPER.TXT", "UPPER.TXT"},
+    {".\\upper.txt", kResolves, "UPPER.TXT", "UPPER.TXT"},
+    {"my file.txt", kResolves, "MY FILE.TXT", "My File.txt"},
+    {".", kResolves, "", ""},
+    {"kybd:", kResolves, "", "", false, DeviceWord::Kybd},
+    {"Com1:9600,n,8,1", kResolves, "", "", false, DeviceWord::Com1},
+    {"", ErrorNumber::BadFileNameOrNumber},
+    {"a,b", ErrorNumber::BadFileName},
+    {"a+b.txt", ErrorNumber::BadFileName},
+    {"a;b", ErrorNumber::BadFileName},
+    {"x\"y", ErrorNumber::BadFileName},
+    {"a<b", ErrorNumber::BadFileName},
+    {"a>b", ErrorNumber::BadFileName},
+    {"a=b", ErrorNumber::BadFileName},
+    {"a|b", ErrorNumber::BadFileName},
+    {"a[b]", ErrorNumber::BadFileName},
+    {"ab:c", ErrorNumber::BadFileName},
+    {"tab\there", ErrorNumber::BadFileName},
+    {"*.txt", ErrorNumber::BadFileName},
+    {"file?.txt", ErrorNumber::BadFileName},
+    {"a.b.c", ErrorNumber::BadFileName},
+    {"upper.txt.", ErrorNumber::BadFileName},
+    // The dot inserted before the ninth character makes this a second.
+    {"ABCDEFGHIJ.TXT", ErrorNumber::BadFileName},
+    {".hidden", ErrorNumber::BadFileName},
+    {"...", ErrorNumber::BadFileName},
+    {"subdir\\.x", ErrorNumber::BadFileName},
+    {"a\\\\b", ErrorNumber::BadFileName},
+    {"subdir\\", ErrorNumber::BadFileName},
+    // Short enough on its own; the current directory makes it too long.
     {"ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\"
      "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDE.TXT",
-     64},  // short enough on its own; the current directory makes it too long
-    {"missing\\file.txt", 76},
-    {"upper.txt\\x", 76},
-    {"C:upper.txt", 68},
-    {"c:\\x", 68},
-    {"PIPE:", 68},
-    {"pipe:xyz", 68},
+     ErrorNumber::BadFileName},
+    {"missing\\file.txt", ErrorNumber::PathNotFound},
+    {"upper.txt\\x", ErrorNumber::PathNotFound},
+    {"C:upper.txt", ErrorNumber::DeviceUnavailable},
+    {"c:\\x", ErrorNumber::DeviceUnavailable},
+    {"PIPE:", ErrorNumber::DeviceUnavailable},
+    {"pipe:xyz", ErrorNumber::DeviceUnavailable},
 };
 
 class NameResolution : public ::testing::TestWithParam<NameCase> {
@@ -109,9 +113,8 @@ class NameResolution : public ::testing::TestWithParam<NameCase> {
 TEST_P(NameResolution, GivesFullPathAndHostFileOrError) {
   const NameCase& c = GetParam();
   ResolvedName name;
-  const int number = errorOf([&] { name = resolveName(c.typed, fs); });
-  ASSERT_EQ(number, c.number) << c.typed;
-  if (c.number != 0) return;
+  ASSERT_EQ(errorOf([&] { name = resolveName(c.typed, fs); }), c.number) << c.typed;
+  if (c.number) return;
   EXPECT_EQ(name.device, c.device);
   if (c.device != DeviceWord::None) return;
   const std::string tail = c.fullTail;
@@ -140,7 +143,7 @@ TEST(NameResolutionPaths, AbsoluteNamesAndTheRoot) {
   dir.write("UPPER.TXT", "");
   std::string typed = dir.path() + "/upper.txt";
   for (char& c : typed) c = c == '/' ? '\\' : c;
-  EXPECT_EQ(errorOf([&] { resolveName(typed, fs); }), 76);
+  EXPECT_EQ(errorOf([&] { resolveName(typed, fs); }), ErrorNumber::PathNotFound);
 }
 
 TEST(NameResolutionPaths, GoingAboveTheRootIsABadName) {
@@ -151,8 +154,8 @@ TEST(NameResolutionPaths, GoingAboveTheRootIsABadName) {
     if (c == '/') up += "..\\";
   }
   EXPECT_EQ(resolveName(up + "x", fs).fullPath, "C:\\X");
-  EXPECT_EQ(errorOf([&] { resolveName(up + "..\\x", fs); }), 64);
-  EXPECT_EQ(errorOf([&] { resolveName("\\..", fs); }), 64);
+  EXPECT_EQ(errorOf([&] { resolveName(up + "..\\x", fs); }), ErrorNumber::BadFileName);
+  EXPECT_EQ(errorOf([&] { resolveName("\\..", fs); }), ErrorNumber::BadFileName);
 }
 
 TEST(NameResolutionPaths, FullPathHoldsAtMost129Characters) {
@@ -160,10 +163,13 @@ TEST(NameResolutionPaths, FullPathHoldsAtMost129Characters) {
   std::string directories;
   for (int i = 0; i < 13; ++i) directories += "\\ABCDEFGH";
   // "C:" + 117 + "\ABCDE.TXT": 129 characters, so only the missing directory is wrong.
-  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDE.TXT", fs); }), 76);
-  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDEF.TXT", fs); }), 64);
+  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDE.TXT", fs); }),
+            ErrorNumber::PathNotFound);
+  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDEF.TXT", fs); }),
+            ErrorNumber::BadFileName);
   // Dropped extension characters do not count.
-  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDE.TXTXXXXXX", fs); }), 76);
+  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDE.TXTXXXXXX", fs); }),
+            ErrorNumber::PathNotFound);
 }
 
 TEST(NameResolutionPaths, TheCurrentDirectoryCountsAtItsShortLength) {
@@ -177,7 +183,7 @@ TEST(NameResolutionPaths, TheCurrentDirectoryCountsAtItsShortLength) {
     ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
   }
   ASSERT_EQ(::chdir(deep.c_str()), 0);
-  EXPECT_EQ(errorOf([&] { resolveName("UL.DAT", fs); }), 0);
+  EXPECT_EQ(errorOf([&] { resolveName("UL.DAT", fs); }), std::nullopt);
   // The full path keeps the directory whole: it names this file and no other.
   EXPECT_NE(resolveName("UL.DAT", fs).fullPath.find(std::string(60, 'D')), std::string::npos);
 }
@@ -204,29 +210,31 @@ TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
   platform::PosixFileSystem fs;
   struct Case {
     std::string typed;
-    int number;
+    std::optional<ErrorNumber> number;
     std::string reason;
   };
   const Case cases[] = {
-      {"", 52, "no file name was given"},
-      {"PIPE:", 68, "this machine has no such device"},
-      {"C:upper.txt", 68, "drive letters are not used here"},
-      {"a+b.txt", 64, "the character \"+\" is not allowed in a name"},
-      {"tab\there", 64, "a control character (byte 09h) is not allowed in a name"},
-      {"subdir\\", 64, "an empty name between separators, or a separator at the end"},
-      {"\\..", 64, "\"..\" leads above the root directory"},
-      {".hidden", 64,
+      {"", ErrorNumber::BadFileNameOrNumber, "no file name was given"},
+      {"PIPE:", ErrorNumber::DeviceUnavailable, "this machine has no such device"},
+      {"C:upper.txt", ErrorNumber::DeviceUnavailable, "drive letters are not used here"},
+      {"a+b.txt", ErrorNumber::BadFileName, "the character \"+\" is not allowed in a name"},
+      {"tab\there", ErrorNumber::BadFileName,
+       "a control character (byte 09h) is not allowed in a name"},
+      {"subdir\\", ErrorNumber::BadFileName,
+       "an empty name between separators, or a separator at the end"},
+      {"\\..", ErrorNumber::BadFileName, "\"..\" leads above the root directory"},
+      {".hidden", ErrorNumber::BadFileName,
        "a name may not begin with a dot (a link named HIDDEN reaches it, or run again with "
        "--long-names)"},
-      {"ABCDEFGHIJ.TXT", 64,
+      {"ABCDEFGHIJ.TXT", ErrorNumber::BadFileName,
        "not an 8.3 name (a link named ABCDEFGH.TXT reaches it, or run again with --long-names)"},
-      {"missing.lst", 0, ""},  // may be created: the reason waits for an open that needs it
-      {"nodir\\x.lst", 76, "No such file or directory"},
-      {"my_board_files.txt", 64,
+      {"missing.lst", kResolves, ""},  // may be created: the reason waits for an open that needs it
+      {"nodir\\x.lst", ErrorNumber::PathNotFound, "No such file or directory"},
+      {"my_board_files.txt", ErrorNumber::BadFileName,
        "not an 8.3 name (a link named MYBOARD.TXT reaches it, or run again with --long-names)"},
       // Shortened to an 8.3 name, the long name the directory holds is missed.
-      {"longlisting", 0, ""},
-      {"LongDirectoryName\\file.txt", 76,
+      {"longlisting", kResolves, ""},
+      {"LongDirectoryName\\file.txt", ErrorNumber::PathNotFound,
        "the directory LongDirectoryName is not an 8.3 name (a link named LONGDIRE reaches it, or "
        "run "
        "again with --long-names)"},
@@ -235,7 +243,7 @@ TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
     const test::RaisedError raised = test::raisedBy([&] { resolveName(c.typed, fs); });
     EXPECT_EQ(raised.number, c.number) << c.typed;
     EXPECT_EQ(raised.reason, c.reason) << c.typed;
-    EXPECT_EQ(raised.subject, c.number != 0 ? c.typed : "") << c.typed;
+    EXPECT_EQ(raised.subject, c.number ? c.typed : "") << c.typed;
   }
   // The reason a missing file gives when it is opened for input.
   EXPECT_EQ(resolveName("missing.lst", fs).missingReason, "No such file or directory");
@@ -270,7 +278,7 @@ TEST(LongNames, NameTheFileAsTypedOrItsOnlyMatchInAnotherCase) {
       {"long-directory-name\\..\\.\\board.2024.lst", "board.2024.lst", "BOARD.2024.LST"},
       {"case-unique.lst", "Case-Unique.Lst", "CASE-UNIQUE.LST"},
       {"MIXED-DIR/inner-file.TXT", "Mixed-Dir/Inner-File.txt", "MIXED-DIR\\INNER-FILE.TXT"},
-      {"long-directory-name", "long-directory-name", "LONG-DIRECTORY-NAME"},  // opens, then 75
+      {"long-directory-name", "long-directory-name", "LONG-DIRECTORY-NAME"},  // opens, then PathFileAccessError
       {"Twin.lst", "Twin.lst", "TWIN.LST"},  // spelled exactly: no ambiguity
       {"twin.lst", nullptr},                 // two in other cases: the rules pick
       {"LISTING_20249999", nullptr},         // look-alikes are other files
@@ -306,7 +314,7 @@ TEST(NameRefusals, NameTheLinkAndTheOptionThatReachALongName) {
     const char* typed;
     bool longNames;
     const char* reason;
-    int number = 64;
+    ErrorNumber number = ErrorNumber::BadFileName;
   } cases[] = {
       {"__________.txt", false, "not an 8.3 name (run again with --long-names)"},
       {"__________.txt", true, "not an 8.3 name"},
@@ -317,7 +325,7 @@ TEST(NameRefusals, NameTheLinkAndTheOptionThatReachALongName) {
       {"a_long_dir\\x.lst", true,
        "the directory a_long_dir is not an 8.3 name (a link named "
        "ALONGDIR reaches it)",
-       76},
+       ErrorNumber::PathNotFound},
   };
   for (const auto& c : cases) {
     const test::RaisedError raised =

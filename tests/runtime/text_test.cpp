@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::runtime {
 namespace {
@@ -13,7 +14,7 @@ using namespace std::string_literals;
 
 // Runs `call`, expecting it to raise the numbered error at `op`.
 template <typename Call>
-void expectError(Call call, int number, Op op) {
+void expectError(Call call, ErrorNumber number, Op op) {
   try {
     call();
     ADD_FAILURE() << "no error raised";
@@ -59,8 +60,8 @@ TEST(WholeDivideTest, TruncatesTowardZero) {
 }
 
 TEST(WholeDivideTest, FailsLikeTheMachineDivide) {
-  expectError([] { wholeDivide(1, 0); }, 11, Op::Program);
-  expectError([] { wholeDivide(INT32_MIN, -1); }, 6, Op::Program);
+  expectError([] { wholeDivide(1, 0); }, ErrorNumber::DivisionByZero, Op::Program);
+  expectError([] { wholeDivide(INT32_MIN, -1); }, ErrorNumber::Overflow, Op::Program);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Stand-ins for the program's services in in-process tests: standard output collected in a
-// string, clocks that read a fixed time or scripted times; and the number of the error an
-// action raises (with its reason), and a console row as a short expectation can name it.
+// string, clocks that read a fixed time or scripted times; and the error an action raises
+// (with its reason), and a console row as a short expectation can name it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +15,15 @@
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/error.h"
+#include "runtime/error_number.h"
 #include "runtime/runtime.h"
+
+namespace pairlist::runtime {
+
+// A failed expectation shows an error as the report's number.
+inline void PrintTo(ErrorNumber number, std::ostream* out) { *out << "error " << numberOf(number); }
+
+}  // namespace pairlist::runtime
 
 namespace pairlist::test {
 
@@ -22,17 +33,21 @@ class CollectedOutput : public runtime::StandardOutput {
   std::string text;
 };
 
-// A clock that stands still.
+// A clock that stands still; its pauses take no time and are only kept.
 class FixedClock : public runtime::Clock {
  public:
   std::int64_t hundredths() override { return 0; }
+  void pause(std::chrono::milliseconds duration) override { pauses.push_back(duration); }
+  std::vector<std::chrono::milliseconds> pauses;
 };
 
 // Gives its readings (hundredths of a second) in turn and repeats the last one (0 when there
-// are none).
+// are none); its pauses take no time and are only kept.
 class ScriptedClock : public runtime::Clock {
  public:
   std::vector<std::int64_t> readings;
+  std::vector<std::chrono::milliseconds> pauses;
+  void pause(std::chrono::milliseconds duration) override { pauses.push_back(duration); }
   std::int64_t hundredths() override {
     if (readings.empty()) return 0;
     const std::int64_t t = readings[next_ < readings.size() ? next_ : readings.size() - 1];
@@ -44,20 +59,20 @@ class ScriptedClock : public runtime::Clock {
   std::size_t next_ = 0;
 };
 
-// The error number that `action` raises, 0 when it raises none.
-inline int errorOf(const std::function<void()>& action) {
+// The numbered error that `action` raises; none when it raises none.
+inline std::optional<runtime::ErrorNumber> errorOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const runtime::RunTimeError& error) {
     return error.number;
   }
-  return 0;
+  return std::nullopt;
 }
 
 // The error that `action` raises: its number, the name it concerns and the reason given for
-// it; number 0 when it raises none.
+// it; no number when it raises none.
 struct RaisedError {
-  int number = 0;
+  std::optional<runtime::ErrorNumber> number;
   std::string subject;
   std::string reason;
 };
