@@ -2,8 +2,8 @@
 // display and once with the terminal display on a pseudo-terminal whose other side a thread
 // drains: a progress line whose percentage changes on every print (printed item by item, the
 // worst case for the display), the sort's progress line printed again as it is (printAt, which
-// changes nothing), and a running count that the console holds by reference (printHeld), as
-// the loader's. The bytes sent must follow the repaint rate, not the number of prints.
+// changes nothing), and a running count that the console holds as a copy of its count (printHeld),
+// as the loader's. The bytes sent must follow the repaint rate, not the number of prints.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -29,7 +29,6 @@ namespace {
 
 using pairlist::platform::TerminalDisplay;
 using pairlist::runtime::Console;
-using pairlist::runtime::HeldText;
 using pairlist::runtime::ItemEnd;
 using Clock = std::chrono::steady_clock;
 
@@ -83,28 +82,30 @@ void printSameLine(Console& console, long prints) {
   }
 }
 
-// A count that grows on every print, held by reference and formatted only when the console
-// puts it into the cells, as the loader's.
-class Count final : public HeldText {
+// A count that grows on every print, held as a copy of the count and formatted only when the
+// console puts it into the cells, as the loader's.
+class Count {
  public:
   explicit Count(Console& console) : console_(console) {}
-  ~Count() { console_.letGo(*this); }
   void show(long count) {
-    count_ = count;
-    for (; count >= nextPowerOfTen_; nextPowerOfTen_ *= 10) ++digits_;
-    console_.printHeld(15, 1, 1 + digits_ + kWords.size(), ItemEnd::LineEnd, *this);
-  }
-  void write(char* out) const override {
-    out[0] = ' ';
-    char* end = std::to_chars(out + 1, out + 1 + digits_, count_).ptr;
-    std::memcpy(end, kWords.data(), kWords.size());
+    text_.count = count;
+    for (; count >= nextPowerOfTen_; nextPowerOfTen_ *= 10) ++text_.digits;
+    console_.printHeld(15, 1, 1 + text_.digits + kWords.size(), ItemEnd::LineEnd, text_);
   }
 
  private:
   static constexpr std::string_view kWords = " records read from YOUR file.";
+  struct Text {
+    long count = 0;
+    std::size_t digits = 1;
+    void write(char* out) const {
+      out[0] = ' ';
+      char* end = std::to_chars(out + 1, out + 1 + digits, count).ptr;
+      std::memcpy(end, kWords.data(), kWords.size());
+    }
+  };
   Console& console_;
-  long count_ = 0;
-  std::size_t digits_ = 1;
+  Text text_;
   long nextPowerOfTen_ = 10;
 };
 void printCount(Console& console, long prints) {

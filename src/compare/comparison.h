@@ -1,5 +1,5 @@
-// The comparison: the upload, download and common passes over the two listings, writing
-// UL.DAT, DL.DAT and COMMON.DAT, then the closing lines.
+// The comparison: the upload, download and common passes over the two listings, each writing
+// its result file (passes.h), then the closing lines.
 #pragma once
 
 #include <cstdint>

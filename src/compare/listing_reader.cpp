@@ -10,7 +10,7 @@ bool ListingReader::readNextEntry() {
   key = fullLine.substr(0, entryKey.length);
   packedKey = entryKey.packed;
   // The merge passes over empty keys, so they are in order anywhere and repeat nothing.
-  if (packedKey != 0) {
+  if (!packedKey.empty()) {
     if (lineNumber > linesLookedAt) {
       linesLookedAt = lineNumber;
       if (packedKey <= lastKey) [[unlikely]] {

@@ -6,17 +6,19 @@
 #include <string_view>
 
 #include "compare/comparison.h"
-#include "runtime/file_roles.h"
+#include "listing/file_roles.h"
+#include "listing/packed_key.h"
 #include "runtime/file_table.h"
 #include "runtime/text.h"
 
 namespace pairlist::compare {
 
-using runtime::Side;
+using listing::PackedKey;
+using listing::Side;
 
 struct ListingReader {
   ListingReader(Side readerSide, runtime::FileTable& fileTable)
-      : side(readerSide), fileNumber(runtime::listingOf(readerSide).number), files(fileTable) {}
+      : side(readerSide), fileNumber(listing::listingOf(readerSide).number), files(fileTable) {}
 
   // True: the next entry is current. False: the listing holds no further entry; the pass then
   // takes its end path and does not use this reader again until its next pass.
@@ -24,7 +26,7 @@ struct ListingReader {
   // From the listing's first line again: the pass has opened it anew.
   void startPass() {
     lineNumber = 0;
-    lastKey = 0;
+    lastKey = PackedKey();
   }
 
   // The current key is at most the one before it: out of order, or a repeat.
@@ -37,14 +39,14 @@ struct ListingReader {
   std::string_view fullLine;
   // Its key, in the reading form: the start of fullLine.
   std::string_view key;
-  // The key packed (listing::packKey), so that the merge compares two words.
-  std::uint64_t packedKey = 0;
+  // The key packed, so that the merge compares two words.
+  PackedKey packedKey;
   // The lines that do not lie whole in the file's buffer; its capacity serves the next ones.
   runtime::Text spare;
   // The current entry's line number in the listing, counting continuation lines.
   std::uint64_t lineNumber = 0;
-  // The last key that was not empty (packed), in this pass.
-  std::uint64_t lastKey = 0;
+  // The last key that was not empty, in this pass.
+  PackedKey lastKey;
   // The keys' order and repeats, each line looked at the first time a pass reaches it: the
   // passes together read each listing whole at least once, so this sees every entry once.
   KeysSeen seen;

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "compare/passes.h"
 #include "runtime/error_report.h"
-#include "runtime/file_roles.h"
 #include "runtime/text.h"
 
 namespace pairlist::flow {
 
 namespace {
 
-using runtime::Side;
+using listing::Side;
 
 constexpr std::string_view kLineFeedWarning =
     "its lines hold LF bytes, which are data here, not line ends; run again with --lf, or "
@@ -36,12 +36,10 @@ std::string repeatWarning(const compare::KeysSeen& seen, Side side, bool readAsT
   std::string text = std::to_string(seen.repeatedKeys) +
                      (one ? " entry repeats" : " entries repeat") + " the key of the entry before";
   if (readAsTyped) text += ", first on line " + std::to_string(seen.firstRepeatLine);
-  const runtime::FileRole& unmatched =
-      side == Side::Yours ? runtime::kUploads : runtime::kDownloads;
   text +=
       "; entries are matched one for one, so a repeat that the other listing does not hold "
       "as often is written to ";
-  text += unmatched.name;
+  text += compare::unmatchedResultOf(side).name;
   return text;
 }
 

@@ -13,10 +13,10 @@ constexpr std::size_t kFirstCapacity = 4096;
 }  // namespace
 
 EntryList::EntryList()
-    : slots_(static_cast<std::uint64_t*>(std::malloc(kFirstCapacity * sizeof(std::uint64_t)))),
+    : slots_(static_cast<PackedKey*>(std::malloc(kFirstCapacity * sizeof(PackedKey)))),
       capacity_(kFirstCapacity) {
   if (slots_ == nullptr) throw std::bad_alloc();
-  slots_[0] = 0;
+  slots_[0] = PackedKey();
 }
 
 EntryList::~EntryList() { std::free(slots_); }
@@ -36,13 +36,13 @@ EntryList& EntryList::operator=(EntryList&& other) noexcept {
   return *this;
 }
 
-// The slots are plain words, so realloc may move them; for a large block the C library moves
-// its pages instead of copying the bytes, and a block at the end of the heap just grows.
+// The slots are trivially copyable words, so realloc may move them; for a large block the C library
+// moves its pages instead of copying the bytes, and a block at the end of the heap just grows.
 void EntryList::grow() {
   const std::size_t capacity = capacity_ * 2;
-  void* grown = std::realloc(slots_, capacity * sizeof(std::uint64_t));
+  void* grown = std::realloc(slots_, capacity * sizeof(PackedKey));
   if (grown == nullptr) throw std::bad_alloc();
-  slots_ = static_cast<std::uint64_t*>(grown);
+  slots_ = static_cast<PackedKey*>(grown);
   capacity_ = capacity;
 }
 

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <utility>
 
-#include "listing/entry.h"
+#include "listing/packed_key.h"
 #include "runtime/text.h"
 
 namespace pairlist::listing {
 
-// A slot is one packed key (packKey): comparing two slots is comparing two words, and an
-// exchange moves one word. The slots lie in one block that grows in place where the memory
-// allows it, so a list of n keys holds about 8n bytes, never a second copy of itself.
+// A slot is one packed key: comparing two slots is comparing two words, and an exchange moves
+// one word. The slots lie in one block that grows in place where the memory allows it, so a
+// list of n keys holds about 8n bytes, never a second copy of itself.
 class EntryList {
  public:
   EntryList();
@@ -27,22 +27,23 @@ class EntryList {
 
   // Number of entries stored; slots 0..count() exist, slot count() holds the empty key.
   std::size_t count() const { return count_; }
-  // Into slot count(), which then grows by one. The key must be at most 8 bytes without NUL.
-  void store(std::string_view key) { storePacked(packKey(key)); }
+  // Into slot count(), which then grows by one. The key must be at most kKeyLength bytes
+  // without NUL.
+  void store(std::string_view key) { storePacked(PackedKey::of(key)); }
   // The same for a key already packed.
-  void storePacked(std::uint64_t packed) {
+  void storePacked(PackedKey packed) {
     if (count_ + 1 == capacity_) grow();
     slots_[count_] = packed;
-    slots_[++count_] = 0;
+    slots_[++count_] = PackedKey();
   }
   // The key in a slot, 0..count().
-  runtime::Text key(std::size_t slot) const { return unpackKey(slots_[slot]); }
+  runtime::Text key(std::size_t slot) const { return slots_[slot].text(); }
   // The key in slot a orders before the key in slot b.
   bool keyLess(std::size_t a, std::size_t b) const { return slots_[a] < slots_[b]; }
   // Exchanges the keys of two slots.
   void exchange(std::size_t a, std::size_t b) noexcept { std::swap(slots_[a], slots_[b]); }
-  // A slot's word as it is, for the sort to hold aside and put back.
-  using Slot = std::uint64_t;
+  // A slot as it is, for the sort to hold aside and put back.
+  using Slot = PackedKey;
   Slot slotAt(std::size_t slot) const { return slots_[slot]; }
   void setSlot(std::size_t slot, Slot word) { slots_[slot] = word; }
   static bool slotLess(Slot a, Slot b) { return a < b; }
@@ -51,7 +52,7 @@ class EntryList {
   // Doubles the block; std::bad_alloc when the memory is not there, as any allocation.
   void grow();
 
-  std::uint64_t* slots_ = nullptr;
+  PackedKey* slots_ = nullptr;
   std::size_t count_ = 0;
   std::size_t capacity_ = 0;  // slots in the block, the empty one included
 };

@@ -35,7 +35,7 @@ LineList::LineList()
     std::free(bytes_);
     throw std::bad_alloc();
   }
-  slots_[0] = {0, 0};
+  slots_[0] = {};
 }
 
 LineList::~LineList() {
@@ -43,13 +43,13 @@ LineList::~LineList() {
   std::free(bytes_);
 }
 
-void LineList::store(std::string_view line, std::uint64_t packedKey) {
+void LineList::store(std::string_view line, PackedKey key) {
   if (count_ + 1 == slotCapacity_) growSlots();
   if (line.size() > byteCapacity_ - used_) growBytes(used_ + line.size());
   if (!line.empty()) std::memcpy(bytes_ + used_, line.data(), line.size());
-  slots_[count_] = {packedKey, static_cast<std::uint64_t>(used_) << kLengthBits | line.size()};
+  slots_[count_] = {key, static_cast<std::uint64_t>(used_) << kLengthBits | line.size()};
   used_ += line.size();
-  slots_[++count_] = {0, 0};
+  slots_[++count_] = {};
 }
 
 void LineList::growSlots() { growBlock(slots_, slotCapacity_, slotCapacity_ + 1); }

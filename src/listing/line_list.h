@@ -8,11 +8,12 @@
 #include <string_view>
 #include <utility>
 
+#include "listing/packed_key.h"
 #include "runtime/text.h"
 
 namespace pairlist::listing {
 
-// A slot is 16 bytes: the packed key (packKey) and the line's place, its offset in the block
+// A slot is 16 bytes: the packed key and the line's place, its offset in the block
 // above its length. The offsets ascend in listing order, so ordering the slots by key and then
 // by place orders equal keys as the listing has them: the sort that exchanges slots by this
 // order leaves them stable. The empty slot is all zeros and so comes before every entry.
@@ -28,19 +29,19 @@ class LineList {
   void clear() {
     count_ = 0;
     used_ = 0;
-    slots_[0] = {0, 0};
+    slots_[0] = {};
   }
-  // `line` into the block and a slot for it with `packedKey` into slot count(), which then
-  // grows by one. std::bad_alloc when the memory is not there.
-  void store(std::string_view line, std::uint64_t packedKey);
+  // `line` into the block and a slot for it with `key` into slot count(), which then grows by
+  // one. std::bad_alloc when the memory is not there.
+  void store(std::string_view line, PackedKey key);
   // The line in a slot, 0..count(); empty for the empty slot.
   std::string_view line(std::size_t slot) const {
     const std::uint64_t place = slots_[slot].place;
     return {bytes_ + (place >> kLengthBits), static_cast<std::size_t>(place & kLengthMask)};
   }
   struct Slot {
-    std::uint64_t key;
-    std::uint64_t place;  // offset << kLengthBits | length
+    PackedKey key;
+    std::uint64_t place = 0;  // offset << kLengthBits | length
   };
   static_assert(sizeof(Slot) == 16);
   // For the sort: a slot held aside and put back, and the order of two.
@@ -49,7 +50,8 @@ class LineList {
   // One comparison of the two words as one number, key first: no branch on the key alone.
   static bool slotLess(const Slot& a, const Slot& b) {
     __extension__ using Both = unsigned __int128;
-    return (Both{a.key} << 64 | a.place) < (Both{b.key} << 64 | b.place);
+    static_assert(sizeof(PackedKey::Word) + sizeof a.place <= sizeof(Both));
+    return (Both{a.key.word()} << 64 | a.place) < (Both{b.key.word()} << 64 | b.place);
   }
 
  private:

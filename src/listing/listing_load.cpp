@@ -27,43 +27,43 @@ void showCount(runtime::Console& console, int row, std::size_t count, std::strin
   console.printAt(row, 1, {text, length}, runtime::ItemEnd::LineEnd);
 }
 
-// The running count as the console holds it (printHeld): the count and its words, made into the
-// row's text only when the screen is looked at. Below 10^7 a whole number prints as a blank and
-// its digits, so a larger count is never shorter and each print covers the one before; from
+// The running count as the console holds it (printHeld): the count and its listing, made into
+// the row's text only when the screen is looked at. Below 10^7 a whole number prints as a blank
+// and its digits, so a larger count is never shorter and each print covers the one before; from
 // there on the number form changes, and each count is printed as it comes.
-class RunningCount final : public runtime::HeldText {
+class RunningCount {
  public:
-  RunningCount(runtime::Console& console, int row, std::string_view words)
-      : console_(console), row_(row), words_(words) {}
-  ~RunningCount() { console_.letGo(*this); }
-  RunningCount(const RunningCount&) = delete;
-  RunningCount& operator=(const RunningCount&) = delete;
+  RunningCount(runtime::Console& console, Side side) : console_(console), text_{.side = side} {}
 
   // Counts that only grow.
   void show(std::size_t count) {
+    const FileRole& listing = listingOf(text_.side);
     if (count >= kFirstCountOfAnotherForm) {
-      console_.letGo(*this);
-      showCount(console_, row_, count, words_);
+      showCount(console_, listing.row, count, textsOf(text_.side).runningText);
       return;
     }
     for (; count >= nextPowerOfTen_; nextPowerOfTen_ *= 10) ++digits_;
-    count_ = count;
-    console_.printHeld(row_, 1, 1 + digits_ + 1 + words_.size(), runtime::ItemEnd::LineEnd, *this);
-  }
-
-  void write(char* out) const override {
-    std::size_t length = runtime::formatNumber(static_cast<runtime::Real>(count_), out);
-    out[length++] = ' ';
-    std::memcpy(out + length, words_.data(), words_.size());
+    text_.count = count;
+    const std::size_t length = 1 + digits_ + 1 + textsOf(text_.side).runningText.size();
+    console_.printHeld(listing.row, 1, length, runtime::ItemEnd::LineEnd, text_);
   }
 
  private:
   static constexpr std::size_t kFirstCountOfAnotherForm = 10'000'000;
 
+  struct Text {
+    std::size_t count = 0;
+    Side side = Side::Yours;
+    void write(char* out) const {
+      const std::string_view words = textsOf(side).runningText;
+      std::size_t length = runtime::formatNumber(static_cast<runtime::Real>(count), out);
+      out[length++] = ' ';
+      std::memcpy(out + length, words.data(), words.size());
+    }
+  };
+
   runtime::Console& console_;
-  int row_;
-  std::string_view words_;
-  std::size_t count_ = 0;
+  Text text_;
   std::size_t digits_ = 1;
   std::size_t nextPowerOfTen_ = 10;
 };
@@ -72,12 +72,11 @@ class RunningCount final : public runtime::HeldText {
 // final count after the last line.
 template <typename List, typename Store>
 void loadEntries(runtime::Runtime& rt, List& list, Side side, Store store) {
-  const runtime::FileRole& listing = runtime::listingOf(side);
-  const std::string_view runningText = textsOf(side).runningText;
+  const FileRole& listing = listingOf(side);
   std::string_view line;
   runtime::Text spare;
   std::uint64_t linesRead = 0;
-  RunningCount running(rt.console, listing.row, runningText);
+  RunningCount running(rt.console, side);
   // A continuation line changes nothing, not even the screen.
   while (readEntryLine(rt.files, listing.number, line, spare, linesRead)) {
     store(line);

@@ -4,11 +4,9 @@
 
 #include <string_view>
 
-#include "runtime/file_roles.h"
+#include "listing/file_roles.h"
 
 namespace pairlist::listing {
-
-using runtime::Side;
 
 struct SideTexts {
   std::string_view runningText;    // after the running count

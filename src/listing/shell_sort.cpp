@@ -40,7 +40,7 @@ namespace {
 // Any list with count(), slotAt(), setSlot() and slotLess() over slots 0..count().
 template <typename List>
 void shellSort(runtime::Runtime& rt, List& list, Side side) {
-  const int row = runtime::listingOf(side).row;
+  const int row = listingOf(side).row;
   runtime::Console& console = rt.console;
   const std::int64_t start = rt.clock.hundredths();
 

@@ -25,8 +25,8 @@ void runSortPath(runtime::Runtime& rt, const runtime::Text& yourName, const runt
                  CopyForm form) {
   // Both listings are opened first, so a missing BBS listing ends the run before your
   // listing is read.
-  rt.files.openForInput(yourName, runtime::kYourListing.number);
-  rt.files.openForInput(bbsName, runtime::kBbsListing.number);
+  rt.files.openForInput(yourName, kYourListing.number);
+  rt.files.openForInput(bbsName, kBbsListing.number);
   if (form == CopyForm::Keys) {
     for (const Side side : {Side::Yours, Side::Bbs}) {
       EntryList list;

@@ -7,12 +7,12 @@ namespace {
 // Slot 0 holds the empty entry after the sort and is not part of the copy.
 template <typename List, typename LineOf>
 void writeSlots(runtime::Runtime& rt, const List& list, Side side, LineOf lineOf) {
-  const runtime::FileRole& copy = runtime::sortedCopyOf(side);
+  const FileRole& copy = sortedCopyOf(side);
   rt.files.openForOutput(copy.name, copy.number);
   for (std::size_t slot = 1; slot <= list.count(); ++slot) {
     rt.files.writeLine(copy.number, lineOf(slot));
   }
-  rt.files.closeFiles({runtime::listingOf(side).number, copy.number});
+  rt.files.closeFiles({listingOf(side).number, copy.number});
 }
 
 }  // namespace
@@ -26,8 +26,8 @@ void writeSortedCopy(runtime::Runtime& rt, const LineList& list, Side side) {
 }
 
 void useSortedCopies(runtime::Text& yourName, runtime::Text& bbsName) {
-  yourName = runtime::kYourCopy.name;
-  bbsName = runtime::kBbsCopy.name;
+  yourName = kYourCopy.name;
+  bbsName = kBbsCopy.name;
 }
 
 }  // namespace pairlist::listing

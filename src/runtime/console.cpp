@@ -11,8 +11,6 @@ namespace pairlist::runtime {
 
 namespace {
 
-constexpr int kZoneWidth = 14;
-
 // The last row whose line end moves the cursor down without scrolling the text area.
 constexpr int kLastRowOfALineEndInPlace = kTextAreaBottom - 1;
 
@@ -68,7 +66,7 @@ void Console::hold(int row, int column, std::size_t length, ItemEnd end) {
 
 void Console::printAt(int row, int column, std::string_view text, ItemEnd end) {
   const bool canHold = holdable(row, column, text.size(), end);
-  const bool same = canHold && held_.source == nullptr && row == held_.row &&
+  const bool same = canHold && held_.write == nullptr && row == held_.row &&
                     column == held_.column && end == held_.end && text.size() == held_.length &&
                     std::memcmp(text.data(), held_.text.data(), text.size()) == 0;
   if (same && (heldPending_ || version_ == heldVersion_)) {
@@ -85,22 +83,14 @@ void Console::printAt(int row, int column, std::string_view text, ItemEnd end) {
   }
   makeRoom(row, column, text.size());
   std::memcpy(held_.text.data(), text.data(), text.size());
-  held_.source = nullptr;
+  held_.write = nullptr;
   hold(row, column, text.size(), end);
 }
 
-void Console::printHeld(int row, int column, std::size_t length, ItemEnd end,
-                        const HeldText& text) {
-  if (!holdable(row, column, length, end)) {
-    std::string copy(length, ' ');
-    text.write(copy.data());
-    moveCursor(row, column);
-    printText(copy, end);
-    return;
-  }
+bool Console::makeRoomToHold(int row, int column, std::size_t length, ItemEnd end) {
+  if (!holdable(row, column, length, end)) return false;
   makeRoom(row, column, length);
-  held_.source = &text;
-  hold(row, column, length, end);
+  return true;
 }
 
 // Exactly what moveCursor and printText do with a text that fits its row: the bytes copied in,
@@ -108,8 +98,8 @@ void Console::printHeld(int row, int column, std::size_t length, ItemEnd end,
 void Console::putHeldPrint() const {
   heldPending_ = false;
   char* cells = reinterpret_cast<char*>(&cells_[held_.row - 1][held_.column - 1]);
-  if (held_.source != nullptr) {
-    held_.source->write(cells);
+  if (held_.write != nullptr) {
+    held_.write(held_.source.data(), cells);
   } else {
     std::memcpy(cells, held_.text.data(), held_.length);
   }
@@ -317,7 +307,7 @@ void Console::outputByte(std::uint8_t byte) {
 // are filled in one go.
 void Console::advanceToNextZone() {
   const int p = column_ - 1;
-  const int blanks = kZoneWidth - (p % kZoneWidth);
+  const int blanks = nextZoneColumn(column_) - column_;
   if (p + blanks + kZoneWidth <= kScreenWidth) {
     std::memset(&cells_[row_ - 1][p], kBlank, static_cast<std::size_t>(blanks));
     column_ += blanks;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "runtime/display.h"
 #include "runtime/text.h"
@@ -20,22 +23,25 @@ inline constexpr int kTextAreaBottom = kScreenHeight - 1;
 inline constexpr int kTabWidth = 8;
 // What an empty cell holds, and what a tab or an erased character leaves.
 inline constexpr std::uint8_t kBlank = 0x20;
+inline constexpr int kZoneWidth = 14;  // print zones start at columns 1, 15, 29, ...
 
 enum class ItemEnd { LineEnd, SameLine, NextZone };
+
+// Where the item end NextZone puts the cursor from `column` when a whole zone of room follows.
+constexpr int nextZoneColumn(int column) { return column + kZoneWidth - (column - 1) % kZoneWidth; }
 
 // True when every byte of `text` shows as its glyph: none is below 20h, the bytes that print
 // gives a meaning (a bell, a tab, cursor moves) or that end a line.
 bool isPlainText(std::string_view text);
 
-// The text of a print that the console holds by reference (Console::printHeld): its owner
-// keeps it, and the console asks for it only when it puts the print into the cells.
-class HeldText {
- public:
-  // The text, of the length it was printed with; it holds no byte below 20h.
-  virtual void write(char* out) const = 0;
-
- protected:
-  ~HeldText() = default;
+// What a held print (Console::printHeld) is made from: a few bytes that the console copies, and
+// write(out), which makes the print's text from them only when it goes into the cells. The
+// console keeps its own copy, so the owner may change its state or go at any time.
+inline constexpr std::size_t kHeldSourceBytes = 32;
+template <typename Source>
+concept HeldSource = std::is_trivially_copyable_v<Source> && std::default_initializable<Source> &&
+                     sizeof(Source) <= kHeldSourceBytes&& requires(const Source& s, char* out) {
+  { s.write(out) } -> std::same_as<void>;
 };
 
 // The screen cursor is hidden except while the line editor waits for a key.
@@ -63,15 +69,26 @@ class Console {
   // but the latest costs nothing. The model is the same at every such moment; a print that
   // would change nothing changes nothing, not even the version.
   void printAt(int row, int column, std::string_view text, ItemEnd end);
-  // printAt for a text of `length` bytes, none below 20h, that its owner keeps: the console
-  // holds only a reference, so a print that nobody looks at costs no copy either. The owner
-  // prints it again after each change, and each print must cover the one before (the same
-  // place, at least the same length); before the text changes otherwise, or goes, the owner
-  // calls letGo.
-  void printHeld(int row, int column, std::size_t length, ItemEnd end, const HeldText& text);
-  // A held print of `text`, if there is one, goes into the cells now.
-  void letGo(const HeldText& text) const {
-    if (heldPending_ && held_.source == &text) putHeldPrint();
+  // printAt for a text of `length` bytes, none below 20h, that `source` makes (it writes exactly
+  // that many): a print that nobody looks at costs the copy of the source and not the text.
+  // Each print must cover the one before (the same place, at least the same length), or the
+  // one before goes into the cells first.
+  template <HeldSource Source>
+  void printHeld(int row, int column, std::size_t length, ItemEnd end, const Source& source) {
+    if (!makeRoomToHold(row, column, length, end)) {
+      std::string text(length, ' ');
+      source.write(text.data());
+      moveCursor(row, column);
+      printText(text, end);
+      return;
+    }
+    std::memcpy(held_.source.data(), &source, sizeof source);
+    held_.write = [](const unsigned char* bytes, char* out) {
+      Source copy;
+      std::memcpy(&copy, bytes, sizeof copy);
+      copy.write(out);
+    };
+    hold(row, column, length, end);
   }
 
   // The raw carriage return and line feed of bytes sent to standard output while it is the
@@ -118,11 +135,15 @@ class Console {
     int column = 0;
     ItemEnd end = ItemEnd::SameLine;
     std::size_t length = 0;
-    const HeldText* source = nullptr;  // printHeld's; else the text is this copy
+    // printHeld's: makes the text from the copy of its source; else the text is `text`.
+    void (*write)(const unsigned char* source, char* out) = nullptr;
+    std::array<unsigned char, kHeldSourceBytes> source{};
     std::array<char, kScreenWidth> text{};
   };
   bool holdable(int row, int column, std::size_t length, ItemEnd end) const;
   void makeRoom(int row, int column, std::size_t length);
+  // False when the print cannot be held; else makeRoom, and held_'s text may be set.
+  bool makeRoomToHold(int row, int column, std::size_t length, ItemEnd end);
   // Holds held_'s text (its copy or its source, already set) at the place given.
   void hold(int row, int column, std::size_t length, ItemEnd end);
 

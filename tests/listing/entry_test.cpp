@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"1234.56", "1234", "1234"}));
 
 // The key rule as it is stated, step by step over whole texts: the reference that the fast
-// entryKey, which works on one 8-byte word, is checked against.
+// entryKey, which works on one word, is checked against.
 std::string takeLeft(std::string_view text, std::size_t n) {
   return std::string(text.substr(0, n));
 }
@@ -62,12 +62,12 @@ std::string trimRight(std::string text) {
   return text;
 }
 std::string referenceKey(std::string_view line, KeyForm form) {
-  const std::string first = takeLeft(line, 8);
+  const std::string first = takeLeft(line, kKeyLength);
   return form == KeyForm::Loading ? cutBeforeDot(trimRight(first)) : trimRight(cutBeforeDot(first));
 }
 
-// Every line of up to 9 bytes over the bytes the rule looks at, and a tab, which it does not;
-// the packed key made with it is the reference key packed.
+// Every line of up to a key and one byte over the bytes the rule looks at, and a tab, which it does
+// not; the packed key made with it is the reference key packed.
 TEST(EntryKeyTest, AgreesWithTheRuleAsStatedOnEveryShortLine) {
   constexpr std::string_view kBytes = "A. \t";
   std::string line;
@@ -75,9 +75,10 @@ TEST(EntryKeyTest, AgreesWithTheRuleAsStatedOnEveryShortLine) {
     for (const KeyForm form : {KeyForm::Loading, KeyForm::Reading}) {
       const std::string reference = referenceKey(line, form);
       ASSERT_EQ(entryKey(line, form), reference) << testing::PrintToString(line);
-      ASSERT_EQ(entryKeyOf(line, form).packed, packKey(reference)) << testing::PrintToString(line);
+      ASSERT_EQ(entryKeyOf(line, form).packed, PackedKey::of(reference))
+          << testing::PrintToString(line);
     }
-    if (length == 9) return;
+    if (length == kKeyLength + 1) return;
     for (const char c : kBytes) {
       line.push_back(c);
       self(self, length + 1);

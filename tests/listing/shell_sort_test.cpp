@@ -216,10 +216,10 @@ TEST(ShellSortTest, WholeLinesSortStablyWithTheSameProgress) {
   std::mt19937 random(11);
   for (const int count : {0, 1, 2, 10, 1000, 5000}) {
     SCOPED_TRACE(count);
-    std::vector<std::pair<std::uint64_t, std::string>> entries;
+    std::vector<std::pair<PackedKey, std::string>> entries;
     for (int i = 0; i < count; ++i) {
       const std::string key(1, static_cast<char>('A' + random() % 5));
-      entries.emplace_back(packKey(key), key + ".ZIP line " + std::to_string(i));
+      entries.emplace_back(PackedKey::of(key), key + ".ZIP line " + std::to_string(i));
     }
     LineList lines;
     EntryList keys;

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/console_recording_display.h"
@@ -390,7 +394,7 @@ struct PrintAt {
   int column;
   std::string text;
   ItemEnd end = ItemEnd::LineEnd;
-  bool byOwner = false;  // printHeld of a text its owner keeps
+  bool byOwner = false;  // printHeld of a text made from its source
 };
 // A step is a printAt or a printHeld, or any other operation done alike on both consoles.
 struct Step {
@@ -405,26 +409,17 @@ Step held(int row, int column, std::string text, ItemEnd end = ItemEnd::LineEnd)
 }
 Step op(std::function<void(Console&)> other) { return {std::nullopt, std::move(other)}; }
 
-// The owner of a held text, as the program's are: it prints its text again after each change,
-// and lets go of it first when the new print would not cover the one before.
-class TextOwner final : public HeldText {
- public:
-  explicit TextOwner(Console& console) : console_(console) {}
-  ~TextOwner() { console_.letGo(*this); }
-  void print(const PrintAt& p) {
-    if (p.row != row_ || p.column != column_ || p.text.size() < text_.size()) console_.letGo(*this);
-    text_ = p.text;
-    row_ = p.row;
-    column_ = p.column;
-    console_.printHeld(p.row, p.column, text_.size(), p.end, *this);
+// The source of a held text of up to 24 bytes, as the program's are: a few bytes copied.
+struct HeldBytes {
+  std::uint8_t length = 0;
+  std::array<char, 24> bytes{};
+  static HeldBytes of(std::string_view text) {
+    HeldBytes held;
+    held.length = static_cast<std::uint8_t>(text.size());
+    std::memcpy(held.bytes.data(), text.data(), text.size());
+    return held;
   }
-  void write(char* out) const override { std::memcpy(out, text_.data(), text_.size()); }
-
- private:
-  Console& console_;
-  std::string text_;
-  int row_ = 0;
-  int column_ = 0;
+  void write(char* out) const { std::memcpy(out, bytes.data(), length); }
 };
 
 struct PrintAtCase {
@@ -485,12 +480,11 @@ TEST_P(PrintAtSequence, IsMoveCursorAndPrintText) {
     RecordingDisplay heldDisplay, printedDisplay;
     held.attach(&heldDisplay);
     printed.attach(&printedDisplay);
-    TextOwner owner(held);
     for (const Step& step : GetParam().steps) {
       if (step.print) {
         const PrintAt& p = *step.print;
         if (p.byOwner) {
-          owner.print(p);
+          held.printHeld(p.row, p.column, p.text.size(), p.end, HeldBytes::of(p.text));
         } else {
           held.printAt(p.row, p.column, p.text, p.end);
         }
@@ -509,6 +503,46 @@ TEST_P(PrintAtSequence, IsMoveCursorAndPrintText) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, PrintAtSequence, testing::ValuesIn(kPrintAtCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A display that keeps row 21 of every frame drawn when the model must be current.
+class PairRowFrames final : public Display {
+ public:
+  void refresh(const Console& console, bool urgent) override {
+    if (urgent) rows.push_back(console.rowText(21));
+  }
+  void bell() override {}
+  std::vector<std::string> rows;
+};
+
+// An owner of a held print on the heap, as the pair row is inside the comparison.
+struct HeldOwner {
+  Console& console;
+  HeldBytes source;
+  void show(std::string_view text) {
+    source = HeldBytes::of(text);
+    console.printHeld(21, 2, text.size(), ItemEnd::LineEnd, source);
+  }
+};
+
+// The console holds a copy of what a held print is made from, so its owner may change that
+// state without printing, or go, before the next frame: the frame shows the last text printed.
+TEST(ConsoleHeldPrint, TheOwnerMayChangeOrGoBeforeTheNextFrame) {
+  Console console;
+  PairRowFrames frames;
+  console.attach(&frames);
+  auto owner = std::make_unique<HeldOwner>(HeldOwner{console, {}});
+  owner->show(" A            B");
+  owner->show(" C            D");
+  owner->source = HeldBytes::of(" never printed ");
+  owner.reset();
+  // The freed memory taken again, so a read of the owner would see other bytes.
+  auto reused = std::make_unique<HeldOwner>(HeldOwner{console, HeldBytes::of(" reused memory ")});
+  console.flush();
+  ASSERT_EQ(frames.rows.size(), 1u);
+  EXPECT_EQ(frames.rows[0], "  C            D" + std::string(64, ' '));
+  EXPECT_EQ(console.row(), 22);
+  EXPECT_EQ(console.column(), 1);
+}
 
 TEST(PrintAt, OutsideTheScreenIsIllegalFunctionCall) {
   Console console;

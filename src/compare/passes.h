@@ -1,0 +1,103 @@
+// The comparison's passes as rows of data: the result file each writes, by which rule it writes,
+// and what the screen says of it. The merge and the drains read a row and nothing else.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "listing/file_roles.h"
+#include "runtime/file_table.h"
+
+namespace pairlist::compare {
+
+using listing::Side;
+
+struct ResultFile {
+  runtime::FileNumber number;
+  std::string_view name;
+};
+
+struct PassRow {
+  ResultFile result;
+  // The notice before the first pass: "Output file for <words> will be <name>".
+  std::string_view noticeWords;
+  // Whose line the pass writes when your key is the lower, when the keys are equal and when
+  // the BBS key is the lower; none: it writes nothing then.
+  std::optional<Side> yoursLower;
+  std::optional<Side> equal;
+  std::optional<Side> bbsLower;
+  // The listing whose rest the pass writes when the other one ends.
+  std::optional<Side> drains;
+  int messageColumn;  // of the completion message on the messages row
+  std::string_view completedMessage;
+};
+
+// In the order they run.
+inline constexpr std::array<PassRow, 3> kPasses = {{
+    {.result = {3, "UL.DAT"},
+     .noticeWords = "upload opportunities",
+     .yoursLower = Side::Yours,
+     .equal = {},
+     .bbsLower = {},
+     .drains = Side::Yours,
+     .messageColumn = 1,
+     .completedMessage = "Upload completed..."},
+    {.result = {4, "DL.DAT"},
+     .noticeWords = "download opportunities",
+     .yoursLower = {},
+     .equal = {},
+     .bbsLower = Side::Bbs,
+     .drains = Side::Bbs,
+     .messageColumn = 26,
+     .completedMessage = "Download completed..."},
+    {.result = {5, "COMMON.DAT"},
+     .noticeWords = "common files",
+     .yoursLower = {},
+     .equal = Side::Bbs,
+     .bbsLower = {},
+     .drains = {},
+     .messageColumn = 52,
+     .completedMessage = "Common completed..."},
+}};
+
+// The rules that the merge's reading order relies on: when one side's key is the lower, its
+// entry is the one not in the other listing, so only that side's line can be written; and a
+// pass that writes those entries writes the ones past the other listing's end too.
+constexpr bool keepsTheMergeRules(const PassRow& row) {
+  const bool lowerWritesItself = (!row.yoursLower || *row.yoursLower == Side::Yours) &&
+                                 (!row.bbsLower || *row.bbsLower == Side::Bbs);
+  const std::optional<Side> unmatched = row.yoursLower ? row.yoursLower : row.bbsLower;
+  const bool drainsWhatItWrites = row.drains == unmatched && !(row.yoursLower && row.bbsLower);
+  return lowerWritesItself && drainsWhatItWrites;
+}
+
+// The pass that writes the entries of `side` that the other listing lacks; kPasses.size() when
+// none does.
+constexpr std::size_t unmatchedPassOf(Side side) {
+  for (std::size_t pass = 0; pass < kPasses.size(); ++pass) {
+    if ((side == Side::Yours ? kPasses[pass].yoursLower : kPasses[pass].bbsLower) == side)
+      return pass;
+  }
+  return kPasses.size();
+}
+
+constexpr const ResultFile& unmatchedResultOf(Side side) {
+  return kPasses[unmatchedPassOf(side)].result;
+}
+
+// Every row keeps the merge rules and opens its result file under a number that neither open
+// listing has; each listing's unmatched entries have a result file.
+static_assert([] {
+  for (const PassRow& row : kPasses) {
+    if (!keepsTheMergeRules(row)) return false;
+    if (row.result.number == listing::kYourListing.number ||
+        row.result.number == listing::kBbsListing.number)
+      return false;
+  }
+  return unmatchedPassOf(Side::Yours) < kPasses.size() &&
+         unmatchedPassOf(Side::Bbs) < kPasses.size();
+}());
+
+}  // namespace pairlist::compare

@@ -1,0 +1,23 @@
+#include "listing/packed_key.h"
+
+#include <cassert>
+
+namespace pairlist::listing {
+
+PackedKey PackedKey::of(std::string_view key) {
+  assert(key.size() <= kKeyLength);
+  assert(key.find('\0') == std::string_view::npos);
+  return fromLoaded(load(key), std::min(key.size(), kKeyLength));
+}
+
+// The key's bytes are those before the padding: a key holds no NUL, so the padding is the run
+// of zero bytes at the word's low end.
+runtime::Text PackedKey::text() const {
+  const std::size_t length = kWordBytes - static_cast<std::size_t>(std::countr_zero(word_)) / 8;
+  const Word inMemoryOrder = detail::fromMemoryOrder(word_);
+  char bytes[kWordBytes];
+  std::memcpy(bytes, &inMemoryOrder, sizeof bytes);
+  return runtime::Text(bytes, length);
+}
+
+}  // namespace pairlist::listing
