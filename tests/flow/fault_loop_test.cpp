@@ -19,6 +19,7 @@
 #include "flow/program.h"
 #include "platform/signals.h"
 #include "runtime/error.h"
+#include "support/pending_signal_reset.h"
 #include "support/test_run.h"
 
 namespace {
@@ -136,6 +137,7 @@ class FaultLoopTest : public testing::Test {
   // One whole run with the fault at call (or allocation) `nth`; nth 0 is the fault-free run.
   Outcome run(const RunPath& path, const FaultCase& c, int nth) {
     test::TestRun run(test::RunFiles::Faulty);
+    const test::PendingSignalReset pendingSignal;
     run.dir.write("OWN.LST", pair_.yours);
     run.dir.write("BBS.LST", pair_.bbs);
     run.keys.type(path.answers);
@@ -170,9 +172,6 @@ class FaultLoopTest : public testing::Test {
     outcome.status = runProgram(run.rt, path.options);
     allocationsUntilFailure = 0;
     outcome.allocations = allocationsMade - allocationsBefore;
-    runtime::pendingFatalSignal = 0;
-    platform::takeInterruptRequest();
-    platform::takeRepaintRequest();
     outcome.output = run.output.text;
     for (const std::string& name : kResultFiles) {
       outcome.files[name] = run.dir.exists(name) ? std::optional(run.dir.read(name)) : std::nullopt;

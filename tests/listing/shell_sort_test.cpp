@@ -12,6 +12,8 @@
 #include "listing/line_list.h"
 #include "listing/listing_test_run.h"
 #include "runtime/number_format.h"
+#include "support/pending_signal_reset.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::listing {
 namespace {
@@ -101,15 +103,13 @@ TEST(ShellSortTest, AFatalSignalEndsTheSortAtTheNextStep) {
     void bell() override {}
   } display;
   test::TestRun run;
+  const test::PendingSignalReset pendingSignal;
   run.rt.console.attach(&display);
   EntryList list = listOf({"C", "B", "A"});
-  try {
-    sortListing(run.rt, list, Side::Yours);
-    ADD_FAILURE() << "the sort ended normally";
-  } catch (const runtime::RunTimeError& error) {
-    EXPECT_EQ(error.condition, runtime::Condition::FatalSignal);
-  }
-  runtime::pendingFatalSignal = 0;
+  const std::optional<runtime::RunTimeError> raised =
+      test::raisedBy([&] { sortListing(run.rt, list, Side::Yours); });
+  ASSERT_TRUE(raised) << "the sort ended normally";
+  EXPECT_EQ(raised->condition, runtime::Condition::FatalSignal);
   EXPECT_EQ(slotsOf(list), (std::vector<std::string>{"C", "B", "A", ""}));
 }
 

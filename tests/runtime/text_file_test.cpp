@@ -335,18 +335,20 @@ TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
   // Within one read request, where a line is otherwise taken whole, in either form of read.
   static_assert(40'000 + 2 <= kDiskReadSize);
   TextFile longer = input(repeated('a', 40'000) + "\r\n");
-  const test::RaisedError tooLong = test::raisedBy([&] { longer.readLine(line); });
-  EXPECT_EQ(tooLong.number, ErrorNumber::OutOfStringSpace);
-  EXPECT_EQ(tooLong.reason, "a line longer than 32767 bytes");
+  const std::optional<RunTimeError> tooLong = test::raisedBy([&] { longer.readLine(line); });
+  ASSERT_TRUE(tooLong);
+  EXPECT_EQ(tooLong->number, ErrorNumber::OutOfStringSpace);
+  EXPECT_EQ(tooLong->reason, "a line longer than 32767 bytes");
   TextFile viewed = input(repeated('a', 40'000) + "\r\n");
   std::string_view view;
   EXPECT_EQ(errorOf([&] { viewed.nextLine(view, line); }), ErrorNumber::OutOfStringSpace);
 
   // One byte over the limit, the extra byte being a LF taken as data: the reason says why.
   TextFile lf = input(repeated('a', kMaxTextLength) + "\n\r\n");
-  const test::RaisedError lineFeeds = test::raisedBy([&] { lf.readLine(line); });
-  EXPECT_EQ(lineFeeds.number, ErrorNumber::OutOfStringSpace);
-  EXPECT_EQ(lineFeeds.reason,
+  const std::optional<RunTimeError> lineFeeds = test::raisedBy([&] { lf.readLine(line); });
+  ASSERT_TRUE(lineFeeds);
+  EXPECT_EQ(lineFeeds->number, ErrorNumber::OutOfStringSpace);
+  EXPECT_EQ(lineFeeds->reason,
             "a line longer than 32767 bytes: its lines end with LF alone, which is data here; "
             "run again with --lf");
 
@@ -356,9 +358,10 @@ TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
     const std::string full = repeated('a', kMaxTextLength);
     EXPECT_EQ(readAll(full + end + "b\n", kLf), (std::vector<std::string>{full, "b"}));
     TextFile over = input(full + "a" + end, kLf);
-    const test::RaisedError raised = test::raisedBy([&] { over.nextLine(view, line); });
-    EXPECT_EQ(raised.number, ErrorNumber::OutOfStringSpace);
-    EXPECT_EQ(raised.reason, "a line longer than 32767 bytes");
+    const std::optional<RunTimeError> raised = test::raisedBy([&] { over.nextLine(view, line); });
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->number, ErrorNumber::OutOfStringSpace);
+    EXPECT_EQ(raised->reason, "a line longer than 32767 bytes");
   }
 }
 
@@ -475,18 +478,20 @@ TEST_F(TextFileTest, ShortWriteIsDiskFullAndKeepsEarlierLines) {
   file.writeLine(repeated('a', 510));
   file.writeLine(repeated('b', 510));
   fs.shortenNextWrite(100);
-  const test::RaisedError full = test::raisedBy([&] { file.writeLine("c"); });
-  EXPECT_EQ(full.number, ErrorNumber::DiskFull);
-  EXPECT_EQ(full.reason, "No space left on device");
+  const std::optional<RunTimeError> full = test::raisedBy([&] { file.writeLine("c"); });
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->number, ErrorNumber::DiskFull);
+  EXPECT_EQ(full->reason, "No space left on device");
   file.flush(Op::CloseFiles);  // the refused bytes are not offered again
   EXPECT_EQ(fs.bytes(handle), repeated('a', 510) + "\r\n" + repeated('b', 100));
 
   const int port = fs.add("");
   TextFile device(fs, port, FileMode::Output, kDevice);
   fs.shortenNextWrite(0);
-  const test::RaisedError refused = test::raisedBy([&] { device.writeLine("x"); });
-  EXPECT_EQ(refused.number, ErrorNumber::DeviceIoError);
-  EXPECT_EQ(refused.reason, "the device took only part of a line");
+  const std::optional<RunTimeError> refused = test::raisedBy([&] { device.writeLine("x"); });
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->number, ErrorNumber::DeviceIoError);
+  EXPECT_EQ(refused->reason, "the device took only part of a line");
 }
 
 }  // namespace
