@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "support/memory_file_system.h"
 #include "support/test_runtime.h"
 
 namespace pairlist::runtime {
@@ -18,61 +16,7 @@ namespace {
 
 using test::errorOf;
 
-// Files as strings, by handle: a read takes what is asked for while bytes are left, a write
-// appends, a truncate empties. Nothing is opened by name.
-class MemoryFileSystem : public FileSystem {
- public:
-  int add(std::string bytes) {
-    const int handle = static_cast<int>(files_.size());
-    files_[handle].bytes = std::move(bytes);
-    return handle;
-  }
-  const std::string& bytes(int handle) { return files_.at(handle).bytes; }
-  // The next write puts only `bytes` of what it is given.
-  void shortenNextWrite(std::size_t bytes) { shortWrite_ = bytes; }
-
-  int reads = 0;
-  int writes = 0;
-  int truncates = 0;
-
-  int read(int handle, void* buffer, std::size_t size, std::size_t* got) override {
-    ++reads;
-    File& file = files_.at(handle);
-    *got = std::min(size, file.bytes.size() - file.readAt);
-    std::memcpy(buffer, file.bytes.data() + file.readAt, *got);
-    file.readAt += *got;
-    return 0;
-  }
-  int write(int handle, const void* buffer, std::size_t size, std::size_t* put) override {
-    ++writes;
-    *put = std::min(size, shortWrite_);
-    shortWrite_ = std::string::npos;
-    files_.at(handle).bytes.append(static_cast<const char*>(buffer), *put);
-    return 0;
-  }
-  int truncate(int handle) override {
-    ++truncates;
-    files_.at(handle).bytes.clear();
-    return 0;
-  }
-  int openForReading(const std::string&, int*) override { return ENOSYS; }
-  int openForWriting(const std::string&, bool, int*) override { return ENOSYS; }
-  int openSerialPort(int, bool, int*) override { return ENOSYS; }
-  int openKeyboard(int*) override { return ENOSYS; }
-  int close(int) override { return ENOSYS; }
-  int status(int, FileStatus*) override { return ENOSYS; }
-  int statusOfPath(const std::string&, FileStatus*) override { return ENOSYS; }
-  int listDirectory(const std::string&, std::vector<std::string>*) override { return ENOSYS; }
-  std::string currentDirectory() override { return {}; }
-
- private:
-  struct File {
-    std::string bytes;
-    std::size_t readAt = 0;
-  };
-  std::map<int, File> files_;
-  std::size_t shortWrite_ = std::string::npos;
-};
+using test::MemoryFileSystem;
 
 constexpr TextFileKind kDisk{};
 constexpr TextFileKind kDevice{.isDevice = true};
