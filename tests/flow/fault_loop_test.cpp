@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "flow/program.h"
@@ -98,6 +101,9 @@ struct Outcome {
   long allocations = 0;
 };
 
+// What a short write takes of its request.
+constexpr std::size_t kShortWriteBytes = 1;
+
 // What is done to the Nth call (or allocation) of a run.
 enum class Fault { Fail, Short, Interrupt, FatalSignal, NoMemory };
 
@@ -155,7 +161,7 @@ struct CutRule {
 CutRule cutRuleFor(const FaultCase& c) {
   if (c.fault == Fault::NoMemory) return {.requestCuts = true, .everyFile = true};
   if (c.fault == Fault::Short && c.call == FileCall::Write) {
-    return {.requestCuts = true, .partOfRequest = 1};
+    return {.requestCuts = true, .partOfRequest = kShortWriteBytes};
   }
   if (c.fault == Fault::Fail && (c.call == FileCall::Write || c.call == FileCall::Truncate)) {
     return {.requestCuts = true};
@@ -167,7 +173,24 @@ bool endsAtALineEnd(const std::string& contents) {
   return contents.empty() || contents.ends_with("\r\n");
 }
 
-class FaultLoopTest : public testing::TestWithParam<RunPath> {
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+// "signal during a read" as "SignalDuringARead", for a test's name.
+std::string wordsJoined(std::string_view words) {
+  std::string joined;
+  bool wordStart = true;
+  for (const char c : words) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+      wordStart = true;
+      continue;
+    }
+    joined += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    wordStart = false;
+  }
+  return joined;
+}
+
+class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCase>> {
  protected:
   static void SetUpTestSuite() { platform::installSignalHandlers(nullptr); }
 
@@ -186,7 +209,7 @@ class FaultLoopTest : public testing::TestWithParam<RunPath> {
           break;
         case Fault::Short:
           if (c.call == FileCall::Read) fs.shortenNthRead(nth, 1);
-          if (c.call == FileCall::Write) fs.shortenNthWrite(nth, 1);
+          if (c.call == FileCall::Write) fs.shortenNthWrite(nth, kShortWriteBytes);
           break;
         case Fault::Interrupt:
           // An interrupt counts only at a key wait, a resize or a continue only on a screen.
@@ -281,9 +304,8 @@ class FaultLoopTest : public testing::TestWithParam<RunPath> {
   Listings pair_ = realisticPair();
 };
 
-TEST_P(FaultLoopTest, EveryFaultAtEveryPointEndsSensibly) {
-  const RunPath& path = GetParam();
-  std::string tried;
+TEST_P(FaultLoopTest, AtEveryPointEndsSensibly) {
+  const auto& [path, c] = GetParam();
   const Outcome clean = run(path, kCases[0], 0);
   ASSERT_EQ(clean.status, 0) << clean.output;
   for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
@@ -293,32 +315,31 @@ TEST_P(FaultLoopTest, EveryFaultAtEveryPointEndsSensibly) {
   // Each listing is read again after a refill.
   ASSERT_GT(pair_.yours.size(), runtime::kDiskReadSize);
   ASSERT_GT(pair_.bbs.size(), runtime::kDiskReadSize);
-  for (const FaultCase& c : kCases) {
-    int nth = 1;
-    for (;; ++nth) {
-      SCOPED_TRACE(std::string(path.name) + ", " + c.name + ", call " + std::to_string(nth));
-      const Outcome got = run(path, c, nth);
-      const long made =
-          c.fault == Fault::NoMemory ? got.allocations : static_cast<long>(got.calls.at(c.call));
-      if (made < nth) {
-        // No such call was left: the run was the fault-free one.
-        EXPECT_EQ(got.status, 0);
-        EXPECT_EQ(got.files, clean.files);
-        break;
-      }
-      ASSERT_NO_FATAL_FAILURE(expectSensible(c, clean, got));
-      if (HasFailure()) return;
+  int nth = 1;
+  for (;; ++nth) {
+    SCOPED_TRACE(std::string(path.name) + ", " + c.name + ", call " + std::to_string(nth));
+    const Outcome got = run(path, c, nth);
+    const long made =
+        c.fault == Fault::NoMemory ? got.allocations : static_cast<long>(got.calls.at(c.call));
+    if (made < nth) {
+      // No such call was left: the run was the fault-free one.
+      EXPECT_EQ(got.status, 0);
+      EXPECT_EQ(got.files, clean.files);
+      break;
     }
-    tried += std::string(path.name) + ", " + c.name + ": " + std::to_string(nth - 1) + "\n";
+    ASSERT_NO_FATAL_FAILURE(expectSensible(c, clean, got));
+    if (HasFailure()) return;
   }
-  RecordProperty("points", tried);
-  std::printf("fault points tried:\n%s", tried.c_str());
+  RecordProperty("points", nth - 1);
+  std::printf("fault points tried, %s, %s: %d\n", path.name, c.name, nth - 1);
 }
 
-// One test for each path, so that they run side by side.
-INSTANTIATE_TEST_SUITE_P(Paths, FaultLoopTest, testing::ValuesIn(kPaths),
-                         [](const testing::TestParamInfo<RunPath>& path) {
-                           return std::string(path.param.id);
+// One test for each path and kind of fault, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(Faults, FaultLoopTest,
+                         testing::Combine(testing::ValuesIn(kPaths), testing::ValuesIn(kCases)),
+                         [](const testing::TestParamInfo<std::tuple<RunPath, FaultCase>>& point) {
+                           return std::string(std::get<0>(point.param).id) + "_" +
+                                  wordsJoined(std::get<1>(point.param).name);
                          });
 
 }  // namespace
