@@ -10,9 +10,9 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
-#include "fuzz/memory_file_system.h"
 #include "runtime/error.h"
 #include "runtime/text_file.h"
+#include "support/memory_file_system.h"
 
 namespace pairlist::fuzz {
 namespace {
@@ -71,9 +71,9 @@ int lineReader(const std::uint8_t* data, std::size_t size) {
                                    .lineFeedEndsLine = (data[0] & 4) != 0};
   const std::vector<std::size_t> chunks = {data[1], data[2], data[3], data[4]};
   const std::string_view bytes(reinterpret_cast<const char*>(data + 5), size - 5);
-  MemoryFileSystem fs;
-  fs.setFile(bytes, chunks);
-  runtime::TextFile file(fs, 3, runtime::FileMode::Input, kind);
+  test::MemoryFileSystem fs;
+  fs.setReadSizes(chunks);
+  runtime::TextFile file(fs, fs.add(bytes), runtime::FileMode::Input, kind);
 
   std::vector<std::optional<std::string>> lines;
   runtime::Text line;

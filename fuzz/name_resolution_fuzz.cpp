@@ -11,9 +11,9 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
-#include "fuzz/memory_file_system.h"
 #include "runtime/error.h"
 #include "runtime/name_resolution.h"
+#include "support/memory_file_system.h"
 
 namespace pairlist::fuzz {
 namespace {
@@ -33,9 +33,9 @@ bool isEightDotThree(std::string_view component) {
          extension.find('.') == std::string_view::npos;
 }
 
-MemoryFileSystem& tree() {
-  static MemoryFileSystem fs = [] {
-    MemoryFileSystem made;
+test::MemoryFileSystem& tree() {
+  static test::MemoryFileSystem fs = [] {
+    test::MemoryFileSystem made;
     made.current = "/WORK";
     made.directories["/"] = {"WORK", "work", "tmp", "Data.Dir"};
     made.directories["/WORK"] = {"own.lst",          "OWN.LST", "UL.DAT_old", "ul.dat", "sub",
@@ -53,7 +53,7 @@ MemoryFileSystem& tree() {
 
 int nameResolution(const std::uint8_t* data, std::size_t size) {
   const std::string_view typed(reinterpret_cast<const char*>(data), size);
-  MemoryFileSystem& fs = tree();
+  test::MemoryFileSystem& fs = tree();
   runtime::ResolvedName name;
   try {
     name = runtime::resolveName(typed, fs, runtime::Op::OpenForInput);

@@ -159,16 +159,15 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
   rt.console.clearScreen();
   rt.console.moveCursor(15, 1);
 
-  std::optional<runtime::ErrorNumber> error;
-  try {
-    runComparison(rt, c.yourName, c.bbsName);
-    EXPECT_TRUE(rt.files.empty());
-  } catch (const runtime::RunTimeError& failure) {
-    EXPECT_EQ(failure.condition, runtime::Condition::Numbered);
-    error = failure.number;
+  const std::optional<runtime::RunTimeError> failure =
+      test::raisedBy([&] { runComparison(rt, c.yourName, c.bbsName); });
+  if (failure) {
+    EXPECT_EQ(failure->condition, runtime::Condition::Numbered);
     rt.files.closeAllFiles();  // as the error report does
+  } else {
+    EXPECT_TRUE(rt.files.empty());
   }
-  EXPECT_EQ(error, c.error);
+  EXPECT_EQ(failure ? std::optional(failure->number) : std::nullopt, c.error);
 
   expectResult("UL.DAT", c.ul);
   expectResult("DL.DAT", c.dl);

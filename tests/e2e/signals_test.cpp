@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "e2e/e2e_support.h"
+#include "runtime/text_file.h"
 #include "support/process_state.h"
 
 namespace pairlist::test {
@@ -31,6 +33,13 @@ std::string wrapper(const TempDir& dir, const std::string& setup,
             "#!/bin/sh\n" + setup + "\nexec " + PAIRLIST_BINARY + " " + redirections + "\n");
   EXPECT_EQ(::chmod(path.c_str(), 0755), 0);
   return path;
+}
+
+// The bytes written to a FIFO that nobody has read yet.
+int unreadBytes(int fifo) {
+  int bytes = -1;
+  if (::ioctl(fifo, FIONREAD, &bytes) != 0) return -1;
+  return bytes;
 }
 
 // Waits until some row of the screen shows `text`.
@@ -141,7 +150,8 @@ TEST(SignalsE2e, AStormOfHarmlessSignalsChangesNothing) {
   std::thread writer;
   if (reachesFirstPrompt(screen)) {
     screen.send("OWN.LST\rBBS.LST\ry\r");
-    // Each listing a few bytes at a time, so that its reads wait.
+    // Each listing a few bytes at a time, the next only once the program has taken them and
+    // waits again, so that every one of its reads waits.
     writer = std::thread([&] {
       const std::string* listings[2] = {&f.yours, &f.bbs};
       for (int i = 0; i < 2; ++i) {
@@ -149,7 +159,9 @@ TEST(SignalsE2e, AStormOfHarmlessSignalsChangesNothing) {
           const std::string piece = listings[i]->substr(at, 7);
           EXPECT_EQ(::write(fifos[i], piece.data(), piece.size()),
                     static_cast<ssize_t>(piece.size()));
-          std::this_thread::sleep_for(2ms);
+          EXPECT_TRUE(waitUntil([&] {
+            return unreadBytes(fifos[i]) == 0 && isBlockedOnInput(screen.pid());
+          })) << "the listing's bytes are not taken";
         }
         ::close(fifos[i]);
       }
@@ -182,7 +194,8 @@ TEST(SignalsE2e, AHangUpIgnoredAtStartLetsTheRunFinishWithoutItsTerminal) {
   ASSERT_TRUE(screen.waitUntilBlockedOnInput());
   ASSERT_EQ(::kill(screen.pid(), SIGHUP), 0);
   screen.hangUp();
-  std::this_thread::sleep_for(100ms);
+  // The run outlives them both: it still waits for its listing.
+  ASSERT_TRUE(waitUntil([&] { return isBlockedOnInput(screen.pid()); }));
   listing.send("D.ZIP\r\n");
   listing.end();
   EXPECT_EQ(screen.waitExit(), 0);
@@ -255,7 +268,9 @@ TEST(SignalsE2e, AnEndlessDeviceAsAListingIsStoppedBySigterm) {
     ASSERT_TRUE(reachesFirstPrompt(screen));
     screen.send(std::string("/dev/zero\rBBS.LST\r") + sortAnswer + "\r");
     ASSERT_TRUE(screen.waitForText(14, kSortQuestion + sortAnswer)) << screen.dump();
-    std::this_thread::sleep_for(200ms);
+    // Far more than the run's other files and keys hold: the device is being read, on and on.
+    ASSERT_TRUE(screen.waitFor([&] { return bytesRead(screen.pid()) > runtime::kDiskReadSize; }))
+        << screen.dump();
     ASSERT_FALSE(screen.exited());
     ASSERT_EQ(::kill(screen.pid(), SIGTERM), 0);
     EXPECT_EQ(screen.waitExit(), 128 + SIGTERM);
@@ -317,16 +332,10 @@ TEST(SignalsE2e, AReportThatCannotBeWrittenGivesWayToSigterm) {
   });
   ::close(keys[0]);
   ::close(out[1]);
-  const auto deadline = std::chrono::steady_clock::now() + kScreenDeadline;
-  while (!isBlockedOnOutput(child.pid()) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(10ms);
-  }
-  ASSERT_TRUE(isBlockedOnOutput(child.pid()));
+  ASSERT_TRUE(waitUntil([&] { return isBlockedOnOutput(child.pid()); }, kScreenDeadline));
   child.kill(SIGTERM);
-  while (!child.poll() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(10ms);
-  }
-  ASSERT_TRUE(child.ended()) << "the run did not end after SIGTERM";
+  ASSERT_TRUE(waitUntil([&] { return child.poll(); }, kScreenDeadline))
+      << "the run did not end after SIGTERM";
   EXPECT_EQ(exitStatusOf(child.waitStatus()), 128 + SIGTERM);
   ::close(keys[1]);
   ::close(out[0]);

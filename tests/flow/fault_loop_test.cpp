@@ -2,23 +2,30 @@
 // is made short, is interrupted by a signal, or meets a fatal signal, for N = 1 until no such
 // call is left; and the Nth allocation of a run fails. Each run must end with one sensible
 // report (or none, for a fatal signal), its status, and result files that are each a prefix of
-// the fault-free ones; short reads and harmless signals must change nothing at all.
+// the fault-free ones, cut where the program can cut them; short reads and harmless signals
+// must change nothing at all.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "flow/program.h"
 #include "platform/signals.h"
 #include "runtime/error.h"
+#include "runtime/text_file.h"
+#include "support/pending_signal_reset.h"
 #include "support/test_run.h"
 
 namespace {
@@ -45,9 +52,10 @@ namespace {
 
 using test::FileCall;
 
-// A pair of sorted listings a little longer than a disk buffer, so that every pass reads and
-// writes more than once: entries of both, of one only, continuation lines, and a last line
-// without its line end.
+// A pair of sorted listings each just over one disk read, so that every listing is read again
+// after a refill and every result file takes many write requests: entries of both, of one
+// only, continuation lines, and a last line without its line end. No larger: the loop runs the
+// program once for every request.
 struct Listings {
   std::string yours;
   std::string bbs;
@@ -55,10 +63,12 @@ struct Listings {
 
 Listings realisticPair() {
   Listings pair;
-  for (int i = 0; i < 30; ++i) {
-    char line[64];
-    std::snprintf(line, sizeof line, "FILE%02d.ZIP  %5d Description of file %d\r\n", i,
-                  1000 + 37 * i, i);
+  for (int i = 0;
+       pair.yours.size() <= runtime::kDiskReadSize || pair.bbs.size() <= runtime::kDiskReadSize;
+       ++i) {
+    char line[96];
+    std::snprintf(line, sizeof line, "F%05d.ZIP  %6d Description of file %d, with some words\r\n",
+                  i, 1000 + 37 * i, i);
     if (i % 3 != 1) pair.yours += line;
     if (i % 4 != 0) pair.bbs += line;
     if (i % 7 == 0) pair.yours += "  a continuation line\r\n";
@@ -71,13 +81,17 @@ const std::vector<std::string> kResultFiles = {"UL.DAT", "DL.DAT", "COMMON.DAT",
                                                "xyz321x.bbs"};
 
 struct RunPath {
+  const char* id;
   const char* name;
   std::string answers;
   SessionOptions options;
 };
-const RunPath kPaths[] = {{"compare", "OWN.LST\rBBS.LST\rn\r", {}},
-                          {"sort first", "OWN.LST\rBBS.LST\ry\r", {}},
-                          {"sort first, full lines", "OWN.LST\rBBS.LST\ry\r", {.fullLines = true}}};
+const RunPath kPaths[] = {
+    {"Compare", "compare", "OWN.LST\rBBS.LST\rn\r", {}},
+    {"SortFirst", "sort first", "OWN.LST\rBBS.LST\ry\r", {}},
+    {"SortFirstFullLines", "sort first, full lines", "OWN.LST\rBBS.LST\ry\r", {.fullLines = true}}};
+
+void PrintTo(const RunPath& path, std::ostream* out) { *out << path.name; }
 
 struct Outcome {
   int status = -1;
@@ -86,6 +100,9 @@ struct Outcome {
   std::map<FileCall, int> calls;
   long allocations = 0;
 };
+
+// What a short write takes of its request.
+constexpr std::size_t kShortWriteBytes = 1;
 
 // What is done to the Nth call (or allocation) of a run.
 enum class Fault { Fail, Short, Interrupt, FatalSignal, NoMemory };
@@ -129,13 +146,58 @@ bool fitsNoFreeHandle(const std::string& message) {
   return message == "File not found" || message == "Too many files";
 }
 
-class FaultLoopTest : public testing::Test {
+// Where a result file may end when a fault cut it short. Lines go into a buffer whole, and the
+// buffer goes out in requests of kDiskWriteSize bytes, which end anywhere in a line; after a
+// failure the report writes what waits in each buffer, so a cut file ends at a line end. Only
+// the file whose own write request failed (its bytes are not offered again) or took part of
+// the request, or whose cut failed (its full buffer goes out at the close), ends where its
+// requests ended; and out of memory closes no file, so then every file does.
+struct CutRule {
+  bool requestCuts = false;       // some file may end where its requests ended
+  bool everyFile = false;         // every file may, not only the one that failed
+  std::size_t partOfRequest = 0;  // the bytes of the last request the failing one took
+};
+
+CutRule cutRuleFor(const FaultCase& c) {
+  if (c.fault == Fault::NoMemory) return {.requestCuts = true, .everyFile = true};
+  if (c.fault == Fault::Short && c.call == FileCall::Write) {
+    return {.requestCuts = true, .partOfRequest = kShortWriteBytes};
+  }
+  if (c.fault == Fault::Fail && (c.call == FileCall::Write || c.call == FileCall::Truncate)) {
+    return {.requestCuts = true};
+  }
+  return {};
+}
+
+bool endsAtALineEnd(const std::string& contents) {
+  return contents.empty() || contents.ends_with("\r\n");
+}
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+// "signal during a read" as "SignalDuringARead", for a test's name.
+std::string wordsJoined(std::string_view words) {
+  std::string joined;
+  bool wordStart = true;
+  for (const char c : words) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+      wordStart = true;
+      continue;
+    }
+    joined += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    wordStart = false;
+  }
+  return joined;
+}
+
+class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCase>> {
  protected:
   static void SetUpTestSuite() { platform::installSignalHandlers(nullptr); }
 
   // One whole run with the fault at call (or allocation) `nth`; nth 0 is the fault-free run.
   Outcome run(const RunPath& path, const FaultCase& c, int nth) {
     test::TestRun run(test::RunFiles::Faulty);
+    const test::PendingSignalReset pendingSignal;
     run.dir.write("OWN.LST", pair_.yours);
     run.dir.write("BBS.LST", pair_.bbs);
     run.keys.type(path.answers);
@@ -147,7 +209,7 @@ class FaultLoopTest : public testing::Test {
           break;
         case Fault::Short:
           if (c.call == FileCall::Read) fs.shortenNthRead(nth, 1);
-          if (c.call == FileCall::Write) fs.shortenNthWrite(nth, 1);
+          if (c.call == FileCall::Write) fs.shortenNthWrite(nth, kShortWriteBytes);
           break;
         case Fault::Interrupt:
           // An interrupt counts only at a key wait, a resize or a continue only on a screen.
@@ -170,9 +232,6 @@ class FaultLoopTest : public testing::Test {
     outcome.status = runProgram(run.rt, path.options);
     allocationsUntilFailure = 0;
     outcome.allocations = allocationsMade - allocationsBefore;
-    runtime::pendingFatalSignal = 0;
-    platform::takeInterruptRequest();
-    platform::takeRepaintRequest();
     outcome.output = run.output.text;
     for (const std::string& name : kResultFiles) {
       outcome.files[name] = run.dir.exists(name) ? std::optional(run.dir.read(name)) : std::nullopt;
@@ -219,6 +278,8 @@ class FaultLoopTest : public testing::Test {
         EXPECT_EQ(message, c.message);
       }
     }
+    const CutRule rule = cutRuleFor(c);
+    int cutInARequest = 0;
     for (const auto& [name, contents] : got.files) {
       if (!contents) continue;
       const std::optional<std::string>& full = clean.files.at(name);
@@ -226,43 +287,60 @@ class FaultLoopTest : public testing::Test {
       EXPECT_TRUE(full->starts_with(*contents))
           << name
           << " is not a prefix of the fault-free one: " << testing::PrintToString(*contents);
+      if (endsAtALineEnd(*contents)) continue;
+      ++cutInARequest;
+      EXPECT_TRUE(rule.requestCuts)
+          << name << " ends inside a line: "
+          << testing::PrintToString(
+                 contents->substr(contents->size() - std::min<std::size_t>(contents->size(), 40)));
+      EXPECT_EQ(contents->size() % runtime::kDiskWriteSize, rule.partOfRequest)
+          << name << " does not end where a write request ended: " << contents->size() << " bytes";
+    }
+    if (!rule.everyFile) {
+      EXPECT_LE(cutInARequest, 1) << "more than the failing file ends inside a line";
     }
   }
 
   Listings pair_ = realisticPair();
 };
 
-TEST_F(FaultLoopTest, EveryFaultAtEveryPointEndsSensibly) {
-  std::string tried;
-  for (const RunPath& path : kPaths) {
-    const Outcome clean = run(path, kCases[0], 0);
-    ASSERT_EQ(clean.status, 0) << clean.output;
-    for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
-      ASSERT_TRUE(clean.files.at(name).has_value()) << name;
-      ASSERT_FALSE(clean.files.at(name)->empty()) << name;
-    }
-    for (const FaultCase& c : kCases) {
-      int nth = 1;
-      for (;; ++nth) {
-        SCOPED_TRACE(std::string(path.name) + ", " + c.name + ", call " + std::to_string(nth));
-        const Outcome got = run(path, c, nth);
-        const long made =
-            c.fault == Fault::NoMemory ? got.allocations : static_cast<long>(got.calls.at(c.call));
-        if (made < nth) {
-          // No such call was left: the run was the fault-free one.
-          EXPECT_EQ(got.status, 0);
-          EXPECT_EQ(got.files, clean.files);
-          break;
-        }
-        ASSERT_NO_FATAL_FAILURE(expectSensible(c, clean, got));
-        if (HasFailure()) return;
-      }
-      tried += std::string(path.name) + ", " + c.name + ": " + std::to_string(nth - 1) + "\n";
-    }
+TEST_P(FaultLoopTest, AtEveryPointEndsSensibly) {
+  const auto& [path, c] = GetParam();
+  const Outcome clean = run(path, kCases[0], 0);
+  ASSERT_EQ(clean.status, 0) << clean.output;
+  for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+    ASSERT_TRUE(clean.files.at(name).has_value()) << name;
+    ASSERT_FALSE(clean.files.at(name)->empty()) << name;
   }
-  RecordProperty("points", tried);
-  std::printf("fault points tried:\n%s", tried.c_str());
+  // Each listing is read again after a refill.
+  ASSERT_GT(pair_.yours.size(), runtime::kDiskReadSize);
+  ASSERT_GT(pair_.bbs.size(), runtime::kDiskReadSize);
+  int nth = 1;
+  for (;; ++nth) {
+    SCOPED_TRACE(std::string(path.name) + ", " + c.name + ", call " + std::to_string(nth));
+    const Outcome got = run(path, c, nth);
+    const long made =
+        c.fault == Fault::NoMemory ? got.allocations : static_cast<long>(got.calls.at(c.call));
+    if (made < nth) {
+      // No such call was left: the run was the fault-free one.
+      EXPECT_EQ(got.status, 0);
+      EXPECT_EQ(got.files, clean.files);
+      break;
+    }
+    ASSERT_NO_FATAL_FAILURE(expectSensible(c, clean, got));
+    if (HasFailure()) return;
+  }
+  RecordProperty("points", nth - 1);
+  std::printf("fault points tried, %s, %s: %d\n", path.name, c.name, nth - 1);
 }
+
+// One test for each path and kind of fault, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(Faults, FaultLoopTest,
+                         testing::Combine(testing::ValuesIn(kPaths), testing::ValuesIn(kCases)),
+                         [](const testing::TestParamInfo<std::tuple<RunPath, FaultCase>>& point) {
+                           return std::string(std::get<0>(point.param).id) + "_" +
+                                  wordsJoined(std::get<1>(point.param).name);
+                         });
 
 }  // namespace
 }  // namespace pairlist::flow

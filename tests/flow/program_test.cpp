@@ -21,12 +21,7 @@ struct ProgramRun : test::TestRun {
   // What follows the answers; the error that ended it, none after the normal end.
   std::optional<runtime::RunTimeError> runAfter(bool sortFirst, const std::string& yours,
                                                 const std::string& bbs) {
-    try {
-      runAfterAnswers(rt, yours, bbs, sortFirst);
-    } catch (const runtime::RunTimeError& error) {
-      return error;
-    }
-    return std::nullopt;
+    return test::raisedBy([&] { runAfterAnswers(rt, yours, bbs, sortFirst); });
   }
 };
 

@@ -11,7 +11,8 @@
 
 #include "listing/line_list.h"
 #include "listing/listing_test_run.h"
-#include "runtime/number_format.h"
+#include "support/pending_signal_reset.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::listing {
 namespace {
@@ -71,24 +72,37 @@ TEST(ShellSortTest, ProgressLinesPerPass) {
 }
 
 // For larger lists: one pass per gap of Shell's halving sequence from (count + 1) / 2, each
-// with the percentage 100 - gap * 100 / count.
+// showing how far the gaps have come down (a 50.0 and a 49.97 both show as 50.0, and a halved
+// odd gap as 93.7 against 93.8); late passes of a long list that show the same rounded
+// percentage are one line.
 TEST(ShellSortTest, GapsForLargerLists) {
-  for (const int count : {3, 7, 100, 1999, 2000, 4097, 10000}) {
-    SCOPED_TRACE(count);
+  const struct {
+    int count;
+    std::vector<const char*> percents;
+  } cases[] = {
+      {3, {" 33.3", " 66.7"}},
+      {7, {" 42.9", " 71.4", " 85.7"}},
+      {100, {" 50.0", " 75.0", " 88.0", " 94.0", " 97.0", " 99.0"}},
+      {1999,
+       {" 50.0", " 75.0", " 87.5", " 93.7", " 96.9", " 98.4", " 99.2", " 99.6", " 99.8", " 99.9"}},
+      {2000,
+       {" 50.0", " 75.0", " 87.5", " 93.8", " 96.9", " 98.4", " 99.3", " 99.7", " 99.8", " 99.9"}},
+      {4097,
+       {" 50.0", " 75.0", " 87.5", " 93.8", " 96.9", " 98.4", " 99.2", " 99.6", " 99.8", " 99.9",
+        "100.0"}},
+      {10000,
+       {" 50.0", " 75.0", " 87.5", " 93.8", " 96.9", " 98.4", " 99.2", " 99.6", " 99.8", " 99.9",
+        "100.0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
     std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i) keys.push_back(std::to_string(count - i));
+    for (int i = 0; i < c.count; ++i) keys.push_back(std::to_string(c.count - i));
     SortRun sortRun;
     EntryList list = listOf(keys);
     sortRun.sort(list);
-
     std::vector<std::string> expected;
-    for (int gap = (count + 1) / 2; gap >= 1; gap /= 2) {
-      const long double percent = 100.0L - gap * 100.0L / count;
-      const std::string line = tail(
-          "Sort is" + runtime::formatPicture("###.#", static_cast<float>(percent)) + "% complete");
-      // Late passes of a long list can show the same rounded percentage.
-      if (expected.empty() || expected.back() != line) expected.push_back(line);
-    }
+    for (const char* percent : c.percents) expected.push_back(progress(percent));
     EXPECT_EQ(sortRun.progressLines.lines, expected);
   }
 }
@@ -101,23 +115,23 @@ TEST(ShellSortTest, AFatalSignalEndsTheSortAtTheNextStep) {
     void bell() override {}
   } display;
   test::TestRun run;
+  const test::PendingSignalReset pendingSignal;
   run.rt.console.attach(&display);
   EntryList list = listOf({"C", "B", "A"});
-  try {
-    sortListing(run.rt, list, Side::Yours);
-    ADD_FAILURE() << "the sort ended normally";
-  } catch (const runtime::RunTimeError& error) {
-    EXPECT_EQ(error.condition, runtime::Condition::FatalSignal);
-  }
-  runtime::pendingFatalSignal = 0;
+  const std::optional<runtime::RunTimeError> raised =
+      test::raisedBy([&] { sortListing(run.rt, list, Side::Yours); });
+  ASSERT_TRUE(raised) << "the sort ended normally";
+  EXPECT_EQ(raised->condition, runtime::Condition::FatalSignal);
   EXPECT_EQ(slotsOf(list), (std::vector<std::string>{"C", "B", "A", ""}));
 }
 
+// Rounded to single precision once, at the end: in single precision throughout, 100 - 100 / 3
+// would come out as 66.6666718.
 TEST(ShellSortTest, PercentageIsComputedWideAndRoundedOnce) {
   EXPECT_EQ(sortPercentage(5, 10), 50.0f);
   EXPECT_EQ(sortPercentage(1, 1), 0.0f);
-  EXPECT_EQ(sortPercentage(1, 3), static_cast<float>(100.0L - 100.0L / 3));
-  EXPECT_EQ(sortPercentage(1, 2001), static_cast<float>(100.0L - 100.0L / 2001));
+  EXPECT_EQ(sortPercentage(1, 3), 66.6666641f);  // the single nearest to 66 2/3
+  EXPECT_EQ(sortPercentage(1, 2001), 99.9500275f);
   // Stays below 100 for every pass.
   EXPECT_LT(sortPercentage(1, 10000000), 100.0f);
 }

@@ -39,12 +39,7 @@ class SortRows : public runtime::Display {
 // Runs the sort path and returns the error it raised, none when it ended normally.
 std::optional<RunTimeError> runPath(test::TestRun& run, const std::string& yours,
                                     const std::string& bbs) {
-  try {
-    runSortPath(run.rt, yours, bbs);
-  } catch (const RunTimeError& error) {
-    return error;
-  }
-  return std::nullopt;
+  return test::raisedBy([&] { runSortPath(run.rt, yours, bbs); });
 }
 
 struct CopyCase {
@@ -169,12 +164,7 @@ TEST(WriteSortedCopyTest, ADiskFullEndsTheRun) {
   loadListing(rt, list, Side::Yours);
   sortListing(rt, list, Side::Yours);
   faulty.failNth(test::FileCall::Write, 1, ENOSPC);
-  try {
-    writeSortedCopy(rt, list, Side::Yours);
-    ADD_FAILURE() << "no error raised";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number, ErrorNumber::DiskFull);
-  }
+  EXPECT_EQ(test::errorOf([&] { writeSortedCopy(rt, list, Side::Yours); }), ErrorNumber::DiskFull);
 }
 
 }  // namespace

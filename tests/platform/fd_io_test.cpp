@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "runtime/error.h"
+#include "support/pending_signal_reset.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::platform {
 namespace {
@@ -82,6 +84,7 @@ TEST(WriteAllTest, AnInterruptedWriteWithAFatalSignalPending) {
        {OnInterrupt::StopForPendingSignal, OnInterrupt::RaisePendingSignal}) {
     SCOPED_TRACE(static_cast<int>(onInterrupt));
     FullPipe pipe(false);
+    const test::PendingSignalReset pendingSignal;
     runtime::pendingFatalSignal = SIGTERM;
     std::atomic<bool> done{false};
     const pthread_t writer = ::pthread_self();
@@ -93,15 +96,11 @@ TEST(WriteAllTest, AnInterruptedWriteWithAFatalSignalPending) {
     });
     std::size_t written = 1;
     int error = 0;
-    runtime::Condition raised = runtime::Condition::Numbered;
-    try {
-      error = writeAll(pipe.fds[1], "abc", 3, &written, onInterrupt);
-    } catch (const runtime::RunTimeError& failure) {
-      raised = failure.condition;
-    }
+    const std::optional<runtime::RunTimeError> failure =
+        test::raisedBy([&] { error = writeAll(pipe.fds[1], "abc", 3, &written, onInterrupt); });
+    const runtime::Condition raised = failure ? failure->condition : runtime::Condition::Numbered;
     done = true;
     interrupter.join();
-    runtime::pendingFatalSignal = 0;
     EXPECT_EQ(written, 0u);
     if (onInterrupt == OnInterrupt::StopForPendingSignal) {
       EXPECT_EQ(error, EINTR);

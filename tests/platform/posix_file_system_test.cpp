@@ -39,10 +39,8 @@ int inChild(const std::function<int()>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     int code = kNoError;
-    try {
-      code = body();
-    } catch (const RunTimeError& error) {
-      code = numberOf(error.number);
+    if (const std::optional<ErrorNumber> number = test::errorOf([&] { code = body(); })) {
+      code = numberOf(*number);
     }
     ::_exit(code);
   }

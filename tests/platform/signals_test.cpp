@@ -16,6 +16,7 @@
 
 #include "platform/terminal.h"
 #include "runtime/error.h"
+#include "support/pending_signal_reset.h"
 #include "support/pty_screen.h"
 #include "support/terminal_modes.h"
 
@@ -104,17 +105,17 @@ TEST(SignalsTest, TerminationSignalsAreRecordedForTheRun) {
   for (int signal : fatal) ::signal(signal, SIG_DFL);
   ::signal(SIGINT, SIG_DFL);
   installSignalHandlers(nullptr);
+  const test::PendingSignalReset pendingSignal;
   for (int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM,
                      SIGPROF, SIGSYS, SIGRTMIN, SIGRTMAX}) {
     EXPECT_NE(std::find(fatal.begin(), fatal.end(), signal), fatal.end()) << strsignal(signal);
   }
   for (int signal : fatal) {
     SCOPED_TRACE(strsignal(signal));
-    runtime::pendingFatalSignal = 0;
+    const test::PendingSignalReset turn;
     ::raise(signal);
     EXPECT_EQ(runtime::pendingFatalSignal, signal);
   }
-  runtime::pendingFatalSignal = 0;
   ::raise(SIGPIPE);  // ignored: a closed pipe is reported by the write that meets it
   ::raise(SIGXFSZ);  // ignored: the write past the file-size limit fails with EFBIG
   ::raise(SIGINT);
@@ -127,6 +128,7 @@ TEST(SignalsTest, TerminationSignalsAreRecordedForTheRun) {
 TEST(SignalsTest, AWaitForInputEndsForInputASignalOrItsTime) {
   ::signal(SIGINT, SIG_DFL);
   installSignalHandlers(nullptr);
+  const test::PendingSignalReset pendingSignal;
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   drainWakeups();  // what signals of earlier tests left

@@ -1,40 +1,81 @@
-// The machine's clock as the sort's timing and the display read it: the monotonic clock, which
-// setting the time of day or a change of daylight saving time does not move.
+// The machine's clock as the sort's timing and the display read it: a monotonic clock that
+// advances with real time, which setting the time of day or a change of daylight saving time
+// does not move.
 #include "platform/system_clock.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
 
 namespace pairlist::platform {
 namespace {
 
-std::int64_t hundredthsOf(clockid_t id) {
-  timespec now{};
-  ::clock_gettime(id, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 100 + now.tv_nsec / 10'000'000;
+using Steady = std::chrono::steady_clock;
+
+std::int64_t microsecondsBetween(Steady::time_point from, Steady::time_point to) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
 }
 
-TEST(SystemClockTest, ReadsTheMonotonicClockInHundredths) {
+// Over a sleep both readings advance by the real time that passed between them, measured
+// around each reading (a reading in hundredths may be up to one short of a boundary at either
+// end).
+TEST(SystemClockTest, AdvancesWithRealTime) {
   SystemClock clock;
-  const std::int64_t before = hundredthsOf(CLOCK_MONOTONIC);
-  const std::int64_t reading = clock.hundredths();
-  const std::int64_t after = hundredthsOf(CLOCK_MONOTONIC);
-  EXPECT_LE(before, reading);
-  EXPECT_LE(reading, after);
-  // Not the time of day: the real-time clock counts from 1970, years ahead of it.
-  EXPECT_LT(reading, hundredthsOf(CLOCK_REALTIME) - 100LL * 86400 * 365);
-  EXPECT_LE(reading, clock.hundredths());
+  const Steady::time_point beforeFirst = Steady::now();
+  const std::int64_t firstHundredths = clock.hundredths();
+  const std::int64_t firstMicroseconds = monotonicMicroseconds();
+  const Steady::time_point afterFirst = Steady::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  const Steady::time_point beforeSecond = Steady::now();
+  const std::int64_t secondHundredths = clock.hundredths();
+  const std::int64_t secondMicroseconds = monotonicMicroseconds();
+  const Steady::time_point afterSecond = Steady::now();
+
+  const std::int64_t shortest = microsecondsBetween(afterFirst, beforeSecond);
+  const std::int64_t longest = microsecondsBetween(beforeFirst, afterSecond);
+  EXPECT_GE(secondMicroseconds - firstMicroseconds, shortest);
+  EXPECT_LE(secondMicroseconds - firstMicroseconds, longest);
+  EXPECT_GE(secondHundredths - firstHundredths, shortest / 10'000 - 1);
+  EXPECT_LE(secondHundredths - firstHundredths, longest / 10'000 + 1);
+  EXPECT_GE(secondHundredths - firstHundredths, 11);  // the 120 ms at least, less one
 }
 
-// The display's clock is the same one, in microseconds; a pause is at least as long as asked.
-TEST(SystemClockTest, MicrosecondsAreTheSameClockAndAPauseLastsItsTime) {
+// Readings one after another never go back, in either unit.
+TEST(SystemClockTest, NeverGoesBack) {
   SystemClock clock;
-  const std::int64_t start = monotonicMicroseconds();
-  EXPECT_LE(start / 10'000, clock.hundredths());
-  clock.pause(std::chrono::milliseconds(20));
-  const std::int64_t end = monotonicMicroseconds();
-  EXPECT_GE(end - start, 20'000);
-  EXPECT_LE(clock.hundredths(), monotonicMicroseconds() / 10'000);
+  std::int64_t hundredths = clock.hundredths();
+  std::int64_t microseconds = monotonicMicroseconds();
+  for (int i = 0; i < 100'000; ++i) {
+    const std::int64_t nextHundredths = clock.hundredths();
+    const std::int64_t nextMicroseconds = monotonicMicroseconds();
+    ASSERT_GE(nextHundredths, hundredths);
+    ASSERT_GE(nextMicroseconds, microseconds);
+    hundredths = nextHundredths;
+    microseconds = nextMicroseconds;
+  }
+}
+
+// Not the time of day: that counts from 1970, decades ahead of a clock that starts near the
+// machine's start.
+TEST(SystemClockTest, IsNotTheTimeOfDay) {
+  SystemClock clock;
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  const std::int64_t dayHundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() / 10;
+  constexpr std::int64_t kYearOfHundredths = 100LL * 86'400 * 365;
+  EXPECT_LT(clock.hundredths(), dayHundredths - kYearOfHundredths);
+}
+
+// A pause lasts at least as long as asked, and the clock shows it.
+TEST(SystemClockTest, APauseLastsItsTime) {
+  SystemClock clock;
+  const Steady::time_point start = Steady::now();
+  const std::int64_t before = clock.hundredths();
+  clock.pause(std::chrono::milliseconds(30));
+  EXPECT_GE(microsecondsBetween(start, Steady::now()), 30'000);
+  EXPECT_GE(clock.hundredths() - before, 2);  // 30 ms, less one for the boundaries
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "runtime/console.h"
+#include "support/pending_signal_reset.h"
 #include "support/pty_screen.h"
 
 namespace pairlist::platform {
@@ -326,6 +327,7 @@ TEST_F(DisplayTest, ResizeSignalRepaintsEverythingForTheNewSize) {
   auto terminal = Terminal::openDevice(pty->slavePath().c_str());
   ASSERT_NE(terminal, nullptr);
   installSignalHandlers(terminal.get());
+  const test::PendingSignalReset pendingSignal;
   drawSample(console);
   console.flush();
   drain();

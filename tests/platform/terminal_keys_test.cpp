@@ -13,7 +13,9 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "runtime/error.h"
+#include "support/pending_signal_reset.h"
 #include "support/pty_screen.h"
+#include "support/test_runtime.h"
 
 namespace pairlist::platform {
 namespace {
@@ -125,21 +127,22 @@ TEST(TerminalKeySourceTest, AHangUpIsSighupUnlessSighupIsIgnored) {
     TerminalKeySource keys(terminal->fd());
     ASSERT_EQ(::write(pty.masterFd(), "a", 1), 1);
     EXPECT_EQ(keys.nextKey(), ch('a'));
+    const test::PendingSignalReset pendingSignal;
     std::thread closer([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       pty.hangUp();
     });
-    try {
+    const std::optional<runtime::RunTimeError> raised = test::raisedBy([&] {
       EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
       EXPECT_TRUE(ignored) << "the key wait went on";
       EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
-    } catch (const runtime::RunTimeError& error) {
+    });
+    if (raised) {
       EXPECT_FALSE(ignored);
-      EXPECT_EQ(error.condition, runtime::Condition::FatalSignal);
-      EXPECT_EQ(error.signal, SIGHUP);
+      EXPECT_EQ(raised->condition, runtime::Condition::FatalSignal);
+      EXPECT_EQ(raised->signal, SIGHUP);
     }
     closer.join();
-    runtime::pendingFatalSignal = 0;
     terminal->restore(true);
     ::sigaction(SIGHUP, &previous, nullptr);
   }
@@ -149,6 +152,7 @@ TEST(KeySignalTest, SigintDuringAWaitIsAnInterruptAndBeforeItIsIgnored) {
   // A test run in the background starts with SIGINT ignored, which the handlers would keep.
   ::signal(SIGINT, SIG_DFL);
   installSignalHandlers(nullptr);
+  const test::PendingSignalReset pendingSignal;
   Pipe pipe;
   PipeKeySource keys(pipe.fds[0]);
   pipe.write("a");
@@ -162,19 +166,16 @@ TEST(KeySignalTest, SigintDuringAWaitIsAnInterruptAndBeforeItIsIgnored) {
 }
 
 TEST(KeySignalTest, FatalSignalDuringAWaitEndsTheRun) {
+  const test::PendingSignalReset pendingSignal;
   installSignalHandlers(nullptr);
   Pipe pipe;
   PipeKeySource keys(pipe.fds[0]);
   std::thread sender = signalSoon(SIGTERM);
-  try {
-    keys.nextKey();
-    ADD_FAILURE() << "the key wait went on";
-  } catch (const runtime::RunTimeError& error) {
-    EXPECT_EQ(error.condition, runtime::Condition::FatalSignal);
-    EXPECT_EQ(error.signal, SIGTERM);
-  }
+  const std::optional<runtime::RunTimeError> raised = test::raisedBy([&] { keys.nextKey(); });
   sender.join();
-  runtime::pendingFatalSignal = 0;
+  ASSERT_TRUE(raised) << "the key wait went on";
+  EXPECT_EQ(raised->condition, runtime::Condition::FatalSignal);
+  EXPECT_EQ(raised->signal, SIGTERM);
 }
 
 // Keys from a pipe, with the signal handlers in place for a terminal that resizes.
@@ -188,6 +189,7 @@ struct ResizingKeys {
 
 TEST(KeySignalTest, ResizeDuringAWaitCallsTheWakeHookAndTheWaitGoesOn) {
   ResizingKeys run;
+  const test::PendingSignalReset pendingSignal;
   Pipe& pipe = run.pipe;
   PipeKeySource& keys = run.keys;
   int wakes = 0;
@@ -206,6 +208,7 @@ TEST(KeySignalTest, ResizeDuringAWaitCallsTheWakeHookAndTheWaitGoesOn) {
 // the next resize to arrive. The key that is waiting is read all the same.
 TEST(KeySignalTest, AStormOfResizesDoesNotKeepAWaitingKeyFromBeingRead) {
   ResizingKeys run;
+  const test::PendingSignalReset pendingSignal;
   Pipe& pipe = run.pipe;
   PipeKeySource& keys = run.keys;
   int wakes = 0;
@@ -215,7 +218,6 @@ TEST(KeySignalTest, AStormOfResizesDoesNotKeepAWaitingKeyFromBeingRead) {
   pipe.write("k");
   EXPECT_EQ(keys.nextKey(), ch('k'));
   EXPECT_LE(wakes, 3);
-  takeRepaintRequest();
 }
 
 }  // namespace

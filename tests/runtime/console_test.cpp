@@ -17,6 +17,7 @@
 #include "runtime/console_recording_display.h"
 #include "runtime/error.h"
 #include "runtime/keys.h"
+#include "support/pending_signal_reset.h"
 #include "support/test_runtime.h"
 
 namespace pairlist::runtime {
@@ -250,14 +251,12 @@ TEST(ConsoleTest, MoveCursorOutsideTheScreenIsIllegalFunctionCall) {
   for (const Position& p : bad) {
     SCOPED_TRACE(testing::Message() << p.row << "," << p.column);
     Console console;
-    try {
-      console.moveCursor(p.row, p.column);
-      ADD_FAILURE() << "no error";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.condition, Condition::Numbered);
-      EXPECT_EQ(error.number, ErrorNumber::IllegalFunctionCall);
-      EXPECT_EQ(error.op, Op::MoveCursor);
-    }
+    const std::optional<RunTimeError> raised =
+        test::raisedBy([&] { console.moveCursor(p.row, p.column); });
+    ASSERT_TRUE(raised) << "no error";
+    EXPECT_EQ(raised->condition, Condition::Numbered);
+    EXPECT_EQ(raised->number, ErrorNumber::IllegalFunctionCall);
+    EXPECT_EQ(raised->op, Op::MoveCursor);
   }
   Console console;
   console.moveCursor(25, 80);
@@ -360,15 +359,13 @@ TEST(ConsoleTest, EveryChangeReachesTheDisplayOnceAndFlushIsUrgent) {
 
 TEST(ConsoleTest, APendingFatalSignalEndsTheRunAtTheNextOutput) {
   Console console;
+  const test::PendingSignalReset pendingSignal;
   pendingFatalSignal = SIGTERM;
-  try {
-    console.printText("x", ItemEnd::SameLine);
-    ADD_FAILURE() << "no error";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.condition, Condition::FatalSignal);
-    EXPECT_EQ(error.signal, SIGTERM);
-  }
-  pendingFatalSignal = 0;
+  const std::optional<RunTimeError> raised =
+      test::raisedBy([&] { console.printText("x", ItemEnd::SameLine); });
+  ASSERT_TRUE(raised) << "no error";
+  EXPECT_EQ(raised->condition, Condition::FatalSignal);
+  EXPECT_EQ(raised->signal, SIGTERM);
 }
 
 // Bytes below 20h are found at every place of texts shorter and longer than the blocks that
@@ -578,10 +575,12 @@ TEST(PrintAt, ThePrintAgainChangesNothingButTellsTheDisplay) {
 TEST(PrintAt, APendingFatalSignalEndsTheRunThereToo) {
   Console console;
   console.printAt(14, 1, "held", ItemEnd::LineEnd);
-  pendingFatalSignal = SIGTERM;
-  EXPECT_THROW(console.printAt(14, 1, "held", ItemEnd::LineEnd), RunTimeError);
-  EXPECT_THROW(console.printAt(14, 1, "held longer", ItemEnd::LineEnd), RunTimeError);
-  pendingFatalSignal = 0;
+  {
+    const test::PendingSignalReset pendingSignal;
+    pendingFatalSignal = SIGTERM;
+    EXPECT_THROW(console.printAt(14, 1, "held", ItemEnd::LineEnd), RunTimeError);
+    EXPECT_THROW(console.printAt(14, 1, "held longer", ItemEnd::LineEnd), RunTimeError);
+  }
   EXPECT_EQ(shown(console, 14), "held longer");
 }
 

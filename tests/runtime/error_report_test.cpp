@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/message_table.h"
+#include "support/pending_signal_reset.h"
 #include "support/test_run.h"
 #include "support/test_runtime.h"
 
@@ -151,10 +152,13 @@ TEST_F(ReportTest, ASignalArrivingDuringTheReportDoesNotCutItShort) {
   rt.inputIsConsole = rt.outputIsConsole = true;
   rt.files.openForOutput("UL.DAT", 3);
   rt.files.writeLine(3, "ALPHA.ZIP");
-  pendingFatalSignal = SIGTERM;
-  const int status =
-      reportError(rt, RunTimeError{Condition::Numbered, ErrorNumber::DiskFull, Op::WriteLine});
-  pendingFatalSignal = 0;
+  int status = 0;
+  {
+    const test::PendingSignalReset pendingSignal;
+    pendingFatalSignal = SIGTERM;
+    status =
+        reportError(rt, RunTimeError{Condition::Numbered, ErrorNumber::DiskFull, Op::WriteLine});
+  }
   // The report and the files are whole; the signal then ends the run, with no key wait.
   EXPECT_EQ(status, 128 + SIGTERM);
   EXPECT_EQ(keys.keysRead, 0);

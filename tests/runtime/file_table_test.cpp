@@ -13,6 +13,7 @@
 
 #include "platform/posix_file_system.h"
 #include "support/faulty_file_system.h"
+#include "support/pending_signal_reset.h"
 #include "support/temp_dir.h"
 #include "support/test_runtime.h"
 
@@ -168,10 +169,11 @@ TEST_P(TableErrors, RaiseTheirNumber) {
   ASSERT_EQ(::link("A.LST", "HARD.LST"), 0);
   files.openForInput("A.LST", 1);
   files.openForOutput("C.DAT", 3);
-  const test::RaisedError raised = test::raisedBy([&] { GetParam().action(files); });
-  EXPECT_EQ(raised.number, GetParam().number);
+  const std::optional<RunTimeError> raised = test::raisedBy([&] { GetParam().action(files); });
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->number, GetParam().number);
   if (*GetParam().reason != '\0') {
-    EXPECT_EQ(raised.reason, GetParam().reason);
+    EXPECT_EQ(raised->reason, GetParam().reason);
   }
   // The entries that were open stay open.
   EXPECT_TRUE(files.isOpen(1));
@@ -282,16 +284,13 @@ TEST_F(FileTableTest, FailingOpenReleasesTheHandle) {
 TEST_F(FileTableTest, PendingFatalSignalStopsFileOperationsButNotTheFinalClose) {
   files.openForOutput("UL.DAT", 3);
   files.writeLine(3, "written before the signal");
+  const test::PendingSignalReset pendingSignal;
   pendingFatalSignal = SIGTERM;
-  RunTimeError seen;
-  try {
-    files.writeLine(3, "never written");
-  } catch (const RunTimeError& error) {
-    seen = error;
-  }
-  EXPECT_EQ(seen.condition, Condition::FatalSignal);
+  const std::optional<RunTimeError> seen =
+      test::raisedBy([&] { files.writeLine(3, "never written"); });
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->condition, Condition::FatalSignal);
   files.closeAllFiles();
-  pendingFatalSignal = 0;
   EXPECT_EQ(dir.read("UL.DAT"), "written before the signal\r\n");
 }
 
@@ -309,9 +308,11 @@ TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
   EXPECT_TRUE(files.sawDataLineFeeds("walnut-derived-1.lst"));
   EXPECT_TRUE(files.namesOneFileRead("walnut-derived-1.lst", "./WALNUT-derived-1.LST"));
 
-  const test::RaisedError raised = test::raisedBy([&] { files.openForOutput("UL.DAT", 3); });
-  EXPECT_EQ(raised.number, ErrorNumber::FileAlreadyOpen);
-  EXPECT_EQ(raised.reason,
+  const std::optional<RunTimeError> raised =
+      test::raisedBy([&] { files.openForOutput("UL.DAT", 3); });
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->number, ErrorNumber::FileAlreadyOpen);
+  EXPECT_EQ(raised->reason,
             "the listing walnut-derived-1.lst is this file, and a listing is never written over; "
             "give it another name");
   EXPECT_EQ(errorOf([&] { files.openForOutput("walnut-derived-1.lst", 3); }),
@@ -328,10 +329,11 @@ TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
 TEST_F(FileTableTest, LongNamesKeepDevicesAndTheRefusalOfADirectory) {
   files.setOptions({.longNames = true});
   dir.makeDirectory("long-directory-name");
-  const test::RaisedError raised =
+  const std::optional<RunTimeError> raised =
       test::raisedBy([&] { files.openForInput("long-directory-name", 1); });
-  EXPECT_EQ(raised.number, ErrorNumber::PathFileAccessError);
-  EXPECT_EQ(raised.reason, "Is a directory");
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->number, ErrorNumber::PathFileAccessError);
+  EXPECT_EQ(raised->reason, "Is a directory");
   dir.write("SCRN:", "a file that only shares the device word's name\r\n");
   EXPECT_EQ(errorOf([&] { files.openForInput("SCRN:", 1); }), ErrorNumber::BadFileMode);
   EXPECT_TRUE(files.empty());

@@ -357,13 +357,11 @@ TEST_F(LineEditorTest, ARepeatedQuestionLeavesThePreviousAnswerVisible) {
 TEST_F(LineEditorTest, BreakPrintsAfterTheTypedTextAndEndsTheRun) {
   console.moveCursor(11, 1);
   load(keys, {"abc", kLeft, kLeft, kCtrlC, "typed ahead", kEnter});
-  try {
-    promptLine(console, keys, kYourPrompt, true);
-    ADD_FAILURE() << "promptLine returned";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.condition, Condition::Break);
-    EXPECT_EQ(error.op, Op::KeyInput);
-  }
+  const std::optional<RunTimeError> raised =
+      test::raisedBy([&] { promptLine(console, keys, kYourPrompt, true); });
+  ASSERT_TRUE(raised) << "promptLine returned";
+  EXPECT_EQ(raised->condition, Condition::Break);
+  EXPECT_EQ(raised->op, Op::KeyInput);
   EXPECT_EQ(shown(console, 11), kYourPrompt + "? abc*Break*");
   EXPECT_EQ(keys.discards, 1);
   EXPECT_TRUE(keys.keys.empty());
@@ -374,12 +372,10 @@ TEST_F(LineEditorTest, BreakPrintsAfterTheTypedTextAndEndsTheRun) {
 TEST_F(LineEditorTest, SigintAtTheWaitIsCtrlBreak) {
   console.moveCursor(11, 1);
   keys.type("ab").press(KeyCode::Interrupt);
-  try {
-    promptLine(console, keys, kYourPrompt, true);
-    ADD_FAILURE() << "promptLine returned";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.condition, Condition::Break);
-  }
+  const std::optional<RunTimeError> raised =
+      test::raisedBy([&] { promptLine(console, keys, kYourPrompt, true); });
+  ASSERT_TRUE(raised) << "promptLine returned";
+  EXPECT_EQ(raised->condition, Condition::Break);
   EXPECT_EQ(shown(console, 11), kYourPrompt + "? ab*Break*");
 }
 

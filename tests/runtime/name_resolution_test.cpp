@@ -240,10 +240,10 @@ TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
        "again with --long-names)"},
   };
   for (const Case& c : cases) {
-    const test::RaisedError raised = test::raisedBy([&] { resolveName(c.typed, fs); });
-    EXPECT_EQ(raised.number, c.number) << c.typed;
-    EXPECT_EQ(raised.reason, c.reason) << c.typed;
-    EXPECT_EQ(raised.subject, c.number ? c.typed : "") << c.typed;
+    const std::optional<RunTimeError> raised = test::raisedBy([&] { resolveName(c.typed, fs); });
+    EXPECT_EQ(raised ? std::optional(raised->number) : std::nullopt, c.number) << c.typed;
+    EXPECT_EQ(raised ? raised->reason : "", c.reason) << c.typed;
+    EXPECT_EQ(raised ? raised->subject : "", c.number ? c.typed : "") << c.typed;
   }
   // The reason a missing file gives when it is opened for input.
   EXPECT_EQ(resolveName("missing.lst", fs).missingReason, "No such file or directory");
@@ -329,10 +329,11 @@ TEST(NameRefusals, NameTheLinkAndTheOptionThatReachALongName) {
        ErrorNumber::PathNotFound},
   };
   for (const auto& c : cases) {
-    const test::RaisedError raised =
+    const std::optional<RunTimeError> raised =
         test::raisedBy([&] { resolveName(c.typed, fs, Op::OpenForInput, {c.longNames}); });
-    EXPECT_EQ(raised.number, c.number) << c.typed;
-    EXPECT_EQ(raised.reason, c.reason) << c.typed;
+    ASSERT_TRUE(raised) << c.typed;
+    EXPECT_EQ(raised->number, c.number) << c.typed;
+    EXPECT_EQ(raised->reason, c.reason) << c.typed;
   }
 }
 

@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "support/memory_file_system.h"
 #include "support/test_runtime.h"
 
 namespace pairlist::runtime {
@@ -18,61 +16,7 @@ namespace {
 
 using test::errorOf;
 
-// Files as strings, by handle: a read takes what is asked for while bytes are left, a write
-// appends, a truncate empties. Nothing is opened by name.
-class MemoryFileSystem : public FileSystem {
- public:
-  int add(std::string bytes) {
-    const int handle = static_cast<int>(files_.size());
-    files_[handle].bytes = std::move(bytes);
-    return handle;
-  }
-  const std::string& bytes(int handle) { return files_.at(handle).bytes; }
-  // The next write puts only `bytes` of what it is given.
-  void shortenNextWrite(std::size_t bytes) { shortWrite_ = bytes; }
-
-  int reads = 0;
-  int writes = 0;
-  int truncates = 0;
-
-  int read(int handle, void* buffer, std::size_t size, std::size_t* got) override {
-    ++reads;
-    File& file = files_.at(handle);
-    *got = std::min(size, file.bytes.size() - file.readAt);
-    std::memcpy(buffer, file.bytes.data() + file.readAt, *got);
-    file.readAt += *got;
-    return 0;
-  }
-  int write(int handle, const void* buffer, std::size_t size, std::size_t* put) override {
-    ++writes;
-    *put = std::min(size, shortWrite_);
-    shortWrite_ = std::string::npos;
-    files_.at(handle).bytes.append(static_cast<const char*>(buffer), *put);
-    return 0;
-  }
-  int truncate(int handle) override {
-    ++truncates;
-    files_.at(handle).bytes.clear();
-    return 0;
-  }
-  int openForReading(const std::string&, int*) override { return ENOSYS; }
-  int openForWriting(const std::string&, bool, int*) override { return ENOSYS; }
-  int openSerialPort(int, bool, int*) override { return ENOSYS; }
-  int openKeyboard(int*) override { return ENOSYS; }
-  int close(int) override { return ENOSYS; }
-  int status(int, FileStatus*) override { return ENOSYS; }
-  int statusOfPath(const std::string&, FileStatus*) override { return ENOSYS; }
-  int listDirectory(const std::string&, std::vector<std::string>*) override { return ENOSYS; }
-  std::string currentDirectory() override { return {}; }
-
- private:
-  struct File {
-    std::string bytes;
-    std::size_t readAt = 0;
-  };
-  std::map<int, File> files_;
-  std::size_t shortWrite_ = std::string::npos;
-};
+using test::MemoryFileSystem;
 
 constexpr TextFileKind kDisk{};
 constexpr TextFileKind kDevice{.isDevice = true};
@@ -335,18 +279,20 @@ TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
   // Within one read request, where a line is otherwise taken whole, in either form of read.
   static_assert(40'000 + 2 <= kDiskReadSize);
   TextFile longer = input(repeated('a', 40'000) + "\r\n");
-  const test::RaisedError tooLong = test::raisedBy([&] { longer.readLine(line); });
-  EXPECT_EQ(tooLong.number, ErrorNumber::OutOfStringSpace);
-  EXPECT_EQ(tooLong.reason, "a line longer than 32767 bytes");
+  const std::optional<RunTimeError> tooLong = test::raisedBy([&] { longer.readLine(line); });
+  ASSERT_TRUE(tooLong);
+  EXPECT_EQ(tooLong->number, ErrorNumber::OutOfStringSpace);
+  EXPECT_EQ(tooLong->reason, "a line longer than 32767 bytes");
   TextFile viewed = input(repeated('a', 40'000) + "\r\n");
   std::string_view view;
   EXPECT_EQ(errorOf([&] { viewed.nextLine(view, line); }), ErrorNumber::OutOfStringSpace);
 
   // One byte over the limit, the extra byte being a LF taken as data: the reason says why.
   TextFile lf = input(repeated('a', kMaxTextLength) + "\n\r\n");
-  const test::RaisedError lineFeeds = test::raisedBy([&] { lf.readLine(line); });
-  EXPECT_EQ(lineFeeds.number, ErrorNumber::OutOfStringSpace);
-  EXPECT_EQ(lineFeeds.reason,
+  const std::optional<RunTimeError> lineFeeds = test::raisedBy([&] { lf.readLine(line); });
+  ASSERT_TRUE(lineFeeds);
+  EXPECT_EQ(lineFeeds->number, ErrorNumber::OutOfStringSpace);
+  EXPECT_EQ(lineFeeds->reason,
             "a line longer than 32767 bytes: its lines end with LF alone, which is data here; "
             "run again with --lf");
 
@@ -356,9 +302,10 @@ TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
     const std::string full = repeated('a', kMaxTextLength);
     EXPECT_EQ(readAll(full + end + "b\n", kLf), (std::vector<std::string>{full, "b"}));
     TextFile over = input(full + "a" + end, kLf);
-    const test::RaisedError raised = test::raisedBy([&] { over.nextLine(view, line); });
-    EXPECT_EQ(raised.number, ErrorNumber::OutOfStringSpace);
-    EXPECT_EQ(raised.reason, "a line longer than 32767 bytes");
+    const std::optional<RunTimeError> raised = test::raisedBy([&] { over.nextLine(view, line); });
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->number, ErrorNumber::OutOfStringSpace);
+    EXPECT_EQ(raised->reason, "a line longer than 32767 bytes");
   }
 }
 
@@ -475,18 +422,20 @@ TEST_F(TextFileTest, ShortWriteIsDiskFullAndKeepsEarlierLines) {
   file.writeLine(repeated('a', 510));
   file.writeLine(repeated('b', 510));
   fs.shortenNextWrite(100);
-  const test::RaisedError full = test::raisedBy([&] { file.writeLine("c"); });
-  EXPECT_EQ(full.number, ErrorNumber::DiskFull);
-  EXPECT_EQ(full.reason, "No space left on device");
+  const std::optional<RunTimeError> full = test::raisedBy([&] { file.writeLine("c"); });
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->number, ErrorNumber::DiskFull);
+  EXPECT_EQ(full->reason, "No space left on device");
   file.flush(Op::CloseFiles);  // the refused bytes are not offered again
   EXPECT_EQ(fs.bytes(handle), repeated('a', 510) + "\r\n" + repeated('b', 100));
 
   const int port = fs.add("");
   TextFile device(fs, port, FileMode::Output, kDevice);
   fs.shortenNextWrite(0);
-  const test::RaisedError refused = test::raisedBy([&] { device.writeLine("x"); });
-  EXPECT_EQ(refused.number, ErrorNumber::DeviceIoError);
-  EXPECT_EQ(refused.reason, "the device took only part of a line");
+  const std::optional<RunTimeError> refused = test::raisedBy([&] { device.writeLine("x"); });
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->number, ErrorNumber::DeviceIoError);
+  EXPECT_EQ(refused->reason, "the device took only part of a line");
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <sys/syscall.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace pairlist::test {
 
@@ -39,5 +41,24 @@ bool isBlockedOnInput(pid_t pid) {
 }
 
 bool isBlockedOnOutput(pid_t pid) { return currentSyscall(pid) == SYS_write; }
+
+std::uint64_t bytesRead(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/io";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return 0;
+  std::uint64_t bytes = 0;
+  if (std::fscanf(file, "rchar: %" SCNu64, &bytes) != 1) bytes = 0;
+  std::fclose(file);
+  return bytes;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 }  // namespace pairlist::test

@@ -1,15 +1,28 @@
 // What a test can tell about a running child from /proc: whether it sleeps waiting for input or
-// for its output to be taken, for waits that show nothing on the screen.
+// for its output to be taken, and how much it has read, for waits that show nothing on the
+// screen; and the wait for such a state.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
 namespace pairlist::test {
+
+// Tries `condition` about every millisecond until it holds (true) or `deadline` has passed
+// (false).
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
 // True while the process sleeps in a poll, select or read (/proc/<pid>/syscall); false while
 // it runs, sleeps in anything else, or has ended.
 bool isBlockedOnInput(pid_t pid);
 // True while the process sleeps in a write.
 bool isBlockedOnOutput(pid_t pid);
+// The bytes its reads have taken so far, from any file (rchar of /proc/<pid>/io); 0 when it
+// cannot be told.
+std::uint64_t bytesRead(pid_t pid);
 
 }  // namespace pairlist::test

@@ -1,6 +1,6 @@
 // Stand-ins for the program's services in in-process tests: standard output collected in a
 // string, clocks that read a fixed time or scripted times; and the error an action raises
-// (with its reason), and a console row as a short expectation can name it.
+// (whole, or only its number), and a console row as a short expectation can name it.
 #pragma once
 
 #include <chrono>
@@ -22,6 +22,14 @@ namespace pairlist::runtime {
 
 // A failed expectation shows an error as the report's number.
 inline void PrintTo(ErrorNumber number, std::ostream* out) { *out << "error " << numberOf(number); }
+// And a whole error by what tells one from another.
+inline void PrintTo(const RunTimeError& error, std::ostream* out) {
+  *out << "condition " << static_cast<int>(error.condition) << ", error " << numberOf(error.number)
+       << ", op " << static_cast<int>(error.op) << ", signal " << error.signal;
+  if (!error.subject.empty() || !error.reason.empty()) {
+    *out << " (" << error.subject << ": " << error.reason << ")";
+  }
+}
 
 }  // namespace pairlist::runtime
 
@@ -59,30 +67,23 @@ class ScriptedClock : public runtime::Clock {
   std::size_t next_ = 0;
 };
 
-// The numbered error that `action` raises; none when it raises none.
-inline std::optional<runtime::ErrorNumber> errorOf(const std::function<void()>& action) {
+// The error that `action` raises, whole: its condition, number, operation, signal, the name
+// it concerns and the reason given for it; none when it raises none. The one place a test
+// catches what a run would end on.
+inline std::optional<runtime::RunTimeError> raisedBy(const std::function<void()>& action) {
   try {
     action();
   } catch (const runtime::RunTimeError& error) {
-    return error.number;
+    return error;
   }
   return std::nullopt;
 }
 
-// The error that `action` raises: its number, the name it concerns and the reason given for
-// it; no number when it raises none.
-struct RaisedError {
-  std::optional<runtime::ErrorNumber> number;
-  std::string subject;
-  std::string reason;
-};
-inline RaisedError raisedBy(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const runtime::RunTimeError& error) {
-    return {error.number, error.subject, error.reason};
-  }
-  return {};
+// Only the number of the error that `action` raises; none when it raises none.
+inline std::optional<runtime::ErrorNumber> errorOf(const std::function<void()>& action) {
+  const std::optional<runtime::RunTimeError> raised = raisedBy(action);
+  if (!raised) return std::nullopt;
+  return raised->number;
 }
 
 // The console's row without its trailing blanks.
