@@ -15,7 +15,6 @@ namespace pairlist::compare {
 namespace {
 
 using listing::PackedKey;
-using runtime::FileNumber;
 using runtime::ItemEnd;
 using runtime::Order;
 
@@ -107,10 +106,11 @@ class Comparison {
     constexpr const PassRow& pass = kPasses[kPass];
     openFiles(pass);
     if constexpr (kPass == 0) printNotices(rt_.console);
-    const MergeEnd end = merge<kPass>();
+    runtime::TextFile& result = rt_.files.openFile(pass.result.number);
+    const MergeEnd end = merge<kPass>(result);
     if constexpr (pass.drains) {
       if (end.ended != *pass.drains) {
-        drain(reader<*pass.drains>(), pass.result.number, end.otherEntryUnmatched);
+        drain(reader<*pass.drains>(), result, end.otherEntryUnmatched);
       }
     }
     complete(pass);
@@ -147,7 +147,7 @@ class Comparison {
   // first, so a drain never begins on an entry with the empty key that the other listing also
   // ends with. After an equal pair your listing is read first.
   template <std::size_t kPass>
-  MergeEnd merge() {
+  MergeEnd merge(runtime::TextFile& result) {
     constexpr const PassRow& pass = kPasses[kPass];
     constexpr Side skippedFirst = pass.drains.value_or(Side::Yours);
     constexpr Side skippedNext = listing::otherSide(skippedFirst);
@@ -172,7 +172,7 @@ class Comparison {
             // The keys are one text: the row shows it once.
             const ListingReader& written = reader<*pass.equal>();
             showKey(written);
-            rt_.files.writeLine(pass.result.number, written.fullLine);
+            result.writeLine(written.fullLine);
           }
           if (!yours_.readNextEntry()) return {Side::Yours, false};
           if (!bbs_.readNextEntry()) return {Side::Bbs, true};
@@ -180,14 +180,14 @@ class Comparison {
         case Order::Less:
           if constexpr (pass.yoursLower) {
             showPair();
-            rt_.files.writeLine(pass.result.number, reader<*pass.yoursLower>().fullLine);
+            result.writeLine(reader<*pass.yoursLower>().fullLine);
           }
           if (!yours_.readNextEntry()) return {Side::Yours, true};
           break;
         case Order::Greater:
           if constexpr (pass.bbsLower) {
             showPair();
-            rt_.files.writeLine(pass.result.number, reader<*pass.bbsLower>().fullLine);
+            result.writeLine(reader<*pass.bbsLower>().fullLine);
           }
           if (!bbs_.readNextEntry()) return {Side::Bbs, true};
           break;
@@ -196,9 +196,9 @@ class Comparison {
   }
 
   // Writes the rest of one listing without looking at keys and without touching the screen.
-  void drain(ListingReader& reader, FileNumber result, bool writeCurrent) {
-    if (writeCurrent) rt_.files.writeLine(result, reader.fullLine);
-    while (reader.readNextEntry()) rt_.files.writeLine(result, reader.fullLine);
+  void drain(ListingReader& reader, runtime::TextFile& result, bool writeCurrent) {
+    if (writeCurrent) result.writeLine(reader.fullLine);
+    while (reader.readNextEntry()) result.writeLine(reader.fullLine);
   }
 
   void clearPairRow() {

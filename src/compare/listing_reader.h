@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "compare/comparison.h"
+#include "listing/entry.h"
 #include "listing/file_roles.h"
 #include "listing/packed_key.h"
 #include "runtime/file_table.h"
 #include "runtime/text.h"
+#include "runtime/text_file.h"
 
 namespace pairlist::compare {
 
@@ -21,12 +23,34 @@ struct ListingReader {
       : side(readerSide), fileNumber(listing::listingOf(readerSide).number), files(fileTable) {}
 
   // True: the next entry is current. False: the listing holds no further entry; the pass then
-  // takes its end path and does not use this reader again until its next pass.
-  bool readNextEntry();
-  // From the listing's first line again: the pass has opened it anew.
+  // takes its end path and does not use this reader again until its next pass. Inline: the
+  // merge's loop is made of these.
+  bool readNextEntry() {
+    if (file == nullptr) [[unlikely]] {
+      file = &files.openFile(fileNumber);
+    }
+    if (!listing::readEntryLine(*file, fullLine, spare, lineNumber)) return false;
+    const listing::EntryKey entryKey = listing::entryKeyOf(fullLine, listing::KeyForm::Reading);
+    key = fullLine.substr(0, entryKey.length);
+    packedKey = entryKey.packed;
+    // The merge passes over empty keys, so they are in order anywhere and repeat nothing.
+    if (!packedKey.empty()) {
+      if (lineNumber > linesLookedAt) {
+        linesLookedAt = lineNumber;
+        if (packedKey <= lastKey) [[unlikely]] {
+          noteKeyNotAbove();
+        }
+      }
+      lastKey = packedKey;
+    }
+    return true;
+  }
+  // From the listing's first line again: the pass opens it anew, and the first read takes the
+  // file that its number then has.
   void startPass() {
     lineNumber = 0;
     lastKey = PackedKey();
+    file = nullptr;
   }
 
   // The current key is at most the one before it: out of order, or a repeat.
@@ -52,6 +76,8 @@ struct ListingReader {
   KeysSeen seen;
   std::uint64_t linesLookedAt = 0;
   runtime::FileTable& files;
+  // The listing's open file in this pass, held so that no line looks it up.
+  runtime::TextFile* file = nullptr;
 };
 
 }  // namespace pairlist::compare

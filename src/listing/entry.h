@@ -9,8 +9,9 @@
 
 #include "listing/packed_key.h"
 #include "runtime/byte_scan.h"
-#include "runtime/file_table.h"
+#include "runtime/error.h"
 #include "runtime/text.h"
+#include "runtime/text_file.h"
 
 namespace pairlist::listing {
 
@@ -66,15 +67,21 @@ inline EntryKey entryKeyOf(std::string_view line, KeyForm form) {
   return {length, PackedKey::fromLoaded(word, length)};
 }
 
+// A loop over a file's lines checks for a fatal signal this often, beside each refill: a
+// buffer's lines take a few microseconds, so the check stays prompt and costs nothing a line.
+inline constexpr std::uint64_t kLinesBetweenSignalChecks = 4096;
+
 // Reads the lines of `file` up to the next entry line, which `line` then views (in the file's
 // buffer or in `spare`, until the next read of the file); false when the file ends first. The
 // end is asked before every read, so the last line counts whether or not it has a line end,
 // and nothing is ever read past the end. `linesRead` counts every line read, so after a true
 // return it is the entry line's number.
-inline bool readEntryLine(runtime::FileTable& files, runtime::FileNumber file,
-                          std::string_view& line, runtime::Text& spare, std::uint64_t& linesRead) {
-  while (files.nextLine(file, line, spare)) {
-    ++linesRead;
+inline bool readEntryLine(runtime::TextFile& file, std::string_view& line, runtime::Text& spare,
+                          std::uint64_t& linesRead) {
+  while (file.nextLine(line, spare)) {
+    if (++linesRead % kLinesBetweenSignalChecks == 0) [[unlikely]] {
+      runtime::checkPendingSignal();
+    }
     if (!isContinuationLine(line)) return true;
   }
   return false;

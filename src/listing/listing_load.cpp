@@ -77,8 +77,9 @@ void loadEntries(runtime::Runtime& rt, List& list, Side side, Store store) {
   runtime::Text spare;
   std::uint64_t linesRead = 0;
   RunningCount running(rt.console, side);
+  runtime::TextFile& file = rt.files.openFile(listing.number);
   // A continuation line changes nothing, not even the screen.
-  while (readEntryLine(rt.files, listing.number, line, spare, linesRead)) {
+  while (readEntryLine(file, line, spare, linesRead)) {
     store(line);
     running.show(list.count());
   }

@@ -76,6 +76,9 @@ class FileTable {
     checkPendingSignal();
     textFile(number, Op::WriteLine).writeLine(text);
   }
+  // The open file itself, for a loop over its lines that keeps it at hand and makes its own
+  // checks for a fatal signal (each refill makes one). It lasts until the number is closed.
+  TextFile& openFile(FileNumber number) { return textFile(number, Op::AtEnd); }
 
   // In reverse order of the list; numbers not open are passed over. Empty: all.
   void closeFiles(std::initializer_list<FileNumber> numbers);
