@@ -1,6 +1,6 @@
-// Any lines as listing entries: the key of each form equals the plain rule (the first eight
-// bytes, cut before the first dot and trimmed of trailing blanks, in the form's order), and the
-// packed list of loading keys gives each key back and orders them as texts.
+// Any lines as listing entries: the key of each form (also loaded in place) equals the plain rule
+// (the first eight bytes, cut before the first dot and trimmed of trailing blanks, in the form's
+// order), and the packed list of loading keys gives each key back and orders them as texts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,6 +47,13 @@ int entryKeys(const std::uint8_t* data, std::size_t size) {
       const std::string key = plainKey(line, form);
       FUZZ_CHECK(listing::entryKey(line, form) == key);
       FUZZ_CHECK(listing::entryKeyLength(line, form) == key.size());
+      // In place: the input's bytes after the line may be in the word that is loaded.
+      const listing::EntryKey inPlace =
+          listing::entryKeyOf(line, form, bytes.data() + bytes.size());
+      FUZZ_CHECK(inPlace.length == key.size());
+      if (key.find('\0') == std::string::npos) {
+        FUZZ_CHECK(inPlace.packed == listing::PackedKey::of(key));
+      }
     }
     // The read rules drop NULs, so a loaded key never holds one.
     const std::string key = plainKey(line, KeyForm::Loading);

@@ -30,7 +30,11 @@ struct ListingReader {
       file = &files.openFile(fileNumber);
     }
     if (!listing::readEntryLine(*file, fullLine, spare, lineNumber)) return false;
-    const listing::EntryKey entryKey = listing::entryKeyOf(fullLine, listing::KeyForm::Reading);
+    // A line gathered into `spare` ends there; one in the buffer may be read past its end.
+    const char* readableEnd =
+        fullLine.data() == spare.data() ? fullLine.data() + fullLine.size() : file->bufferEnd();
+    const listing::EntryKey entryKey =
+        listing::entryKeyOf(fullLine, listing::KeyForm::Reading, readableEnd);
     key = fullLine.substr(0, entryKey.length);
     packedKey = entryKey.packed;
     // The merge passes over empty keys, so they are in order anywhere and repeat nothing.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <string_view>
@@ -32,10 +33,24 @@ std::size_t entryKeyLength(std::string_view line, KeyForm form);
 
 namespace detail {
 
-// The length without trailing blanks (20h only; a tab stays).
-inline std::size_t trimmedLength(const char* bytes, std::size_t length) {
-  while (length > 0 && bytes[length - 1] == ' ') --length;
-  return length;
+// The low `n` bytes of a word, for n = 0 to its size.
+inline constexpr auto kLowBytes = [] {
+  std::array<PackedKey::Word, PackedKey::kWordBytes + 1> masks{};
+  for (std::size_t n = 1; n < masks.size(); ++n) masks[n] = masks[n - 1] << 8 | 0xFF;
+  return masks;
+}();
+
+// The length of the first `length` bytes (at most kKeyLength) of a loaded word without their
+// trailing blanks (20h only; a tab stays). Every entry asks, so the bytes are looked at as one
+// word: each blank becomes a zero byte, and the last other byte in memory order ends the key.
+inline std::size_t trimmedLength(PackedKey::Word word, std::size_t length) {
+  using Word = PackedKey::Word;
+  const Word firstLowest =
+      std::endian::native == std::endian::little ? word : __builtin_bswap64(word);
+  const Word others = ~runtime::zeroBytes(firstLowest ^ (' ' * PackedKey::kEachByte)) &
+                      (0x80 * PackedKey::kEachByte) & kLowBytes[length];
+  // The top bit of byte i is bit 8i + 7: the highest one set gives the length i + 1, none 0.
+  return static_cast<std::size_t>(std::bit_width(others)) / 8;
 }
 
 // Where the first dot of a loaded word (PackedKey::load, in memory order) stands, the word's
@@ -57,14 +72,20 @@ inline std::size_t firstDot(PackedKey::Word word) {
 // cut leaves no dot, so the rule's repetition never cuts again. Every entry of every pass goes
 // through here, so the bytes are loaded once, as one word, and give the packed key too; and it
 // is inline, in the readers' loops.
-inline EntryKey entryKeyOf(std::string_view line, KeyForm form) {
+inline EntryKey entryKeyOfLoaded(std::string_view line, KeyForm form, PackedKey::Word word) {
   const std::size_t first = std::min(line.size(), kKeyLength);
-  const PackedKey::Word word = PackedKey::load(line);
   const std::size_t dot = detail::firstDot(word);
   const std::size_t length = form == KeyForm::Loading
-                                 ? std::min(detail::trimmedLength(line.data(), first), dot)
-                                 : detail::trimmedLength(line.data(), std::min(first, dot));
+                                 ? std::min(detail::trimmedLength(word, first), dot)
+                                 : detail::trimmedLength(word, std::min(first, dot));
   return {length, PackedKey::fromLoaded(word, length)};
+}
+inline EntryKey entryKeyOf(std::string_view line, KeyForm form) {
+  return entryKeyOfLoaded(line, form, PackedKey::load(line));
+}
+// For a line in a block readable up to `readableEnd` (a file's buffer): its word loaded in place.
+inline EntryKey entryKeyOf(std::string_view line, KeyForm form, const char* readableEnd) {
+  return entryKeyOfLoaded(line, form, PackedKey::load(line, readableEnd));
 }
 
 // A loop over a file's lines checks for a fatal signal this often, beside each refill: a

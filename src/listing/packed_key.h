@@ -75,6 +75,19 @@ class PackedKey {
     std::memcpy(&word, line.data(), std::min(line.size(), kKeyLength));
     return word;
   }
+  // load, for a line that stands in a block whose bytes may be read up to `readableEnd`: a
+  // short line's word is loaded whole from there and its bytes past the line cleared, and only a
+  // line that ends within a word of the block's end is copied.
+  static Word load(std::string_view line, const char* readableEnd) {
+    if (line.size() >= kWordBytes || readableEnd - line.data() < std::ptrdiff_t{kWordBytes}) {
+      return load(line);
+    }
+    Word word;
+    std::memcpy(&word, line.data(), kWordBytes);
+    // The line's bytes are the first in memory order; it is shorter than a word.
+    return word &
+           detail::fromMemoryOrder(line.empty() ? 0 : ~Word{0} << (8 * (kWordBytes - line.size())));
+  }
   // The key of the first `length` bytes (at most kKeyLength) of a loaded word.
   static PackedKey fromLoaded(Word loaded, std::size_t length) {
     if (length == 0) return {};

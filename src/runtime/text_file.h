@@ -58,6 +58,9 @@ class TextFile {
   // (no copy is made) or of `spare`, into which any other line is gathered. The view lasts
   // until the next read of this file.
   bool nextLine(std::string_view& line, Text& spare);
+  // The end of the bytes that may be read from a line that nextLine viewed in the buffer: past
+  // the line's own, so that a short line's key is loaded in place.
+  const char* bufferEnd() const { return buffer_.data() + buffer_.size(); }
   void writeLine(std::string_view text);
   // For the close: an output file's waiting bytes go out, after the cut if none was made yet.
   void flush(Op op);

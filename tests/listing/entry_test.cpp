@@ -67,7 +67,7 @@ std::string referenceKey(std::string_view line, KeyForm form) {
 }
 
 // Every line of up to a key and one byte over the bytes the rule looks at, and a tab, which it does
-// not; the packed key made with it is the reference key packed.
+// not; the packed key made with it, also in place in a block, is the reference key packed.
 TEST(EntryKeyTest, AgreesWithTheRuleAsStatedOnEveryShortLine) {
   constexpr std::string_view kBytes = "A. \t";
   std::string line;
@@ -76,6 +76,13 @@ TEST(EntryKeyTest, AgreesWithTheRuleAsStatedOnEveryShortLine) {
       const std::string reference = referenceKey(line, form);
       ASSERT_EQ(entryKey(line, form), reference) << testing::PrintToString(line);
       ASSERT_EQ(entryKeyOf(line, form).packed, PackedKey::of(reference))
+          << testing::PrintToString(line);
+      // In place in a block, with the bytes after the line (blanks, dots, a tab) in its word.
+      const std::string block = line + " .A\t. B.";
+      ASSERT_EQ(entryKeyOf(std::string_view(block).substr(0, line.size()), form,
+                           block.data() + block.size())
+                    .packed,
+                PackedKey::of(reference))
           << testing::PrintToString(line);
     }
     if (length == kKeyLength + 1) return;
