@@ -70,11 +70,13 @@ inline const char* findSpecial(const char* start, const char* p, const char* end
   return p;
 }
 
-// The bytes of a disk file's buffer are looked at this many at a time on the usual path: a bit
+// The bytes of a disk file's buffer are looked at this many at a time when it is indexed: a bit
 // for each byte at most 1Ah, the bytes the read rules look at and the other control bytes up to
 // 1Ah (a tab, for one).
 constexpr std::size_t kScanBlock = 64;
 static_assert(kDiskReadSize % kScanBlock == 0);
+// A place in the buffer is an index entry.
+static_assert(kDiskReadSize - 1 <= std::numeric_limits<std::uint16_t>::max());
 
 std::size_t requestSize(FileMode mode, TextFileKind kind) {
   if (kind.isDevice) return kDeviceBufferSize;
@@ -93,7 +95,7 @@ TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind,
       // A device has nothing to cut, and a port named by its device word is not a file.
       cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord),
       usualLines_(buffer_.size() == kDiskReadSize && mode == FileMode::Input),
-      lowBits_(usualLines_ ? kDiskReadSize / kScanBlock : 0) {}
+      lowBytes_(usualLines_ ? new std::uint16_t[kDiskReadSize] : nullptr) {}
 
 bool TextFile::refill(Op op) {
   // A line may never end (NULs from /dev/zero vanish): each refill notices a fatal signal.
@@ -103,7 +105,7 @@ bool TextFile::refill(Op op) {
   if (error != 0) raiseFileError(op, FileCall::Read, error, kind_.isDevice, name_);
   position_ = 0;
   count_ = got;
-  if (usualLines_) markLowBytes();
+  if (usualLines_) indexLowBytes();
   if (got == 0) moreData_ = false;
   return got != 0;
 }
@@ -130,50 +132,37 @@ bool TextFile::atEnd() {
   return !nextByteReady(Op::AtEnd);
 }
 
-// All the buffer's blocks at once, in one loop without branches, where the work of each block
-// overlaps the next one's; the last block's bits stop at the end of the data.
-void TextFile::markLowBytes() {
-  const std::size_t blocks = (count_ + kScanBlock - 1) / kScanBlock;
+// The buffer's low bytes in one pass, a block's bits at a time; the last block's bits stop at the
+// end of the data.
+void TextFile::indexLowBytes() {
   const char* buffer = buffer_.data();
-  for (std::size_t block = 0; block < blocks; ++block) {
-    lowBits_[block] = bytesAtMost64(buffer + block * kScanBlock, kCtrlZ);
+  std::uint16_t* out = lowBytes_.get();
+  std::size_t count = 0;
+  for (std::size_t start = 0; start < count_; start += kScanBlock) {
+    std::uint64_t bits = bytesAtMost64(buffer + start, kCtrlZ);
+    if (const std::size_t left = count_ - start; left < kScanBlock) {
+      bits &= (std::uint64_t{1} << left) - 1;
+    }
+    for (; bits != 0; bits &= bits - 1) {
+      out[count++] =
+          static_cast<std::uint16_t>(start + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
   }
-  if (const std::size_t last = count_ % kScanBlock; last != 0) {
-    lowBits_[blocks - 1] &= (std::uint64_t{1} << last) - 1;
-  }
+  lowByteCount_ = count;
+  nextLowByte_ = 0;
 }
 
-// The usual line of a disk file, by the bits of its buffer's bytes that are at most 1Ah, marked
-// for the whole buffer when it is read. The first such byte that the rules look at must be the
-// CR of a CR LF, or a LF where a LF ends lines; a Ctrl-Z, the end of the data, is one of those
-// bytes, so no line is taken from past it.
-inline bool TextFile::takeUsualLine(std::string_view& line) {
+// The usual line of a disk file, by the index of its buffer's bytes that are at most 1Ah. The
+// first such byte that the rules look at must be the CR of a CR LF, or a LF where a LF ends
+// lines; a Ctrl-Z, the end of the data, is one of those bytes, so no line is taken from past it.
+bool TextFile::takeUsualLine(std::string_view& line) {
   if (!usualLines_ || position_ >= count_) return false;
-  const char* buffer = buffer_.data();
-  std::size_t block = position_ / kScanBlock;
-  std::uint64_t bits = lowBits_[block] & (~std::uint64_t{0} << (position_ % kScanBlock));
-  const std::size_t blocks = (count_ + kScanBlock - 1) / kScanBlock;
-  for (;;) {
-    for (; bits != 0; bits &= bits - 1) {
-      const std::size_t at = block * kScanBlock + static_cast<std::size_t>(std::countr_zero(bits));
-      if (buffer[at] == kLineEnd[0]) {
-        if (at + 1 == count_ || buffer[at + 1] != kLineEnd[1] || at - position_ > kMaxTextLength)
-          return false;
-        line = {buffer + position_, at - position_};
-        position_ = at + kLineEnd.size();
-        return true;
-      }
-      if (buffer[at] == '\n' && kind_.lineFeedEndsLine) {
-        if (at - position_ > kMaxTextLength) return false;
-        line = {buffer + position_, at - position_};
-        position_ = at + 1;
-        return true;
-      }
-      if (kSpecial.disk[static_cast<unsigned char>(buffer[at])]) return false;
-    }
-    if (++block == blocks) return false;
-    bits = lowBits_[block];
+  while (nextLowByte_ != lowByteCount_ && lowBytes_[nextLowByte_] < position_) ++nextLowByte_;
+  for (; nextLowByte_ != lowByteCount_; ++nextLowByte_) {
+    if (takeIndexedLine(line)) return true;
+    if (kSpecial.disk[static_cast<unsigned char>(buffer_[lowBytes_[nextLowByte_]])]) return false;
   }
+  return false;
 }
 
 // The usual line: it ends with CR LF inside the buffer (or with any line end, where a LF ends
@@ -219,7 +208,7 @@ void TextFile::readLine(Text& line) {
 
 // The end test's refill counts as the end test's, the gathering's as the read's: a fault in
 // either is reported as it would be from atEnd and readLine.
-bool TextFile::nextLine(std::string_view& line, Text& spare) {
+bool TextFile::nextLineByRules(std::string_view& line, Text& spare) {
   if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
   if (takeUsualLine(line)) return true;
   if (!nextByteReady(Op::AtEnd)) return false;
@@ -332,7 +321,7 @@ void TextFile::append(std::string_view bytes, Op op) {
   }
 }
 
-void TextFile::writeLine(std::string_view text) {
+void TextFile::writeLineByRules(std::string_view text) {
   constexpr Op op = Op::WriteLine;
   if (mode_ != FileMode::Output) raiseError(ErrorNumber::BadFileMode, op);
   if (text.size() + kLineEnd.size() <= buffer_.size() - position_) {

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,11 +59,28 @@ class TextFile {
   // data; else the next line in `line`, a view of the buffer when the line lies whole in it
   // (no copy is made) or of `spare`, into which any other line is gathered. The view lasts
   // until the next read of this file.
-  bool nextLine(std::string_view& line, Text& spare);
+  // Inline: the usual line of a disk file is the next line end of its buffer's index.
+  bool nextLine(std::string_view& line, Text& spare) {
+    if (takeIndexedLine(line)) [[likely]] {
+      return true;
+    }
+    return nextLineByRules(line, spare);
+  }
   // The end of the bytes that may be read from a line that nextLine viewed in the buffer: past
   // the line's own, so that a short line's key is loaded in place.
   const char* bufferEnd() const { return buffer_.data() + buffer_.size(); }
-  void writeLine(std::string_view text);
+  // Inline: the usual line fits in the buffer as it is, and waits there.
+  void writeLine(std::string_view text) {
+    if (mode_ == FileMode::Output && !kind_.isDevice &&
+        text.size() + 2 <= buffer_.size() - position_) [[likely]] {
+      char* at = buffer_.data() + position_;
+      std::memcpy(at, text.data(), text.size());
+      std::memcpy(at + text.size(), "\r\n", 2);
+      position_ += text.size() + 2;
+      return;
+    }
+    writeLineByRules(text);
+  }
   // For the close: an output file's waiting bytes go out, after the cut if none was made yet.
   void flush(Op op);
 
@@ -81,10 +100,33 @@ class TextFile {
   // The line at position_, whose first byte is data: viewed in the buffer, or gathered into
   // `spare`.
   std::string_view takeLine(Text& spare, Op op);
-  // A disk file's usual line, by the kept bits of its buffer; false for any other line and
-  // for any other file.
+  // The line that the next entry of the buffer's index ends, when it is a CR LF in the buffer
+  // (or a LF, where a LF ends lines) and nothing else the rules look at comes first; false for
+  // any other line, and when the index is behind position_ (a line the rules took).
+  bool takeIndexedLine(std::string_view& line) {
+    if (nextLowByte_ == lowByteCount_) return false;
+    const std::size_t at = lowBytes_[nextLowByte_];
+    if (at < position_ || at - position_ > kMaxTextLength) return false;
+    const char* buffer = buffer_.data();
+    if (buffer[at] == '\r' && at + 1 != count_ && buffer[at + 1] == '\n') {
+      nextLowByte_ += 2;  // the LF is the next entry
+      line = {buffer + position_, at - position_};
+      position_ = at + 2;
+      return true;
+    }
+    if (buffer[at] == '\n' && kind_.lineFeedEndsLine) {
+      ++nextLowByte_;
+      line = {buffer + position_, at - position_};
+      position_ = at + 1;
+      return true;
+    }
+    return false;
+  }
+  bool nextLineByRules(std::string_view& line, Text& spare);
+  // A disk file's usual line by the index, past the low bytes that are data (a tab); false for
+  // any other line and for any other file.
   bool takeUsualLine(std::string_view& line);
-  void markLowBytes();
+  void indexLowBytes();
   // The read rules byte by byte, for the lines that readLine does not take in one copy.
   void gatherLine(Text& line, Op op);
   // With LF line ends: past the CR or LF at `at` that ends a line, and past a LF right after a
@@ -94,6 +136,7 @@ class TextFile {
   void appendBounded(Text& line, const char* bytes, std::size_t length, Op op);
   void append(std::string_view bytes, Op op);
   void writeOut(Op op);
+  void writeLineByRules(std::string_view text);
 
   FileSystem& fs_;
   int handle_;
@@ -111,8 +154,12 @@ class TextFile {
   // begins the next read belongs to it. Nothing waits for that byte: a slow pipe's line is
   // given as soon as its CR is there.
   bool pendingLineFeed_ = false;
-  // Input from disk: for each 64 bytes of the buffer, a bit for each byte that is at most 1Ah.
-  std::vector<std::uint64_t> lowBits_;
+  // Input from disk: the places of the buffer's bytes at most 1Ah, in order (line ends, and the
+  // rare NUL, Ctrl-Z and tab), found in one pass when it is read; left uninitialized, so only
+  // the part a buffer uses is ever touched.
+  std::unique_ptr<std::uint16_t[]> lowBytes_;
+  std::size_t lowByteCount_ = 0;
+  std::size_t nextLowByte_ = 0;  // the first that may lie at or after position_
 };
 
 }  // namespace pairlist::runtime
