@@ -9,6 +9,7 @@
 #include "compare/listing_reader.h"
 #include "compare/passes.h"
 #include "listing/packed_key.h"
+#include "runtime/byte_scan.h"
 
 namespace pairlist::compare {
 
@@ -52,27 +53,33 @@ class PairRow {
   explicit PairRow(runtime::Console& console) : console_(console) {}
 
   // The second key empty for none. False, with nothing shown, for a key with a byte that acts
-  // when printed (a bell, a tab, a cursor move).
+  // when printed (a bell, a tab, a cursor move). While nobody looks at the screen, a new pair is
+  // a store of the two keys: they are shown only when the row's text is made.
   bool show(PackedKey first, PackedKey second) {
-    const Keys keys{first.shown(), second.shown()};
-    if (!plain(keys.first) || !plain(keys.second)) return false;
-    console_.printHeld(kPairRow, kPairColumn, kPairBlanks.size(), ItemEnd::LineEnd, keys);
+    if (!plain(first) || !plain(second)) return false;
+    console_.printHeld(kPairRow, kPairColumn, kPairBlanks.size(), ItemEnd::LineEnd,
+                       Keys{first, second});
     return true;
   }
 
  private:
   struct Keys {
-    PackedKey::Shown first;
-    PackedKey::Shown second;
+    PackedKey first;
+    PackedKey second;
     void write(char* out) const {
       std::memcpy(out, kPairBlanks.data(), kPairBlanks.size());
-      std::memcpy(out, first.data(), first.size());
-      std::memcpy(out + (kSecondKeyColumn - kPairColumn), second.data(), second.size());
+      const PackedKey::Shown shownFirst = first.shown();
+      const PackedKey::Shown shownSecond = second.shown();
+      std::memcpy(out, shownFirst.data(), shownFirst.size());
+      std::memcpy(out + (kSecondKeyColumn - kPairColumn), shownSecond.data(), shownSecond.size());
     }
   };
 
-  static bool plain(const PackedKey::Shown& shown) {
-    return runtime::isPlainText({shown.data(), shown.size()});
+  // runtime::isPlainText of the key as shown, on its word: a key holds no NUL, so its bytes
+  // below 20h that are not zero are exactly its control bytes, and the padding shows as blanks.
+  static bool plain(PackedKey key) {
+    const PackedKey::Word word = key.word();
+    return (runtime::bytesBelow(word, ' ') & ~runtime::zeroBytes(word)) == 0;
   }
 
   runtime::Console& console_;

@@ -73,8 +73,16 @@ class Console {
   // that many): a print that nobody looks at costs the copy of the source and not the text.
   // Each print must cover the one before (the same place, at least the same length), or the
   // one before goes into the cells first.
+  // A print over the one still pending at its place, from a source of its kind, is the store of
+  // the new source: nobody has looked since the one before, which changed the version and told
+  // the display, and the next look sees the new one alone.
   template <HeldSource Source>
   void printHeld(int row, int column, std::size_t length, ItemEnd end, const Source& source) {
+    if (heldPending_ && held_.write == &writeHeld<Source> && row == held_.row &&
+        column == held_.column && length == held_.length && end == held_.end) [[likely]] {
+      std::memcpy(held_.source.data(), &source, sizeof source);
+      return;
+    }
     if (!makeRoomToHold(row, column, length, end)) {
       std::string text(length, ' ');
       source.write(text.data());
@@ -83,11 +91,7 @@ class Console {
       return;
     }
     std::memcpy(held_.source.data(), &source, sizeof source);
-    held_.write = [](const unsigned char* bytes, char* out) {
-      Source copy;
-      std::memcpy(&copy, bytes, sizeof copy);
-      copy.write(out);
-    };
+    held_.write = &writeHeld<Source>;
     hold(row, column, length, end);
   }
 
@@ -140,6 +144,13 @@ class Console {
     std::array<unsigned char, kHeldSourceBytes> source{};
     std::array<char, kScreenWidth> text{};
   };
+  // The text of a held print from the copy of its source; one function for each kind of source.
+  template <HeldSource Source>
+  static void writeHeld(const unsigned char* bytes, char* out) {
+    Source copy;
+    std::memcpy(&copy, bytes, sizeof copy);
+    copy.write(out);
+  }
   bool holdable(int row, int column, std::size_t length, ItemEnd end) const;
   void makeRoom(int row, int column, std::size_t length);
   // False when the print cannot be held; else makeRoom, and held_'s text may be set.
