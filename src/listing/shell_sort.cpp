@@ -1,5 +1,6 @@
 #include "listing/shell_sort.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -51,20 +52,27 @@ void shellSort(runtime::Runtime& rt, List& list, Side side) {
   for (std::int32_t gap = runtime::wholeDivide(static_cast<std::int32_t>(n + 1), 2); gap >= 1;
        gap = runtime::wholeDivide(gap, 2)) {
     const std::string progress = progressLine(gap, n);
-    // One step per k from 0 while k + gap <= N: (count + 1) - gap steps in the pass.
-    for (std::int64_t k = 0; k + gap <= n; ++k) {
-      if (k % kStepsBetweenPrints == 0) console.printAt(row, kColumn, progress, ItemEnd::SameLine);
+    // One step per k from 0 while k + gap <= N: (count + 1) - gap steps in the pass, taken in
+    // blocks; the progress line is printed and a fatal signal noticed before each block.
+    const std::int64_t steps = n + 1 - gap;
+    for (std::int64_t block = 0; block < steps; block += kStepsBetweenPrints) {
+      console.printAt(row, kColumn, progress, ItemEnd::SameLine);
       runtime::checkPendingSignal();
-      // The slot at k + gap moves down by gap while its key is less than the one below, as
-      // exchanges would move it: the same comparisons, each shift one store. Equal keys do not
-      // move; nothing below slot 0 is touched.
-      std::int64_t to = k + gap;
-      const auto moving = list.slotAt(static_cast<std::size_t>(to));
-      while (to >= gap && List::slotLess(moving, list.slotAt(static_cast<std::size_t>(to - gap)))) {
-        list.setSlot(static_cast<std::size_t>(to), list.slotAt(static_cast<std::size_t>(to - gap)));
-        to -= gap;
+      const std::int64_t blockEnd = std::min(steps, block + kStepsBetweenPrints);
+      for (std::int64_t k = block; k < blockEnd; ++k) {
+        // The slot at k + gap moves down by gap while its key is less than the one below, as
+        // exchanges would move it: the same comparisons, each shift one store. Equal keys do
+        // not move; nothing below slot 0 is touched.
+        std::int64_t to = k + gap;
+        const auto moving = list.slotAt(static_cast<std::size_t>(to));
+        while (to >= gap &&
+               List::slotLess(moving, list.slotAt(static_cast<std::size_t>(to - gap)))) {
+          list.setSlot(static_cast<std::size_t>(to),
+                       list.slotAt(static_cast<std::size_t>(to - gap)));
+          to -= gap;
+        }
+        list.setSlot(static_cast<std::size_t>(to), moving);
       }
-      list.setSlot(static_cast<std::size_t>(to), moving);
     }
   }
 
