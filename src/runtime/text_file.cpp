@@ -70,11 +70,8 @@ inline const char* findSpecial(const char* start, const char* p, const char* end
   return p;
 }
 
-// The bytes of a disk file's buffer are looked at this many at a time when it is indexed: a bit
-// for each byte at most 1Ah, the bytes the read rules look at and the other control bytes up to
-// 1Ah (a tab, for one).
-constexpr std::size_t kScanBlock = 64;
-static_assert(kDiskReadSize % kScanBlock == 0);
+// A disk file's buffer is indexed in whole blocks of bytesAtMost.
+static_assert(kDiskReadSize % kBytesAtOnce == 0);
 // A place in the buffer is an index entry.
 static_assert(kDiskReadSize - 1 <= std::numeric_limits<std::uint16_t>::max());
 
@@ -132,22 +129,19 @@ bool TextFile::atEnd() {
   return !nextByteReady(Op::AtEnd);
 }
 
-// The buffer's low bytes in one pass, a block's bits at a time; the last block's bits stop at the
-// end of the data.
+// The buffer's low bytes in one pass, a block's bits at a time. The last block may reach past
+// the data into bytes of an earlier read: their places, the last ones, are dropped.
 void TextFile::indexLowBytes() {
   const char* buffer = buffer_.data();
   std::uint16_t* out = lowBytes_.get();
   std::size_t count = 0;
-  for (std::size_t start = 0; start < count_; start += kScanBlock) {
-    std::uint64_t bits = bytesAtMost64(buffer + start, kCtrlZ);
-    if (const std::size_t left = count_ - start; left < kScanBlock) {
-      bits &= (std::uint64_t{1} << left) - 1;
-    }
-    for (; bits != 0; bits &= bits - 1) {
+  for (std::size_t start = 0; start < count_; start += kBytesAtOnce) {
+    for (std::uint32_t bits = bytesAtMost(buffer + start, kCtrlZ); bits != 0; bits &= bits - 1) {
       out[count++] =
           static_cast<std::uint16_t>(start + static_cast<std::size_t>(std::countr_zero(bits)));
     }
   }
+  while (count != 0 && out[count - 1] >= count_) --count;
   lowByteCount_ = count;
   nextLowByte_ = 0;
 }
