@@ -70,8 +70,8 @@ inline const char* findSpecial(const char* start, const char* p, const char* end
   return p;
 }
 
-// A disk file's buffer is indexed in whole blocks of bytesAtMost.
-static_assert(kDiskReadSize % kBytesAtOnce == 0);
+// A disk file's buffer is indexed in whole pairs of bytesAtMost's blocks.
+static_assert(kDiskReadSize % (2 * kBytesAtOnce) == 0);
 // A place in the buffer is an index entry.
 static_assert(kDiskReadSize - 1 <= std::numeric_limits<std::uint16_t>::max());
 
@@ -129,14 +129,16 @@ bool TextFile::atEnd() {
   return !nextByteReady(Op::AtEnd);
 }
 
-// The buffer's low bytes in one pass, a block's bits at a time. The last block may reach past
+// The buffer's low bytes in one pass, two blocks' bits at a time. The last blocks may reach past
 // the data into bytes of an earlier read: their places, the last ones, are dropped.
 void TextFile::indexLowBytes() {
   const char* buffer = buffer_.data();
   std::uint16_t* out = lowBytes_.get();
   std::size_t count = 0;
-  for (std::size_t start = 0; start < count_; start += kBytesAtOnce) {
-    for (std::uint32_t bits = bytesAtMost(buffer + start, kCtrlZ); bits != 0; bits &= bits - 1) {
+  for (std::size_t start = 0; start < count_; start += 2 * kBytesAtOnce) {
+    std::uint32_t bits = bytesAtMost(buffer + start, kCtrlZ) |
+                         bytesAtMost(buffer + start + kBytesAtOnce, kCtrlZ) << kBytesAtOnce;
+    for (; bits != 0; bits &= bits - 1) {
       out[count++] =
           static_cast<std::uint16_t>(start + static_cast<std::size_t>(std::countr_zero(bits)));
     }
