@@ -35,7 +35,7 @@ struct ListingReader {
         fullLine.data() == spare.data() ? fullLine.data() + fullLine.size() : file->bufferEnd();
     const listing::EntryKey entryKey =
         listing::entryKeyOf(fullLine, listing::KeyForm::Reading, readableEnd);
-    key = fullLine.substr(0, entryKey.length);
+    key = {fullLine.data(), entryKey.length};
     packedKey = entryKey.packed;
     // The merge passes over empty keys, so they are in order anywhere and repeat nothing.
     if (!packedKey.empty()) {

@@ -106,7 +106,8 @@ class TextFile {
   bool takeIndexedLine(std::string_view& line) {
     if (nextLowByte_ == lowByteCount_) return false;
     const std::size_t at = lowBytes_[nextLowByte_];
-    if (at < position_ || at - position_ > kMaxTextLength) return false;
+    // An entry behind position_ wraps to a length past any text.
+    if (at - position_ > kMaxTextLength) return false;
     const char* buffer = buffer_.data();
     if (buffer[at] == '\r' && at + 1 != count_ && buffer[at + 1] == '\n') {
       nextLowByte_ += 2;  // the LF is the next entry
