@@ -67,7 +67,8 @@ int entryKeys(const std::uint8_t* data, std::size_t size) {
   for (std::size_t a = 0; a < loadingKeys.size(); ++a) {
     FUZZ_CHECK(list.key(a) == loadingKeys[a]);
     for (std::size_t b = 0; b < loadingKeys.size() && b < 16; ++b) {
-      FUZZ_CHECK(list.keyLess(a, b) == runtime::textLess(loadingKeys[a], loadingKeys[b]));
+      FUZZ_CHECK(listing::EntryList::slotLess(list.slotAt(a), list.slotAt(b)) ==
+                 runtime::textLess(loadingKeys[a], loadingKeys[b]));
     }
   }
   return 0;

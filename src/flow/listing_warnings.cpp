@@ -5,7 +5,7 @@
 
 #include "compare/passes.h"
 #include "runtime/error_report.h"
-#include "runtime/text.h"
+#include "runtime/name_resolution.h"
 
 namespace pairlist::flow {
 
@@ -17,17 +17,9 @@ constexpr std::string_view kLineFeedWarning =
     "its lines hold LF bytes, which are data here, not line ends; run again with --lf, or "
     "convert it to CR LF line ends (unix2dos, or sed 's/$/\\r/')";
 
-constexpr std::string_view kKeyboardWord = "KYBD:";
-
 // The listing as standard error names it: the name as typed, and standard input by what it is.
 std::string subjectFor(const runtime::Text& name) {
-  if (name.size() == kKeyboardWord.size()) {
-    bool keyboard = true;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      keyboard = keyboard && runtime::upperCase(name[i]) == kKeyboardWord[i];
-    }
-    if (keyboard) return std::string(kKeyboardWord) + " (standard input)";
-  }
+  if (runtime::deviceWordOf(name) == runtime::DeviceWord::Kybd) return "KYBD: (standard input)";
   return name;
 }
 

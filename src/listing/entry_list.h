@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
 #include "listing/packed_key.h"
 #include "runtime/text.h"
@@ -38,10 +37,6 @@ class EntryList {
   }
   // The key in a slot, 0..count().
   runtime::Text key(std::size_t slot) const { return slots_[slot].text(); }
-  // The key in slot a orders before the key in slot b.
-  bool keyLess(std::size_t a, std::size_t b) const { return slots_[a] < slots_[b]; }
-  // Exchanges the keys of two slots.
-  void exchange(std::size_t a, std::size_t b) noexcept { std::swap(slots_[a], slots_[b]); }
   // A slot as it is, for the sort to hold aside and put back.
   using Slot = PackedKey;
   Slot slotAt(std::size_t slot) const { return slots_[slot]; }

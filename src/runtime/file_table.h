@@ -66,12 +66,6 @@ class FileTable {
     readLine(number, line);
     return line;
   }
-  // atEnd and readLine in one step (TextFile::nextLine): false at the end; else the next line,
-  // viewed in the file's buffer or in `spare` until the next read of this file.
-  bool nextLine(FileNumber number, std::string_view& line, Text& spare) {
-    checkPendingSignal();
-    return textFile(number, Op::AtEnd).nextLine(line, spare);
-  }
   void writeLine(FileNumber number, std::string_view text) {
     checkPendingSignal();
     textFile(number, Op::WriteLine).writeLine(text);

@@ -49,16 +49,6 @@ std::string upperCase(std::string_view text) {
 
 bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
 
-// The device that a name of at least five characters, its fifth a colon, names by its first four.
-std::optional<DeviceWord> deviceWordOf(std::string_view typed) {
-  if (typed.size() < 5 || typed[4] != ':') return std::nullopt;
-  const std::string word = upperCase(typed.substr(0, 4));
-  for (const DeviceName& device : kDeviceWords) {
-    if (device.word == word) return device.device;
-  }
-  return std::nullopt;
-}
-
 // A typed (CP437) component as Linux spells it.
 std::string hostSpelling(std::string_view cp437, const NameOptions& options) {
   return options.utf8Names ? utf8FromCp437(cp437) : std::string(cp437);
@@ -230,6 +220,15 @@ std::optional<std::string> onlyEntryInAnyCase(const std::string& directory, std:
 }
 
 }  // namespace
+
+std::optional<DeviceWord> deviceWordOf(std::string_view typed) {
+  if (typed.size() < 5 || typed[4] != ':') return std::nullopt;
+  const std::string word = upperCase(typed.substr(0, 4));
+  for (const DeviceName& device : kDeviceWords) {
+    if (device.word == word) return device.device;
+  }
+  return std::nullopt;
+}
 
 ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
                              const NameOptions& options) {

@@ -15,6 +15,10 @@ namespace pairlist::runtime {
 
 enum class DeviceWord { None, Kybd, Scrn, Cons, Com1, Com2, Lpt1, Lpt2, Lpt3, Pipe };
 
+// The device that a name of at least five characters, its fifth a colon, names by its first
+// four (in any letter case); nothing for any other name.
+std::optional<DeviceWord> deviceWordOf(std::string_view typed);
+
 // One directory or file of a resolved path.
 struct PathComponent {
   std::string resolved;  // as it stands in fullPath: upper case, 8.3

@@ -31,24 +31,28 @@ TEST(EntryListTest, KeepsKeysInListingOrderWithAnEmptySlotAfterThem) {
   EXPECT_EQ(list.key(list.count()), "");
 }
 
-// The sort orders slots with keyLess, the comparison merges with compareText: the two orders
+// The sort orders slots with slotLess, the comparison merges with compareText: the two orders
 // must be the same for every pair of keys, or the merge would misread the copies.
 TEST(EntryListTest, OrdersSlotsExactlyAsTheTextOrder) {
   EntryList list;
   for (const std::string& key : kKeys) list.store(key);
   for (std::size_t a = 0; a <= list.count(); ++a) {
     for (std::size_t b = 0; b <= list.count(); ++b) {
-      EXPECT_EQ(list.keyLess(a, b), runtime::textLess(list.key(a), list.key(b)))
+      EXPECT_EQ(EntryList::slotLess(list.slotAt(a), list.slotAt(b)),
+                runtime::textLess(list.key(a), list.key(b)))
           << '"' << list.key(a) << "\" vs \"" << list.key(b) << '"';
     }
   }
 }
 
-TEST(EntryListTest, ExchangeSwapsTwoSlots) {
+// The sort holds a slot aside and puts it back elsewhere: the key goes with it whole.
+TEST(EntryListTest, ASlotHeldAsideAndPutBackKeepsItsKey) {
   EntryList list;
   list.store("FIRST");
   list.store("SECOND");
-  list.exchange(0, 2);
+  const EntryList::Slot held = list.slotAt(0);
+  list.setSlot(0, list.slotAt(2));
+  list.setSlot(2, held);
   EXPECT_EQ(list.key(0), "");
   EXPECT_EQ(list.key(1), "SECOND");
   EXPECT_EQ(list.key(2), "FIRST");
