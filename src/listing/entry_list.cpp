@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "listing/grown_block.h"
+
 namespace pairlist::listing {
 
 namespace {
@@ -37,14 +39,6 @@ EntryList& EntryList::operator=(EntryList&& other) noexcept {
   return *this;
 }
 
-// The slots are trivially copyable words, so realloc may move them; for a large block the C library
-// moves its pages instead of copying the bytes, and a block at the end of the heap just grows.
-void EntryList::grow() {
-  const std::size_t capacity = capacity_ * 2;
-  void* grown = std::realloc(slots_, capacity * sizeof(PackedKey));
-  if (grown == nullptr) throw std::bad_alloc();
-  slots_ = static_cast<PackedKey*>(grown);
-  capacity_ = capacity;
-}
+void EntryList::grow() { growBlock(slots_, capacity_, capacity_ + 1); }
 
 }  // namespace pairlist::listing

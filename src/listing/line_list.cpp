@@ -4,24 +4,14 @@
 #include <cstring>
 #include <new>
 
+#include "listing/grown_block.h"
+
 namespace pairlist::listing {
 
 namespace {
 
 constexpr std::size_t kFirstSlots = 4096;
 constexpr std::size_t kFirstBytes = 64 * 1024;
-
-// Doubles a block of `capacity` items of `size` bytes until it holds `needed`; realloc moves a
-// large block's pages rather than its bytes.
-template <typename T>
-void growBlock(T*& block, std::size_t& capacity, std::size_t needed) {
-  std::size_t grown = capacity;
-  while (grown < needed) grown *= 2;
-  void* moved = std::realloc(block, grown * sizeof(T));
-  if (moved == nullptr) throw std::bad_alloc();
-  block = static_cast<T*>(moved);
-  capacity = grown;
-}
 
 }  // namespace
 
