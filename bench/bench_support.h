@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/text_file.h"
 #include "support/child_process.h"
 
 namespace pairlist::bench {
@@ -197,6 +198,79 @@ class Launcher {
   int requestFd_ = -1;
   int replyFd_ = -1;
 };
+
+// The floor of the program's kept request rules: only the reads of its input files in its read
+// requests and the writes of its output files in its 512-byte requests, with nothing done
+// between them. Its wall time and this process's processor time over the same span.
+class RequestFloor {
+ public:
+  void readWhole(const std::string& path) {
+    static std::vector<char> buffer(runtime::kDiskReadSize);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) std::abort();
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  void write(const std::string& path, const std::string& bytes) {
+    constexpr std::size_t kRequest = runtime::kDiskWriteSize;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) std::abort();
+    for (std::size_t at = 0; at < bytes.size(); at += kRequest) {
+      const std::size_t size = std::min(kRequest, bytes.size() - at);
+      if (::write(fd, bytes.data() + at, size) != static_cast<ssize_t>(size)) std::abort();
+    }
+    ::close(fd);
+  }
+
+  // Runs `requests` (which calls readWhole and write) and gives its figures as a run's.
+  template <typename Requests>
+  static ChildRun measure(Requests requests) {
+    RequestFloor floor;
+    const double startProcessor = processorSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    requests(floor);
+    ChildRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.userSeconds = processorSeconds() - startProcessor;
+    return run;
+  }
+
+ private:
+  static double processorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+  }
+};
+
+// A run's wall time and its processor time (user + system) in brackets.
+inline std::string timeCell(const ChildRun& run) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.3f (%.2f+%.2f)", run.seconds, run.userSeconds,
+                run.systemSeconds);
+  return text;
+}
+
+inline const char* verdict(bool met) { return met ? "met" : "NOT met"; }
+
+// The entry counts to run: PAIRLIST_BENCH_ENTRIES (comma-separated, say "1000000,10000000"
+// for the large sizes, which need a few gigabytes of disk), or `fallback`.
+inline std::vector<long> benchSizes(std::vector<long> fallback) {
+  const char* chosen = std::getenv("PAIRLIST_BENCH_ENTRIES");
+  if (chosen == nullptr || *chosen == '\0') return fallback;
+  std::vector<long> sizes;
+  for (const char* at = chosen; *at != '\0';) {
+    char* end = nullptr;
+    sizes.push_back(std::strtol(at, &end, 10));
+    at = *end == ',' ? end + 1 : end;
+    if (sizes.back() <= 0 || (*end != ',' && *end != '\0')) {
+      std::fprintf(stderr, "PAIRLIST_BENCH_ENTRIES: not a list of entry counts\n");
+      std::exit(2);
+    }
+  }
+  return sizes;
+}
 
 // The repaint rate the display promises while the program works, about 60 frames a second, with
 // a tenth to spare; a frame of the running rows, generously; and what the start screen, the key

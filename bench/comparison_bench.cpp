@@ -1,120 +1,64 @@
-// The whole "N" path of the real program on generated sorted listings, piped and with its screen
-// on a pseudo-terminal, side by side with (a) the floor of its requests, a loop that reads the
-// same listings in the same large requests and writes the same result bytes in 512-byte
-// requests, and (b) the closest standard-tool pipeline, awk and join, which must produce the same
-// three files. Beside the piped run, the same listings with LF line ends read with --lf, which
-// must give the same files as fast. The figures of each size are the best of its iterations: on
-// a shared machine the best is the most repeatable.
+// The whole "N" path of the real program on sorted listings like the ones boards keep, piped and
+// with its screen on a pseudo-terminal, side by side with (a) the floor of its kept request
+// rules, the same listings read in the same large requests and the same result bytes written in
+// 512-byte requests, and (b) its peer among the standard tools, awk and join, which must produce
+// the same three files. Beside the piped run, the same listings with LF line ends read with --lf,
+// which must give the same files as fast. The figures of each size are the best of its
+// iterations: on a shared machine the best is the most repeatable.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
-#include "runtime/text_file.h"
+#include "board_listings.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using pairlist::bench::ChildRun;
 using pairlist::bench::Screen;
-using Clock = std::chrono::steady_clock;
 
 const std::array<const char*, 3> kResults = {"UL.DAT", "DL.DAT", "COMMON.DAT"};
 
 pairlist::bench::Launcher launcher;
 
-// One line of 40 to 60 bytes: a name whose key is its number, then size, date and text.
-std::string listingLine(long number, const char* side) {
-  char head[64];
-  std::snprintf(head, sizeof head, "F%07ld.ZIP  %6ld  %02ld-%02ld-93  %s ", number,
-                (number * 7919) % 999983, number % 12 + 1, number % 28 + 1, side);
-  std::string line = head;
-  const std::size_t length = 40 + static_cast<std::size_t>(number * 7 % 21);
-  while (line.size() < length) line += static_cast<char>('a' + line.size() % 26);
-  line.resize(length);
-  return line;
-}
-
-// Keys 0 .. 1.5n - 1: your listing has those with number % 3 of 0 or 1, the BBS listing those
-// with 1 or 2, so each listing has n entries, a third of the keys is common, and each result
-// file gets n / 2 lines. OWNLF and BBSLF are the same listings with LF line ends.
+// OWN and BBS with CR LF line ends, OWNLF and BBSLF the same listings with LF ones.
 void writeListings(const pairlist::test::TempDir& dir, long n) {
-  std::string yours, bbs, yoursLf, bbsLf;
-  const long keys = n * 3 / 2;
-  for (long number = 0; number < keys; ++number) {
-    if (number % 3 != 2) {
-      yours += listingLine(number, "own") + "\r\n";
-      yoursLf += listingLine(number, "own") + "\n";
+  using pairlist::bench::Order;
+  const pairlist::bench::ListingPair pair = pairlist::bench::boardListings(n, Order::Sorted);
+  dir.write("OWN", pair.yours);
+  dir.write("BBS", pair.theirs);
+  const pairlist::bench::ListingPair lineFeeds =
+      pairlist::bench::boardListings(n, Order::Sorted, "\n");
+  dir.write("OWNLF", lineFeeds.yours);
+  dir.write("BBSLF", lineFeeds.theirs);
+}
+
+// (a): per pass, both listings read whole and one result file written. A pass of the program
+// may stop reading a listing a little before its end, so this makes at least its requests.
+ChildRun requestFloor(const pairlist::test::TempDir& dir,
+                      const std::array<std::string, 3>& results) {
+  return pairlist::bench::RequestFloor::measure([&](pairlist::bench::RequestFloor& floor) {
+    for (std::size_t pass = 0; pass < results.size(); ++pass) {
+      floor.readWhole(dir.file("OWN"));
+      floor.readWhole(dir.file("BBS"));
+      floor.write(dir.file("FLOOR." + std::to_string(pass)), results[pass]);
     }
-    if (number % 3 != 0) {
-      bbs += listingLine(number, "bbs") + "\r\n";
-      bbsLf += listingLine(number, "bbs") + "\n";
-    }
-  }
-  dir.write("OWN", yours);
-  dir.write("BBS", bbs);
-  dir.write("OWNLF", yoursLf);
-  dir.write("BBSLF", bbsLf);
+  });
 }
 
-double processorSeconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return pairlist::bench::secondsOf(usage.ru_utime) + pairlist::bench::secondsOf(usage.ru_stime);
-}
-
-void readInRequests(const std::string& path) {
-  static std::vector<char> buffer(pairlist::runtime::kDiskReadSize);
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  while (::read(fd, buffer.data(), buffer.size()) > 0) {
-  }
-  ::close(fd);
-}
-
-void writeInRequests(const std::string& path, const std::string& bytes) {
-  constexpr std::size_t kRequest = pairlist::runtime::kDiskWriteSize;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  for (std::size_t at = 0; at < bytes.size(); at += kRequest) {
-    const std::size_t size = std::min(kRequest, bytes.size() - at);
-    if (::write(fd, bytes.data() + at, size) != static_cast<ssize_t>(size)) std::abort();
-  }
-  ::close(fd);
-}
-
-// (a): per pass, both listings read whole in the program's read requests and one result file
-// written in its write requests. A pass of the program may stop reading a listing a little
-// before its end, so this makes at least the program's requests.
-struct Floor {
-  double seconds;
-  double processorSeconds;
-};
-Floor requestFloor(const pairlist::test::TempDir& dir, const std::array<std::string, 3>& results) {
-  const double processorStart = processorSeconds();
-  const Clock::time_point start = Clock::now();
-  for (std::size_t pass = 0; pass < results.size(); ++pass) {
-    readInRequests(dir.file("OWN"));
-    readInRequests(dir.file("BBS"));
-    writeInRequests(dir.file("FLOOR." + std::to_string(pass)), results[pass]);
-  }
-  return {std::chrono::duration<double>(Clock::now() - start).count(),
-          processorSeconds() - processorStart};
-}
-
-// (b): the key of an entry line (the first eight bytes, cut before the first dot, trailing
-// blanks cut) put before each line with a tab, then join on it, in the C locale. These
-// listings have no continuation lines and no empty keys, which join would not pass over.
+// (b): the key of each entry line (the first eight bytes, cut before the first dot, trailing
+// blanks cut) put before the line with a tab, continuation lines left out, then join on the key,
+// in the C locale. These listings have no empty keys and no repeated ones, which join would not
+// treat as the program does.
 const char* const kJoinScript =
     "export LC_ALL=C; tab=$(printf '\\t'); "
-    "key='{ k = substr($0, 1, 8); sub(/\\..*/, \"\", k); sub(/ +$/, \"\", k); "
+    "key='/^ / { next } { k = substr($0, 1, 8); sub(/\\..*/, \"\", k); sub(/ +$/, \"\", k); "
     "print k \"\\t\" $0 }'; "
     "awk \"$key\" OWN > J_OWN; awk \"$key\" BBS > J_BBS; "
     "join -t \"$tab\" -v 1 -o 1.2 J_OWN J_BBS > J_UL; "
@@ -122,8 +66,7 @@ const char* const kJoinScript =
     "join -t \"$tab\" -o 2.2 J_OWN J_BBS > J_CO";
 
 struct Figures {
-  ChildRun piped, lineFeeds, terminal, join;
-  Floor floor{};
+  ChildRun piped, lineFeeds, terminal, join, floor;
   double resultMegabytes = 0;
 };
 std::map<long, Figures> g_figures;
@@ -133,9 +76,10 @@ void BM_NoSortPath(benchmark::State& state) {
   pairlist::test::TempDir dir;
   writeListings(dir, n);
   Figures figures;
-  figures.piped.seconds = figures.lineFeeds.seconds = figures.terminal.seconds =
-      figures.join.seconds = 1e9;
-  figures.floor.seconds = 1e9;
+  for (ChildRun* run : {&figures.piped, &figures.lineFeeds, &figures.terminal, &figures.join,
+                        &figures.floor}) {
+    run->seconds = 1e9;
+  }
   std::array<std::string, 3> results, lineFeedResults;
   bool sameWithLineFeeds = true;
   const auto runLineFeeds = [&] {
@@ -163,8 +107,7 @@ void BM_NoSortPath(benchmark::State& state) {
     sameWithLineFeeds = sameWithLineFeeds && lineFeedResults == results;
     figures.terminal = best(figures.terminal, launcher.run({PAIRLIST_BINARY}, "OWN\rBBS\rn\r",
                                                            dir.path(), Screen::Terminal));
-    const Floor floor = requestFloor(dir, results);
-    if (floor.seconds < figures.floor.seconds) figures.floor = floor;
+    figures.floor = best(figures.floor, requestFloor(dir, results));
     figures.join = best(figures.join, launcher.run({"/bin/sh", "-c", kJoinScript}, "", dir.path()));
     state.ResumeTiming();
   }
@@ -183,33 +126,16 @@ void BM_NoSortPath(benchmark::State& state) {
   g_figures[n] = figures;
 }
 
-BENCHMARK(BM_NoSortPath)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Iterations(5)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
 void printSummary(double baselineMegabytes) {
+  using pairlist::bench::timeCell;
   std::printf(
       "\nwall seconds, best of the iterations (user + system processor seconds in brackets)\n");
   std::printf("%9s %20s %20s %20s %20s %20s\n", "entries", "N piped", "N --lf, LF ends",
               "N on a terminal", "(a) floor", "(b) awk + join");
-  const auto cell = [](double wall, double user, double system) {
-    static char text[5][32];
-    static int next = 0;
-    char* out = text[next++ % 5];
-    std::snprintf(out, sizeof text[0], "%.3f (%.2f+%.2f)", wall, user, system);
-    return out;
-  };
   for (const auto& [n, f] : g_figures) {
-    std::printf("%9ld %20s %20s %20s %20s %20s\n", n,
-                cell(f.piped.seconds, f.piped.userSeconds, f.piped.systemSeconds),
-                cell(f.lineFeeds.seconds, f.lineFeeds.userSeconds, f.lineFeeds.systemSeconds),
-                cell(f.terminal.seconds, f.terminal.userSeconds, f.terminal.systemSeconds),
-                cell(f.floor.seconds, f.floor.processorSeconds, 0),
-                cell(f.join.seconds, f.join.userSeconds, f.join.systemSeconds));
+    std::printf("%9ld %20s %20s %20s %20s %20s\n", n, timeCell(f.piped).c_str(),
+                timeCell(f.lineFeeds).c_str(), timeCell(f.terminal).c_str(),
+                timeCell(f.floor).c_str(), timeCell(f.join).c_str());
   }
   // Wall times decide the targets; the processor times beside them do not count the waits for
   // a processor that other work on a shared machine makes, and vary less.
@@ -220,32 +146,32 @@ void printSummary(double baselineMegabytes) {
   for (const auto& [n, f] : g_figures) {
     const double bound = pairlist::bench::terminalByteBound(f.terminal.seconds);
     const double pipedProcessor = f.piped.userSeconds + f.piped.systemSeconds;
+    const double peak = std::max(f.piped.peakMegabytes, f.terminal.peakMegabytes);
     std::printf("%9ld %9.2f %9.2f %7.2f %11.2f %9.2f %11.2f %10.2f %12llu %12.0f %9.1f\n", n,
                 f.piped.seconds / f.floor.seconds, f.join.seconds / f.piped.seconds,
                 f.lineFeeds.seconds / f.piped.seconds, f.terminal.seconds / f.piped.seconds,
-                pipedProcessor / f.floor.processorSeconds,
-                (f.terminal.userSeconds + f.terminal.systemSeconds) / pipedProcessor,
-                std::max(f.piped.peakMegabytes, f.terminal.peakMegabytes),
+                pipedProcessor / f.floor.userSeconds,
+                (f.terminal.userSeconds + f.terminal.systemSeconds) / pipedProcessor, peak,
                 static_cast<unsigned long long>(f.terminal.terminalBytes), bound,
                 f.resultMegabytes);
-    peakMet = peakMet && std::max(f.piped.peakMegabytes, f.terminal.peakMegabytes) < 4;
+    peakMet = peakMet && peak < 4;
     terminalMet = terminalMet && static_cast<double>(f.terminal.terminalBytes) <= bound;
-    if (n == 1'000'000) {
-      floorMet = f.piped.seconds <= 1.6 * f.floor.seconds;
-      joinMet = f.join.seconds >= 3 * f.piped.seconds;
-      lineFeedsMet = f.lineFeeds.seconds <= 1.1 * f.piped.seconds;
-      terminalMet = terminalMet && f.terminal.seconds <= 1.25 * f.piped.seconds;
+    if (n >= 1'000'000) {
+      floorMet = floorMet && f.piped.seconds <= 1.5 * f.floor.seconds;
+      joinMet = joinMet && f.join.seconds >= 4 * f.piped.seconds;
+      lineFeedsMet = lineFeedsMet && f.lineFeeds.seconds <= 1.1 * f.piped.seconds;
+      terminalMet = terminalMet && f.terminal.seconds <= 1.1 * f.piped.seconds;
     }
   }
   std::printf("peak of /bin/true started the same way: %.2f MB\n", baselineMegabytes);
-  const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
+  using pairlist::bench::verdict;
   std::printf(
-      "targets at 10^6 entries: N within 1.6x of (a): %s; at least 3x faster than (b): %s; "
+      "targets from 10^6 entries up: N within 1.5x of (a): %s; at least 4x faster than (b): %s; "
       "LF ends with --lf within 1.1x of CR LF: %s\n",
       verdict(floorMet), verdict(joinMet), verdict(lineFeedsMet));
   std::printf(
-      "peak under 4 MB at every size: %s; on a terminal within 1.25x of piped, bytes "
-      "within the bound: %s\n",
+      "peak under 4 MB at every size: %s; from 10^6 entries up on a terminal within 1.1x of "
+      "piped, and at every size bytes within the bound: %s\n",
       verdict(peakMet), verdict(terminalMet));
 }
 
@@ -255,6 +181,13 @@ int main(int argc, char** argv) {
   launcher.start();
   // What any program started this way shows as its peak at least.
   const double baseline = launcher.run({"/bin/true"}, "", "/").peakMegabytes;
+  for (const long n : pairlist::bench::benchSizes({10'000, 100'000, 1'000'000})) {
+    benchmark::RegisterBenchmark("BM_NoSortPath", BM_NoSortPath)
+        ->Arg(n)
+        ->Iterations(n > 1'000'000 ? 3 : 5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,6 +2,7 @@
 // over continuation lines, and holds the current entry's full line and key.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -24,19 +25,16 @@ struct ListingReader {
 
   // True: the next entry is current. False: the listing holds no further entry; the pass then
   // takes its end path and does not use this reader again until its next pass. Inline: the
-  // merge's loop is made of these.
+  // merge's loop is made of these, and the usual entry is the next of a batch.
   bool readNextEntry() {
-    if (file == nullptr) [[unlikely]] {
-      file = &files.openFile(fileNumber);
+    if (nextBatched_ == batched_ && !readBatch()) [[unlikely]] {
+      return false;
     }
-    if (!listing::readEntryLine(*file, fullLine, spare, lineNumber)) return false;
-    // A line gathered into `spare` ends there; one in the buffer may be read past its end.
-    const char* readableEnd =
-        fullLine.data() == spare.data() ? fullLine.data() + fullLine.size() : file->bufferEnd();
-    const listing::EntryKey entryKey =
-        listing::entryKeyOf(fullLine, listing::KeyForm::Reading, readableEnd);
-    key = {fullLine.data(), entryKey.length};
-    packedKey = entryKey.packed;
+    const Batched& entry = batch_[nextBatched_++];
+    fullLine = {entry.line, entry.length};
+    key = {entry.line, entry.keyLength};
+    packedKey = entry.packedKey;
+    lineNumber = entry.lineNumber;
     // The merge passes over empty keys, so they are in order anywhere and repeat nothing.
     if (!packedKey.empty()) {
       if (lineNumber > linesLookedAt) {
@@ -53,6 +51,8 @@ struct ListingReader {
   // file that its number then has.
   void startPass() {
     lineNumber = 0;
+    linesRead_ = 0;
+    batched_ = nextBatched_ = 0;
     lastKey = PackedKey();
     file = nullptr;
   }
@@ -82,6 +82,27 @@ struct ListingReader {
   runtime::FileTable& files;
   // The listing's open file in this pass, held so that no line looks it up.
   runtime::TextFile* file = nullptr;
+
+ private:
+  // The next entries, read ahead: as many as lie whole in the file's buffer, up to a batch, or
+  // else the one that the read rules give. False when the listing holds no further entry.
+  bool readBatch();
+
+  // An entry read ahead: its line (a view of the file's buffer, or of `spare`) and its key.
+  struct Batched {
+    const char* line;
+    std::uint32_t length;
+    std::uint32_t keyLength;
+    PackedKey packedKey;
+    std::uint64_t lineNumber;
+  };
+  // Few enough that a batch stays in the fastest cache; the fatal-signal check comes with each.
+  static constexpr std::size_t kBatchSize = 64;
+  std::array<Batched, kBatchSize> batch_;
+  std::size_t batched_ = 0;
+  std::size_t nextBatched_ = 0;
+  // The lines read from the listing in this pass, continuation lines included.
+  std::uint64_t linesRead_ = 0;
 };
 
 }  // namespace pairlist::compare

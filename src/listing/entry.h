@@ -50,7 +50,8 @@ inline std::size_t trimmedLength(PackedKey::Word word, std::size_t length) {
   const Word others = ~runtime::zeroBytes(firstLowest ^ (' ' * PackedKey::kEachByte)) &
                       (0x80 * PackedKey::kEachByte) & kLowBytes[length];
   // The top bit of byte i is bit 8i + 7: the highest one set gives the length i + 1, none 0.
-  return static_cast<std::size_t>(std::bit_width(others)) / 8;
+  // The low bit changes no length and keeps the word from zero, which would cost a branch.
+  return static_cast<std::size_t>(std::bit_width(others | 1)) / 8;
 }
 
 // Where the first dot of a loaded word (PackedKey::load, in memory order) stands, the word's
@@ -59,10 +60,15 @@ inline std::size_t trimmedLength(PackedKey::Word word, std::size_t length) {
 // memory order is the first dot.
 inline std::size_t firstDot(PackedKey::Word word) {
   static_assert('.' != 0);
+  // The marks at the low end of each byte (bit 8i for byte i, from the first), and one more
+  // that the word's top bit stands for: "no dot" then counts 8 bytes with no zero word and its
+  // branch, and the one added to the count keeps a dot's count at its byte.
+  static_assert(PackedKey::kWordBytes == 8);
   const PackedKey::Word zero = runtime::zeroBytes(word ^ ('.' * PackedKey::kEachByte));
-  const int bit =
-      std::endian::native == std::endian::little ? std::countr_zero(zero) : std::countl_zero(zero);
-  return static_cast<std::size_t>(bit) / 8;
+  const int bit = std::endian::native == std::endian::little
+                      ? std::countr_zero(zero >> 7 | PackedKey::Word{1} << 63)
+                      : std::countl_zero(zero | 1);
+  return static_cast<std::size_t>(bit + 1) / 8;
 }
 
 }  // namespace detail

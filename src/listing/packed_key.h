@@ -90,8 +90,10 @@ class PackedKey {
   }
   // The key of the first `length` bytes (at most kKeyLength) of a loaded word.
   static PackedKey fromLoaded(Word loaded, std::size_t length) {
-    if (length == 0) return {};
-    return PackedKey(detail::fromMemoryOrder(loaded) & (~Word{0} << (8 * (kWordBytes - length))));
+    // The top `length` bytes: two half shifts, so that neither length 0 nor a whole word
+    // shifts by the word's width, and no branch (every continuation line's key is empty).
+    const Word below = (~Word{0} >> (4 * length)) >> (4 * length);
+    return PackedKey(detail::fromMemoryOrder(loaded) & ~below);
   }
 
   bool empty() const { return word_ == 0; }

@@ -87,11 +87,11 @@ inline std::uint32_t bytesAtMost(const char* p, std::uint8_t highest) {
 
 // bytesAtMost for the 64 bytes at `p`.
 inline std::uint64_t bytesAtMost64(const char* p, std::uint8_t highest) {
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < 64; i += kBytesAtOnce) {
-    bits |= std::uint64_t{bytesAtMost(p + i, highest)} << i;
-  }
-  return bits;
+  static_assert(kBytesAtOnce == 16);
+  // Written out: the compiler leaves such a loop a loop.
+  return std::uint64_t{bytesAtMost(p, highest)} | std::uint64_t{bytesAtMost(p + 16, highest)} << 16 |
+         std::uint64_t{bytesAtMost(p + 32, highest)} << 32 |
+         std::uint64_t{bytesAtMost(p + 48, highest)} << 48;
 }
 
 // Whether a byte of `text` is at most `highest` (below 80h). Every printed text is asked, so

@@ -70,8 +70,10 @@ inline const char* findSpecial(const char* start, const char* p, const char* end
   return p;
 }
 
-// A disk file's buffer is indexed in whole pairs of bytesAtMost's blocks.
-static_assert(kDiskReadSize % (2 * kBytesAtOnce) == 0);
+// A disk file's buffer is indexed in whole blocks of bytesAtMost64, with room for the four
+// places its last block may write past the bytes' own.
+constexpr std::size_t kLowByteBlock = 64;
+static_assert(kDiskReadSize % kLowByteBlock == 0);
 // A place in the buffer is an index entry.
 static_assert(kDiskReadSize - 1 <= std::numeric_limits<std::uint16_t>::max());
 
@@ -92,7 +94,7 @@ TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind,
       // A device has nothing to cut, and a port named by its device word is not a file.
       cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord),
       usualLines_(buffer_.size() == kDiskReadSize && mode == FileMode::Input),
-      lowBytes_(usualLines_ ? new std::uint16_t[kDiskReadSize] : nullptr) {}
+      lowBytes_(usualLines_ ? new std::uint16_t[kDiskReadSize + 4] : nullptr) {}
 
 bool TextFile::refill(Op op) {
   // A line may never end (NULs from /dev/zero vanish): each refill notices a fatal signal.
@@ -129,19 +131,30 @@ bool TextFile::atEnd() {
   return !nextByteReady(Op::AtEnd);
 }
 
-// The buffer's low bytes in one pass, two blocks' bits at a time. The last blocks may reach past
-// the data into bytes of an earlier read: their places, the last ones, are dropped.
+// The buffer's low bytes in one pass, 64 bytes' bits at a time. Their places are written four
+// at a time whatever the count, a place for a bit that is not there being overwritten by the
+// next one, so that the count of a block, which the lines make random, costs no branch. The
+// last blocks may reach past the data into bytes of an earlier read: their places, the last
+// ones, are dropped.
 void TextFile::indexLowBytes() {
   const char* buffer = buffer_.data();
   std::uint16_t* out = lowBytes_.get();
   std::size_t count = 0;
-  for (std::size_t start = 0; start < count_; start += 2 * kBytesAtOnce) {
-    std::uint32_t bits = bytesAtMost(buffer + start, kCtrlZ) |
-                         bytesAtMost(buffer + start + kBytesAtOnce, kCtrlZ) << kBytesAtOnce;
-    for (; bits != 0; bits &= bits - 1) {
-      out[count++] =
-          static_cast<std::uint16_t>(start + static_cast<std::size_t>(std::countr_zero(bits)));
-    }
+  for (std::size_t start = 0; start < count_; start += kLowByteBlock) {
+    std::uint64_t bits = bytesAtMost64(buffer + start, kCtrlZ);
+    const auto place = [&] {
+      // The top bit only keeps the count of an empty word defined; no place is kept for it.
+      out[count] = static_cast<std::uint16_t>(
+          start + static_cast<std::size_t>(std::countr_zero(bits | std::uint64_t{1} << 63)));
+      count += bits != 0;
+      bits &= bits - 1;
+    };
+    do {
+      place();
+      place();
+      place();
+      place();
+    } while (bits != 0);
   }
   while (count != 0 && out[count - 1] >= count_) --count;
   lowByteCount_ = count;

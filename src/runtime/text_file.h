@@ -66,6 +66,37 @@ class TextFile {
     }
     return nextLineByRules(line, spare);
   }
+  // The usual lines that lie whole in the buffer from here on, as nextLine would give them,
+  // each a view handed to `take` (valid until the next read of this file), until `take` says
+  // it wants no more or a line comes that the rules must look at. It never reads the file, and
+  // nextLine goes on after the last line taken. Each line ends inside the buffer with its line
+  // end, so its first byte may be looked at even when it is empty. Inline, with the places in
+  // locals: a loop over a buffer's lines costs no call and no store a line.
+  template <typename Take>
+  void takeBufferedLines(Take take) {
+    const char* buffer = buffer_.data();
+    const std::uint16_t* places = lowBytes_.get();
+    std::size_t next = nextLowByte_;
+    std::size_t position = position_;
+    for (bool more = true; more && next != lowByteCount_;) {
+      const std::size_t at = places[next];
+      // An entry behind position wraps to a length past any text.
+      if (at - position > kMaxTextLength) break;
+      std::size_t lineEnd;
+      if (buffer[at] == '\r' && at + 1 != count_ && buffer[at + 1] == '\n') {
+        lineEnd = 2;  // the LF is the next entry
+      } else if (buffer[at] == '\n' && kind_.lineFeedEndsLine) {
+        lineEnd = 1;
+      } else {
+        break;
+      }
+      more = take(std::string_view(buffer + position, at - position));
+      next += lineEnd;
+      position = at + lineEnd;
+    }
+    nextLowByte_ = next;
+    position_ = position;
+  }
   // The end of the bytes that may be read from a line that nextLine viewed in the buffer: past
   // the line's own, so that a short line's key is loaded in place.
   const char* bufferEnd() const { return buffer_.data() + buffer_.size(); }
@@ -104,24 +135,13 @@ class TextFile {
   // (or a LF, where a LF ends lines) and nothing else the rules look at comes first; false for
   // any other line, and when the index is behind position_ (a line the rules took).
   bool takeIndexedLine(std::string_view& line) {
-    if (nextLowByte_ == lowByteCount_) return false;
-    const std::size_t at = lowBytes_[nextLowByte_];
-    // An entry behind position_ wraps to a length past any text.
-    if (at - position_ > kMaxTextLength) return false;
-    const char* buffer = buffer_.data();
-    if (buffer[at] == '\r' && at + 1 != count_ && buffer[at + 1] == '\n') {
-      nextLowByte_ += 2;  // the LF is the next entry
-      line = {buffer + position_, at - position_};
-      position_ = at + 2;
-      return true;
-    }
-    if (buffer[at] == '\n' && kind_.lineFeedEndsLine) {
-      ++nextLowByte_;
-      line = {buffer + position_, at - position_};
-      position_ = at + 1;
-      return true;
-    }
-    return false;
+    bool taken = false;
+    takeBufferedLines([&](std::string_view usual) {
+      line = usual;
+      taken = true;
+      return false;
+    });
+    return taken;
   }
   bool nextLineByRules(std::string_view& line, Text& spare);
   // A disk file's usual line by the index, past the low bytes that are data (a tab); false for
