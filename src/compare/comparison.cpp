@@ -161,17 +161,17 @@ class Comparison {
     if (!yours_.readNextEntry()) return {Side::Yours, false};
     if (!bbs_.readNextEntry()) return {Side::Bbs, true};
     for (;;) {
-      if (reader<skippedFirst>().key.empty()) {
+      if (reader<skippedFirst>().packedKey().empty()) {
         if (!reader<skippedFirst>().readNextEntry()) return {skippedFirst, true};
         continue;
       }
-      if (reader<skippedNext>().key.empty()) {
+      if (reader<skippedNext>().packedKey().empty()) {
         if (!reader<skippedNext>().readNextEntry()) return {skippedNext, true};
         continue;
       }
       // The packed keys order as the keys do.
-      const Order order = yours_.packedKey < bbs_.packedKey   ? Order::Less
-                          : yours_.packedKey > bbs_.packedKey ? Order::Greater
+      const Order order = yours_.packedKey() < bbs_.packedKey()   ? Order::Less
+                          : yours_.packedKey() > bbs_.packedKey() ? Order::Greater
                                                               : Order::Equal;
       switch (order) {
         case Order::Equal:
@@ -179,7 +179,7 @@ class Comparison {
             // The keys are one text: the row shows it once.
             const ListingReader& written = reader<*pass.equal>();
             showKey(written);
-            result.writeLine(written.fullLine);
+            result.writeLine(written.fullLine());
           }
           if (!yours_.readNextEntry()) return {Side::Yours, false};
           if (!bbs_.readNextEntry()) return {Side::Bbs, true};
@@ -187,14 +187,14 @@ class Comparison {
         case Order::Less:
           if constexpr (pass.yoursLower) {
             showPair();
-            result.writeLine(reader<*pass.yoursLower>().fullLine);
+            result.writeLine(reader<*pass.yoursLower>().fullLine());
           }
           if (!yours_.readNextEntry()) return {Side::Yours, true};
           break;
         case Order::Greater:
           if constexpr (pass.bbsLower) {
             showPair();
-            result.writeLine(reader<*pass.bbsLower>().fullLine);
+            result.writeLine(reader<*pass.bbsLower>().fullLine());
           }
           if (!bbs_.readNextEntry()) return {Side::Bbs, true};
           break;
@@ -204,8 +204,8 @@ class Comparison {
 
   // Writes the rest of one listing without looking at keys and without touching the screen.
   void drain(ListingReader& reader, runtime::TextFile& result, bool writeCurrent) {
-    if (writeCurrent) result.writeLine(reader.fullLine);
-    while (reader.readNextEntry()) result.writeLine(reader.fullLine);
+    if (writeCurrent) result.writeLine(reader.fullLine());
+    while (reader.readNextEntry()) result.writeLine(reader.fullLine());
   }
 
   void clearPairRow() {
@@ -216,16 +216,16 @@ class Comparison {
 
   // The BBS key in the next print zone after yours.
   void showPair() {
-    if (pairRow_.show(yours_.packedKey, bbs_.packedKey)) return;
+    if (pairRow_.show(yours_.packedKey(), bbs_.packedKey())) return;
     clearPairRow();
-    rt_.console.printText(yours_.key, ItemEnd::NextZone);
-    rt_.console.printText(bbs_.key, ItemEnd::LineEnd);
+    rt_.console.printText(yours_.key(), ItemEnd::NextZone);
+    rt_.console.printText(bbs_.key(), ItemEnd::LineEnd);
   }
 
   void showKey(const ListingReader& reader) {
-    if (pairRow_.show(reader.packedKey, PackedKey())) return;
+    if (pairRow_.show(reader.packedKey(), PackedKey())) return;
     clearPairRow();
-    rt_.console.printText(reader.key, ItemEnd::LineEnd);
+    rt_.console.printText(reader.key(), ItemEnd::LineEnd);
   }
 
   runtime::Runtime& rt_;

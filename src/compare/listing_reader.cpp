@@ -2,56 +2,76 @@
 
 namespace pairlist::compare {
 
-// Each line's key is made and its entry written whether or not the line is a continuation line,
-// which the next line's entry then overwrites: which lines continue is up to the listing, and a
-// branch on it would be a guess. The batch is the only place a buffer's lines are read between
-// refills, so their views last while it is used.
 bool ListingReader::readBatch() {
-  if (file == nullptr) [[unlikely]] {
-    file = &files.openFile(fileNumber);
+  if (file_ == nullptr) [[unlikely]] {
+    file_ = &files_.openFile(fileNumber);
   }
   runtime::checkPendingSignal();
-  nextBatched_ = 0;
+  takeBufferedEntries();
+  if (end_ == batch_.data() && !takeEntryByRules()) return false;
+  lookAtKeys();
+  return true;
+}
+
+// Each line's entry is written whether or not the line is a continuation line, which the next
+// line's entry then overwrites: which lines continue is up to the listing, and a branch on it
+// would be a guess. The keys follow, for the entries only. The batch is the only place a
+// buffer's lines are read between refills, so their views last while it is used.
+void ListingReader::takeBufferedEntries() {
+  Entry* const first = batch_.data();
   std::size_t count = 0;
   std::uint64_t lines = linesRead_;
-  const char* readableEnd = file->bufferEnd();
-  file->takeBufferedLines([&](std::string_view line) {
-    const listing::EntryKey entryKey =
-        listing::entryKeyOf(line, listing::KeyForm::Reading, readableEnd);
-    batch_[count] = {line.data(), static_cast<std::uint32_t>(line.size()),
-                     static_cast<std::uint32_t>(entryKey.length), entryKey.packed, ++lines};
+  file_->takeBufferedLines([&](std::string_view line) {
+    first[count].line = line.data();
+    first[count].length = static_cast<std::uint32_t>(line.size());
+    first[count].lineNumber = ++lines;
     // The line lies in the buffer with its line end after it, so its first byte may be read.
     const bool continues = (line.size() != 0) & (line.data()[0] == ' ');
     count += !continues;
     return count != kBatchSize;
   });
   linesRead_ = lines;
-  if (count != 0) {
-    batched_ = count;
-    return true;
+  const char* readableEnd = file_->bufferEnd();
+  for (Entry* entry = first; entry != first + count; ++entry) {
+    const listing::EntryKey entryKey = listing::entryKeyOf({entry->line, entry->length},
+                                                           listing::KeyForm::Reading, readableEnd);
+    entry->keyLength = static_cast<std::uint32_t>(entryKey.length);
+    entry->packedKey = entryKey.packed;
   }
-  // A line the rules must look at, or the buffer's end: the next entry the usual way.
+  next_ = first;
+  end_ = first + count;
+}
+
+// A line the rules must look at, or the buffer's end: the next entry the usual way.
+bool ListingReader::takeEntryByRules() {
   std::string_view line;
-  if (!listing::readEntryLine(*file, line, spare, linesRead_)) {
-    batched_ = 0;
-    return false;
-  }
-  // A line gathered into `spare` ends there; one in the buffer may be read past its end.
-  const char* lineEnd =
-      line.data() == spare.data() ? line.data() + line.size() : file->bufferEnd();
+  if (!listing::readEntryLine(*file_, line, spare_, linesRead_)) return false;
+  // A line gathered into `spare_` ends there; one in the buffer may be read past its end.
+  const char* readableEnd =
+      line.data() == spare_.data() ? line.data() + line.size() : file_->bufferEnd();
   const listing::EntryKey entryKey =
-      listing::entryKeyOf(line, listing::KeyForm::Reading, lineEnd);
+      listing::entryKeyOf(line, listing::KeyForm::Reading, readableEnd);
   batch_[0] = {line.data(), static_cast<std::uint32_t>(line.size()),
                static_cast<std::uint32_t>(entryKey.length), entryKey.packed, linesRead_};
-  batched_ = 1;
+  next_ = batch_.data();
+  end_ = next_ + 1;
   return true;
 }
 
-void ListingReader::noteKeyNotAbove() {
-  if (packedKey == lastKey) {
-    if (seen.repeatedKeys++ == 0) seen.firstRepeatLine = lineNumber;
-  } else if (seen.firstLineOutOfOrder == 0) {
-    seen.firstLineOutOfOrder = lineNumber;
+// The merge passes over empty keys, so they are in order anywhere and repeat nothing.
+void ListingReader::lookAtKeys() {
+  for (const Entry* entry = next_; entry != end_; ++entry) {
+    if (entry->packedKey.empty()) continue;
+    if (entry->lineNumber > linesLookedAt_) {
+      linesLookedAt_ = entry->lineNumber;
+      // The key is at most the one before it: out of order, or a repeat.
+      if (entry->packedKey == lastKey_) {
+        if (seen.repeatedKeys++ == 0) seen.firstRepeatLine = entry->lineNumber;
+      } else if (entry->packedKey < lastKey_ && seen.firstLineOutOfOrder == 0) {
+        seen.firstLineOutOfOrder = entry->lineNumber;
+      }
+    }
+    lastKey_ = entry->packedKey;
   }
 }
 

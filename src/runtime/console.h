@@ -83,22 +83,14 @@ class Console {
       std::memcpy(held_.source.data(), &source, sizeof source);
       return;
     }
-    if (!makeRoomToHold(row, column, length, end)) {
-      std::string text(length, ' ');
-      source.write(text.data());
-      moveCursor(row, column);
-      printText(text, end);
-      return;
-    }
-    std::memcpy(held_.source.data(), &source, sizeof source);
-    held_.write = &writeHeld<Source>;
-    hold(row, column, length, end);
+    printNewHeld(row, column, length, end, source);
   }
 
   // The raw carriage return and line feed of bytes sent to standard output while it is the
   // terminal (the error report): CR to column 1, LF one row down (scrolling the text area).
   void carriageReturn();
   void lineFeed();
+
 
   // Byte at a cell, rows 1..25, columns 1..80.
   std::uint8_t cell(int row, int column) const {
@@ -150,6 +142,22 @@ class Console {
     Source copy;
     std::memcpy(&copy, bytes, sizeof copy);
     copy.write(out);
+  }
+  // printHeld where the print is not the store of a new source for the one pending: out of
+  // line, so that the store is all a held print costs its caller.
+  template <HeldSource Source>
+  [[gnu::noinline]] void printNewHeld(int row, int column, std::size_t length, ItemEnd end,
+                                      const Source& source) {
+    if (!makeRoomToHold(row, column, length, end)) {
+      std::string text(length, ' ');
+      source.write(text.data());
+      moveCursor(row, column);
+      printText(text, end);
+      return;
+    }
+    std::memcpy(held_.source.data(), &source, sizeof source);
+    held_.write = &writeHeld<Source>;
+    hold(row, column, length, end);
   }
   bool holdable(int row, int column, std::size_t length, ItemEnd end) const;
   void makeRoom(int row, int column, std::size_t length);

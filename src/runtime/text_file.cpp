@@ -70,8 +70,8 @@ inline const char* findSpecial(const char* start, const char* p, const char* end
   return p;
 }
 
-// A disk file's buffer is indexed in whole blocks of bytesAtMost64, with room for the four
-// places its last block may write past the bytes' own.
+// A disk file's buffer is indexed in whole blocks of bytesAtMost64, with room for the one
+// place that the last block may write past the places of the bytes.
 constexpr std::size_t kLowByteBlock = 64;
 static_assert(kDiskReadSize % kLowByteBlock == 0);
 // A place in the buffer is an index entry.
@@ -94,7 +94,7 @@ TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind,
       // A device has nothing to cut, and a port named by its device word is not a file.
       cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord),
       usualLines_(buffer_.size() == kDiskReadSize && mode == FileMode::Input),
-      lowBytes_(usualLines_ ? new std::uint16_t[kDiskReadSize + 4] : nullptr) {}
+      lowBytes_(usualLines_ ? new std::uint16_t[kDiskReadSize + 1] : nullptr) {}
 
 bool TextFile::refill(Op op) {
   // A line may never end (NULs from /dev/zero vanish): each refill notices a fatal signal.
@@ -131,9 +131,10 @@ bool TextFile::atEnd() {
   return !nextByteReady(Op::AtEnd);
 }
 
-// The buffer's low bytes in one pass, 64 bytes' bits at a time. Their places are written four
+// The buffer's low bytes in one pass, 64 bytes' bits at a time. Their places are written two
 // at a time whatever the count, a place for a bit that is not there being overwritten by the
-// next one, so that the count of a block, which the lines make random, costs no branch. The
+// next one, so that a block's count, which the lines make random, costs no branch as long as
+// it is at most two (as it is in lines of 32 bytes or more). The
 // last blocks may reach past the data into bytes of an earlier read: their places, the last
 // ones, are dropped.
 void TextFile::indexLowBytes() {
@@ -150,8 +151,6 @@ void TextFile::indexLowBytes() {
       bits &= bits - 1;
     };
     do {
-      place();
-      place();
       place();
       place();
     } while (bits != 0);

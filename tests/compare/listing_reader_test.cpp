@@ -39,7 +39,7 @@ TEST_P(ListingReaderTest, ReadsTheEntries) {
   ListingReader reader(Side::Bbs, files);
   EXPECT_EQ(reader.fileNumber, 2);
   Entries got;
-  while (reader.readNextEntry()) got.emplace_back(reader.fullLine, reader.key);
+  while (reader.readNextEntry()) got.emplace_back(reader.fullLine(), reader.key());
   EXPECT_EQ(got, c.entries);
   // Every line was consumed, and nothing was read past the end (that would have raised
   // InputPastEndOfFile).
