@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,83 @@ INSTANTIATE_TEST_SUITE_P(
                    kLong + "\r\n " + std::string(400, 'y') + "\r\nB\r\n",
                    {{kLong, "LONGFILE"}, {"B", "B"}}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The key by the rule's own words: the first eight bytes, cut before the first dot, trailing
+// blanks cut.
+std::string keyOf(const std::string& line) {
+  std::string key = line.substr(0, 8);
+  key = key.substr(0, key.find('.'));
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
+// A listing of several disk buffers and many batches: lines of every length up to a few hundred
+// bytes (so lines straddle buffers), continuation lines in runs, empty lines, now and then a tab
+// (a byte the rules look at inside a line) and keys out of order and repeated. Each entry, its
+// line number and what the keys showed must be what the lines say, in a pass and in the next.
+TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
+  std::mt19937 random(20);
+  std::string bytes;
+  struct Expected {
+    std::string line, key;
+    std::uint64_t lineNumber;
+  };
+  std::vector<Expected> expected;
+  KeysSeen seen;
+  std::string lastKey;
+  std::uint64_t lineNumber = 0;
+  while (bytes.size() < 5 * 64 * 1024) {
+    std::string line;
+    const auto kind = random() % 20;
+    if (kind < 5) {
+      line = std::string(1 + random() % 40, ' ') + "more about it";
+    } else if (kind == 5) {
+      line = "";
+    } else {
+      static const char* const kNames[] = {"A", "B.ZIP", "CC.ARJ", "DDDDDDDD.ZIP", "EEEEEEEEEE",
+                                           "F F.TXT", "G\tG.ZIP"};
+      line = kNames[random() % std::size(kNames)];
+      line += std::string(random() % 300, 'x');
+    }
+    bytes += line + "\r\n";
+    ++lineNumber;
+    if (!line.empty() && line[0] == ' ') continue;
+    const std::string key = keyOf(line);
+    expected.push_back({line, key, lineNumber});
+    if (key.empty()) continue;
+    if (key == lastKey) {
+      if (seen.repeatedKeys++ == 0) seen.firstRepeatLine = lineNumber;
+    } else if (key < lastKey && seen.firstLineOutOfOrder == 0) {
+      seen.firstLineOutOfOrder = lineNumber;
+    }
+    lastKey = key;
+  }
+  ASSERT_GT(seen.repeatedKeys, 0u);
+  ASSERT_GT(seen.firstLineOutOfOrder, 0u);
+
+  test::TempDir dir;
+  dir.write("LIST.TXT", bytes);
+  platform::PosixFileSystem fs;
+  runtime::FileTable files(fs);
+  ListingReader reader(Side::Yours, files);
+  for (const std::size_t entriesRead : {expected.size() / 3, expected.size()}) {
+    files.openForInput("LIST.TXT", reader.fileNumber);
+    reader.startPass();
+    for (std::size_t i = 0; i < entriesRead; ++i) {
+      ASSERT_TRUE(reader.readNextEntry()) << "entry " << i;
+      ASSERT_EQ(reader.fullLine(), expected[i].line) << "entry " << i;
+      ASSERT_EQ(reader.key(), expected[i].key) << "entry " << i;
+      ASSERT_EQ(reader.lineNumber(), expected[i].lineNumber) << "entry " << i;
+    }
+    if (entriesRead == expected.size()) {
+      EXPECT_FALSE(reader.readNextEntry());
+    }
+    files.closeAllFiles();
+  }
+  EXPECT_EQ(reader.seen.firstLineOutOfOrder, seen.firstLineOutOfOrder);
+  EXPECT_EQ(reader.seen.repeatedKeys, seen.repeatedKeys);
+  EXPECT_EQ(reader.seen.firstRepeatLine, seen.firstRepeatLine);
+}
 
 }  // namespace
 }  // namespace pairlist::compare
