@@ -36,17 +36,17 @@ inline std::string randomKey(std::mt19937& random) {
 // The key's entry: its line, and its continuation lines, each ending in `lineEnd`.
 inline std::string entryLines(const std::string& key, std::mt19937& random, const char* side,
                               const char* lineEnd) {
-  static constexpr const char* kExtensions[] = {".ZIP", ".ZIP", ".ZIP", ".ARJ", ".LZH", ".EXE",
-                                                ".TXT", ".GIF", ".RAR", ""};
+  static constexpr const char* kExtensions[] = {".ZIP", ".ZIP", ".ZIP", ".ARJ", ".LZH",
+                                                ".EXE", ".TXT", ".GIF", ".RAR", ""};
   static constexpr const char kWords[] =
       "Utility for the board, shareware game, new version with fixes, text editor, docs "
       "included, graphics viewer, door program, registered copy, upgrade to release";
   char head[64];
   const std::string name = key + kExtensions[random() % std::size(kExtensions)];
   std::snprintf(head, sizeof head, "%-12s %8u  %02u-%02u-%02u  %s ", name.c_str(),
-                static_cast<unsigned>(random() % 2'000'000), static_cast<unsigned>(random() % 12 + 1),
-                static_cast<unsigned>(random() % 28 + 1), static_cast<unsigned>(88 + random() % 8),
-                side);
+                static_cast<unsigned>(random() % 2'000'000),
+                static_cast<unsigned>(random() % 12 + 1), static_cast<unsigned>(random() % 28 + 1),
+                static_cast<unsigned>(88 + random() % 8), side);
   std::string lines = head;
   const std::size_t words = 10 + random() % 36;
   lines.append(kWords + random() % (sizeof kWords - 1 - words), words);
@@ -94,7 +94,8 @@ inline ListingPair boardListings(long entries, Order order, const char* lineEnd 
   arrange(yours);
   arrange(theirs);
   ListingPair pair;
-  for (const std::size_t i : yours) pair.yours += detail::entryLines(keys[i], random, "own", lineEnd);
+  for (const std::size_t i : yours)
+    pair.yours += detail::entryLines(keys[i], random, "own", lineEnd);
   for (const std::size_t i : theirs) {
     pair.theirs += detail::entryLines(keys[i], random, "bbs", lineEnd);
   }

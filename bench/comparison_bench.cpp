@@ -76,8 +76,8 @@ void BM_NoSortPath(benchmark::State& state) {
   pairlist::test::TempDir dir;
   writeListings(dir, n);
   Figures figures;
-  for (ChildRun* run : {&figures.piped, &figures.lineFeeds, &figures.terminal, &figures.join,
-                        &figures.floor}) {
+  for (ChildRun* run :
+       {&figures.piped, &figures.lineFeeds, &figures.terminal, &figures.join, &figures.floor}) {
     run->seconds = 1e9;
   }
   std::array<std::string, 3> results, lineFeedResults;

@@ -186,11 +186,10 @@ void printSummary() {
         (static_cast<double>(f.listingBytes) + 16.0 * static_cast<double>(entries)) /
             (1024 * 1024) +
         4;
-    std::printf("%9ld %20s %20s %9.2f %9.2f %10.2f %10.2f\n", entries,
-                timeCell(f.fullLines).c_str(), timeCell(f.fullLinesFloor).c_str(),
-                f.fullLines.seconds / f.piped.seconds,
-                f.fullLines.seconds / f.fullLinesFloor.seconds, f.fullLines.peakMegabytes,
-                boundMegabytes);
+    std::printf(
+        "%9ld %20s %20s %9.2f %9.2f %10.2f %10.2f\n", entries, timeCell(f.fullLines).c_str(),
+        timeCell(f.fullLinesFloor).c_str(), f.fullLines.seconds / f.piped.seconds,
+        f.fullLines.seconds / f.fullLinesFloor.seconds, f.fullLines.peakMegabytes, boundMegabytes);
     fullPeakMet = fullPeakMet && f.fullLines.peakMegabytes <= boundMegabytes;
     if (entries >= 1'000'000) {
       fullTimeMet = fullTimeMet && f.fullLines.seconds <= 1.3 * f.piped.seconds;

@@ -172,7 +172,7 @@ class Comparison {
       // The packed keys order as the keys do.
       const Order order = yours_.packedKey() < bbs_.packedKey()   ? Order::Less
                           : yours_.packedKey() > bbs_.packedKey() ? Order::Greater
-                                                              : Order::Equal;
+                                                                  : Order::Equal;
       switch (order) {
         case Order::Equal:
           if constexpr (pass.equal) {

@@ -33,8 +33,8 @@ void ListingReader::takeBufferedEntries() {
   linesRead_ = lines;
   const char* readableEnd = file_->bufferEnd();
   for (Entry* entry = first; entry != first + count; ++entry) {
-    const listing::EntryKey entryKey = listing::entryKeyOf({entry->line, entry->length},
-                                                           listing::KeyForm::Reading, readableEnd);
+    const listing::EntryKey entryKey =
+        listing::entryKeyOf({entry->line, entry->length}, listing::KeyForm::Reading, readableEnd);
     entry->keyLength = static_cast<std::uint32_t>(entryKey.length);
     entry->packedKey = entryKey.packed;
   }

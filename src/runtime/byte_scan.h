@@ -89,7 +89,8 @@ inline std::uint32_t bytesAtMost(const char* p, std::uint8_t highest) {
 inline std::uint64_t bytesAtMost64(const char* p, std::uint8_t highest) {
   static_assert(kBytesAtOnce == 16);
   // Written out: the compiler leaves such a loop a loop.
-  return std::uint64_t{bytesAtMost(p, highest)} | std::uint64_t{bytesAtMost(p + 16, highest)} << 16 |
+  return std::uint64_t{bytesAtMost(p, highest)} |
+         std::uint64_t{bytesAtMost(p + 16, highest)} << 16 |
          std::uint64_t{bytesAtMost(p + 32, highest)} << 32 |
          std::uint64_t{bytesAtMost(p + 48, highest)} << 48;
 }

@@ -91,7 +91,6 @@ class Console {
   void carriageReturn();
   void lineFeed();
 
-
   // Byte at a cell, rows 1..25, columns 1..80.
   std::uint8_t cell(int row, int column) const {
     settle();

@@ -112,8 +112,8 @@ TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
     } else if (kind == 5) {
       line = "";
     } else {
-      static const char* const kNames[] = {"A", "B.ZIP", "CC.ARJ", "DDDDDDDD.ZIP", "EEEEEEEEEE",
-                                           "F F.TXT", "G\tG.ZIP"};
+      static const char* const kNames[] = {"A",          "B.ZIP",   "CC.ARJ",  "DDDDDDDD.ZIP",
+                                           "EEEEEEEEEE", "F F.TXT", "G\tG.ZIP"};
       line = kNames[random() % std::size(kNames)];
       line += std::string(random() % 300, 'x');
     }
