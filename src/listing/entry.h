@@ -60,9 +60,9 @@ inline std::size_t trimmedLength(PackedKey::Word word, std::size_t length) {
 // memory order is the first dot.
 inline std::size_t firstDot(PackedKey::Word word) {
   static_assert('.' != 0);
-  // The marks at the low end of each byte (bit 8i for byte i, from the first), and one more
-  // that the word's top bit stands for: "no dot" then counts 8 bytes with no zero word and its
-  // branch, and the one added to the count keeps a dot's count at its byte.
+  // Shifted to the bottom of their bytes, the marks put a dot in byte i (from the first) at bit
+  // 8i. The top bit stands for a dot past the word, so that no dot counts 8 bytes without the
+  // branch that a zero word costs, and the one added keeps a dot in byte i at i.
   static_assert(PackedKey::kWordBytes == 8);
   const PackedKey::Word zero = runtime::zeroBytes(word ^ ('.' * PackedKey::kEachByte));
   const int bit = std::endian::native == std::endian::little
