@@ -8,9 +8,31 @@ bool ListingReader::readBatch() {
   }
   runtime::checkPendingSignal();
   takeBufferedEntries();
-  if (end_ == batch_.data() && !takeEntryByRules()) return false;
-  lookAtKeys();
-  return true;
+  return end_ != batch_.data() || takeEntryByRules();
+}
+
+// The entry's key, from its line that may be read up to `readableEnd`, and what it shows of
+// the keys' order, the first time a pass reads its line. The merge passes over empty keys, so
+// they are in order anywhere and repeat nothing.
+// Inlined into both loops: a call an entry would cost more than the key.
+[[gnu::always_inline]] inline void ListingReader::makeKey(Entry& entry, const char* readableEnd) {
+  const listing::EntryKey entryKey =
+      listing::entryKeyOf({entry.line, entry.length}, listing::KeyForm::Reading, readableEnd);
+  entry.keyLength = static_cast<std::uint32_t>(entryKey.length);
+  entry.packedKey = entryKey.packed;
+  if (entry.packedKey.empty()) return;
+  if (entry.lineNumber > linesLookedAt_) {
+    linesLookedAt_ = entry.lineNumber;
+    // The key is at most the one before it: out of order, or a repeat.
+    if (entry.packedKey <= lastKey_) [[unlikely]] {
+      if (entry.packedKey == lastKey_) {
+        if (seen.repeatedKeys++ == 0) seen.firstRepeatLine = entry.lineNumber;
+      } else if (seen.firstLineOutOfOrder == 0) {
+        seen.firstLineOutOfOrder = entry.lineNumber;
+      }
+    }
+  }
+  lastKey_ = entry.packedKey;
 }
 
 // Each line's entry is written whether or not the line is a continuation line, which the next
@@ -32,12 +54,7 @@ void ListingReader::takeBufferedEntries() {
   });
   linesRead_ = lines;
   const char* readableEnd = file_->bufferEnd();
-  for (Entry* entry = first; entry != first + count; ++entry) {
-    const listing::EntryKey entryKey =
-        listing::entryKeyOf({entry->line, entry->length}, listing::KeyForm::Reading, readableEnd);
-    entry->keyLength = static_cast<std::uint32_t>(entryKey.length);
-    entry->packedKey = entryKey.packed;
-  }
+  for (Entry* entry = first; entry != first + count; ++entry) makeKey(*entry, readableEnd);
   next_ = first;
   end_ = first + count;
 }
@@ -46,33 +63,14 @@ void ListingReader::takeBufferedEntries() {
 bool ListingReader::takeEntryByRules() {
   std::string_view line;
   if (!listing::readEntryLine(*file_, line, spare_, linesRead_)) return false;
+  batch_[0].line = line.data();
+  batch_[0].length = static_cast<std::uint32_t>(line.size());
+  batch_[0].lineNumber = linesRead_;
   // A line gathered into `spare_` ends there; one in the buffer may be read past its end.
-  const char* readableEnd =
-      line.data() == spare_.data() ? line.data() + line.size() : file_->bufferEnd();
-  const listing::EntryKey entryKey =
-      listing::entryKeyOf(line, listing::KeyForm::Reading, readableEnd);
-  batch_[0] = {line.data(), static_cast<std::uint32_t>(line.size()),
-               static_cast<std::uint32_t>(entryKey.length), entryKey.packed, linesRead_};
+  makeKey(batch_[0], line.data() == spare_.data() ? line.data() + line.size() : file_->bufferEnd());
   next_ = batch_.data();
   end_ = next_ + 1;
   return true;
-}
-
-// The merge passes over empty keys, so they are in order anywhere and repeat nothing.
-void ListingReader::lookAtKeys() {
-  for (const Entry* entry = next_; entry != end_; ++entry) {
-    if (entry->packedKey.empty()) continue;
-    if (entry->lineNumber > linesLookedAt_) {
-      linesLookedAt_ = entry->lineNumber;
-      // The key is at most the one before it: out of order, or a repeat.
-      if (entry->packedKey == lastKey_) {
-        if (seen.repeatedKeys++ == 0) seen.firstRepeatLine = entry->lineNumber;
-      } else if (entry->packedKey < lastKey_ && seen.firstLineOutOfOrder == 0) {
-        seen.firstLineOutOfOrder = entry->lineNumber;
-      }
-    }
-    lastKey_ = entry->packedKey;
-  }
 }
 
 }  // namespace pairlist::compare

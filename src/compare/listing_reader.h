@@ -75,7 +75,7 @@ class ListingReader {
   bool readBatch();
   void takeBufferedEntries();
   bool takeEntryByRules();
-  void lookAtKeys();
+  void makeKey(Entry& entry, const char* readableEnd);
 
   // Few enough that a batch stays in the fastest cache; the fatal-signal check comes with each.
   static constexpr std::size_t kBatchSize = 64;
