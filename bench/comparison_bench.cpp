@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
   for (const long n : pairlist::bench::benchSizes({10'000, 100'000, 1'000'000})) {
     benchmark::RegisterBenchmark("BM_NoSortPath", BM_NoSortPath)
         ->Arg(n)
-        ->Iterations(n > 1'000'000 ? 3 : 5)
+        ->Iterations(n > 1'000'000 ? 3 : 9)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }

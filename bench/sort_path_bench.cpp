@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
   for (const long n : pairlist::bench::benchSizes({2000, 100'000, 1'000'000})) {
     benchmark::RegisterBenchmark("BM_SortPath", BM_SortPath)
         ->Arg(n)
-        ->Iterations(n > 1'000'000 ? 3 : 5)
+        ->Iterations(n > 1'000'000 ? 3 : 9)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
