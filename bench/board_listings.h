@@ -94,8 +94,9 @@ inline ListingPair boardListings(long entries, Order order, const char* lineEnd 
   arrange(yours);
   arrange(theirs);
   ListingPair pair;
-  for (const std::size_t i : yours)
+  for (const std::size_t i : yours) {
     pair.yours += detail::entryLines(keys[i], random, "own", lineEnd);
+  }
   for (const std::size_t i : theirs) {
     pair.theirs += detail::entryLines(keys[i], random, "bbs", lineEnd);
   }

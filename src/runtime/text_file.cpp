@@ -134,9 +134,8 @@ bool TextFile::atEnd() {
 // The buffer's low bytes in one pass, 64 bytes' bits at a time. Their places are written two
 // at a time whatever the count, a place for a bit that is not there being overwritten by the
 // next one, so that a block's count, which the lines make random, costs no branch as long as
-// it is at most two (as it is in lines of 32 bytes or more). The
-// last blocks may reach past the data into bytes of an earlier read: their places, the last
-// ones, are dropped.
+// it is at most two (as it is in lines of 32 bytes or more). The last blocks may reach past the
+// data into bytes of an earlier read: their places, the last ones, are dropped.
 void TextFile::indexLowBytes() {
   const char* buffer = buffer_.data();
   std::uint16_t* out = lowBytes_.get();
