@@ -47,9 +47,11 @@ void ListingReader::takeBufferedEntries() {
     first[count].line = line.data();
     first[count].length = static_cast<std::uint32_t>(line.size());
     first[count].lineNumber = ++lines;
-    // The line lies in the buffer with its line end after it, so its first byte may be read.
-    const bool continues = (line.size() != 0) & (line.data()[0] == ' ');
-    count += !continues;
+    // The line lies in the buffer with its line end after it, so its first byte may be read;
+    // the two tests are combined as numbers, not with a branch.
+    const std::size_t continues =
+        std::size_t{line.size() != 0} & std::size_t{line.data()[0] == ' '};
+    count += 1 - continues;
     return count != kBatchSize;
   });
   linesRead_ = lines;
