@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/text_file.h"
+#include "files/text_file.h"
 #include "support/child_process.h"
 
 namespace pairlist::bench {
@@ -205,7 +205,7 @@ class Launcher {
 class RequestFloor {
  public:
   void readWhole(const std::string& path) {
-    static std::vector<char> buffer(runtime::kDiskReadSize);
+    static std::vector<char> buffer(files::kDiskReadSize);
     const int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0) std::abort();
     while (::read(fd, buffer.data(), buffer.size()) > 0) {
@@ -213,7 +213,7 @@ class RequestFloor {
     ::close(fd);
   }
   void write(const std::string& path, const std::string& bytes) {
-    constexpr std::size_t kRequest = runtime::kDiskWriteSize;
+    constexpr std::size_t kRequest = files::kDiskWriteSize;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) std::abort();
     for (std::size_t at = 0; at < bytes.size(); at += kRequest) {

@@ -23,13 +23,13 @@
 #include <thread>
 
 #include "platform/terminal_display.h"
-#include "runtime/console.h"
+#include "screen/console.h"
 
 namespace {
 
 using pairlist::platform::TerminalDisplay;
-using pairlist::runtime::Console;
-using pairlist::runtime::ItemEnd;
+using pairlist::screen::Console;
+using pairlist::screen::ItemEnd;
 using Clock = std::chrono::steady_clock;
 
 // The repaint rate the display promises while the program works: about 60 frames a second

@@ -11,7 +11,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "listing/entry.h"
 #include "listing/entry_list.h"
-#include "runtime/text.h"
+#include "text/text.h"
 
 namespace pairlist::fuzz {
 namespace {
@@ -68,7 +68,7 @@ int entryKeys(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(list.key(a) == loadingKeys[a]);
     for (std::size_t b = 0; b < loadingKeys.size() && b < 16; ++b) {
       FUZZ_CHECK(listing::EntryList::slotLess(list.slotAt(a), list.slotAt(b)) ==
-                 runtime::textLess(loadingKeys[a], loadingKeys[b]));
+                 text::textLess(loadingKeys[a], loadingKeys[b]));
     }
   }
   return 0;

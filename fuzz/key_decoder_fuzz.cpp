@@ -12,7 +12,7 @@ namespace pairlist::fuzz {
 namespace {
 
 using platform::ByteSource;
-using runtime::KeyCode;
+using screen::KeyCode;
 
 // The first byte chooses the modes (bit 0 pipe, bit 1 UTF-8); after it, FFh followed by a byte
 // is a pause (0), an interruption (1) or an FFh byte (anything else).
@@ -51,10 +51,10 @@ int keyDecoder(const std::uint8_t* data, std::size_t size) {
   for (std::size_t keys = 0;; ++keys) {
     // Every key reads at least one unit of input, so there are never more keys than units.
     FUZZ_CHECK(keys <= size + 1);
-    const runtime::Key key = decoder.nextKey();
+    const screen::Key key = decoder.nextKey();
     FUZZ_CHECK(key.code >= KeyCode::Char && key.code <= KeyCode::Ignored);
     if (key.code == KeyCode::Char) {
-      FUZZ_CHECK(runtime::keyForByte(key.byte).code == KeyCode::Char);
+      FUZZ_CHECK(screen::keyForByte(key.byte).code == KeyCode::Char);
     }
     if (bytes.ended() && key.code == KeyCode::Break) break;
   }

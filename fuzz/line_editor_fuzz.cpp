@@ -5,22 +5,22 @@
 #include <cstdint>
 #include <string_view>
 
+#include "errors/error.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
-#include "runtime/console.h"
-#include "runtime/error.h"
-#include "runtime/keys.h"
-#include "runtime/line_editor.h"
+#include "screen/console.h"
+#include "screen/keys.h"
+#include "screen/line_editor.h"
 
 namespace pairlist::fuzz {
 namespace {
 
-using runtime::Key;
-using runtime::KeyCode;
+using screen::Key;
+using screen::KeyCode;
 
 // Bytes F0h-FFh are the named keys of the terminal's sequences; every other byte is the key a
 // single byte stands for. The end of the bytes is Break, as the end of piped keys is.
-class FuzzKeys : public runtime::KeySource {
+class FuzzKeys : public screen::KeySource {
  public:
   FuzzKeys(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   Key nextKey() override {
@@ -32,7 +32,7 @@ class FuzzKeys : public runtime::KeySource {
         KeyCode::End,   KeyCode::Escape,    KeyCode::CtrlEnd,   KeyCode::Insert,
         KeyCode::Tab,   KeyCode::Interrupt, KeyCode::Bell,      KeyCode::Ignored};
     if (byte >= 0xF0) return {kNamed[byte - 0xF0]};
-    return runtime::keyForByte(byte);
+    return screen::keyForByte(byte);
   }
   void discardTypeAhead() override { position_ = size_; }
 
@@ -42,9 +42,9 @@ class FuzzKeys : public runtime::KeySource {
   std::size_t position_ = 0;
 };
 
-void checkCursor(const runtime::Console& console) {
-  FUZZ_CHECK(console.row() >= 1 && console.row() <= runtime::kScreenHeight);
-  FUZZ_CHECK(console.column() >= 1 && console.column() <= runtime::kScreenWidth + 1);
+void checkCursor(const screen::Console& console) {
+  FUZZ_CHECK(console.row() >= 1 && console.row() <= screen::kScreenHeight);
+  FUZZ_CHECK(console.column() >= 1 && console.column() <= screen::kScreenWidth + 1);
 }
 
 }  // namespace
@@ -54,23 +54,23 @@ int lineEditor(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   static constexpr std::string_view kPrompts[] = {
       "", "       Enter YOUR directory file:", "    Sort files first? (Y or N)"};
-  runtime::Console console;
-  console.moveCursor(1 + data[0] % runtime::kScreenHeight, 1 + data[1] % runtime::kScreenWidth);
+  screen::Console console;
+  console.moveCursor(1 + data[0] % screen::kScreenHeight, 1 + data[1] % screen::kScreenWidth);
   const std::string_view prompt = kPrompts[data[2] % 3];
   const bool withMarker = (data[2] & 0x80) != 0;
   FuzzKeys keys(data + 3, size - 3);
   for (int lines = 0;; ++lines) {
     FUZZ_CHECK(static_cast<std::size_t>(lines) <= size);
     try {
-      const runtime::Text line = runtime::promptLine(console, keys, prompt, withMarker);
-      FUZZ_CHECK(line.size() <= runtime::kMaxLineLength);
-    } catch (const runtime::RunTimeError& error) {
-      FUZZ_CHECK(error.condition == runtime::Condition::Break);
+      const text::Text line = screen::promptLine(console, keys, prompt, withMarker);
+      FUZZ_CHECK(line.size() <= screen::kMaxLineLength);
+    } catch (const errors::RunTimeError& error) {
+      FUZZ_CHECK(error.condition == errors::Condition::Break);
       checkCursor(console);
       return 0;
     }
     checkCursor(console);
-    FUZZ_CHECK(console.cursorShape() == runtime::CursorShape::Hidden);
+    FUZZ_CHECK(console.cursorShape() == screen::CursorShape::Hidden);
   }
 }
 

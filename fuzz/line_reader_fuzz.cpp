@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "errors/error.h"
+#include "files/text_file.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
-#include "runtime/error.h"
-#include "runtime/text_file.h"
 #include "support/memory_file_system.h"
 
 namespace pairlist::fuzz {
@@ -25,7 +25,7 @@ constexpr char kCtrlZ = 0x1A;
 // lines, it ends one as a CR does, and a CR takes the LF right after it along in every kind of
 // file. Lines, or nothing for a line too long for a text.
 std::vector<std::optional<std::string>> referenceLines(std::string_view bytes,
-                                                       runtime::TextFileKind kind) {
+                                                       files::TextFileKind kind) {
   if (!kind.isDevice) bytes = bytes.substr(0, bytes.find(kCtrlZ));
   std::vector<std::optional<std::string>> lines;
   std::size_t at = 0;
@@ -44,7 +44,7 @@ std::vector<std::optional<std::string>> referenceLines(std::string_view bytes,
         break;
       }
       if (c == '\n' && kind.lineFeedEndsLine) break;
-      if (line.size() == runtime::kMaxTextLength) {
+      if (line.size() == text::kMaxTextLength) {
         tooLong = true;
         break;
       }
@@ -66,22 +66,22 @@ std::vector<std::optional<std::string>> referenceLines(std::string_view bytes,
 // lines), the next four bytes the sizes of the reads in turn.
 int lineReader(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
-  const runtime::TextFileKind kind{.isDevice = (data[0] & 1) != 0,
-                                   .openedByDeviceWord = (data[0] & 2) != 0,
-                                   .lineFeedEndsLine = (data[0] & 4) != 0};
+  const files::TextFileKind kind{.isDevice = (data[0] & 1) != 0,
+                                 .openedByDeviceWord = (data[0] & 2) != 0,
+                                 .lineFeedEndsLine = (data[0] & 4) != 0};
   const std::vector<std::size_t> chunks = {data[1], data[2], data[3], data[4]};
   const std::string_view bytes(reinterpret_cast<const char*>(data + 5), size - 5);
   test::MemoryFileSystem fs;
   fs.setReadSizes(chunks);
-  runtime::TextFile file(fs, fs.add(bytes), runtime::FileMode::Input, kind);
+  files::TextFile file(fs, fs.add(bytes), files::FileMode::Input, kind);
 
   std::vector<std::optional<std::string>> lines;
-  runtime::Text line;
+  text::Text line;
   while (!file.atEnd()) {
     try {
       file.readLine(line);
-    } catch (const runtime::RunTimeError& error) {
-      FUZZ_CHECK(error.number == runtime::ErrorNumber::OutOfStringSpace);
+    } catch (const errors::RunTimeError& error) {
+      FUZZ_CHECK(error.number == errors::ErrorNumber::OutOfStringSpace);
       lines.push_back(std::nullopt);
       break;
     }

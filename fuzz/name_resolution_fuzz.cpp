@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "errors/error.h"
+#include "files/name_resolution.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
-#include "runtime/error.h"
-#include "runtime/name_resolution.h"
 #include "support/memory_file_system.h"
 
 namespace pairlist::fuzz {
@@ -54,20 +54,20 @@ test::MemoryFileSystem& tree() {
 int nameResolution(const std::uint8_t* data, std::size_t size) {
   const std::string_view typed(reinterpret_cast<const char*>(data), size);
   test::MemoryFileSystem& fs = tree();
-  runtime::ResolvedName name;
+  files::ResolvedName name;
   try {
-    name = runtime::resolveName(typed, fs, runtime::Op::OpenForInput);
-  } catch (const runtime::RunTimeError& error) {
-    FUZZ_CHECK(error.condition == runtime::Condition::Numbered);
-    using runtime::ErrorNumber;
+    name = files::resolveName(typed, fs, errors::Op::OpenForInput);
+  } catch (const errors::RunTimeError& error) {
+    FUZZ_CHECK(error.condition == errors::Condition::Numbered);
+    using errors::ErrorNumber;
     FUZZ_CHECK(error.number == ErrorNumber::BadFileNameOrNumber ||
                error.number == ErrorNumber::BadFileName ||
                error.number == ErrorNumber::DeviceUnavailable ||
                error.number == ErrorNumber::PathNotFound);
-    FUZZ_CHECK(error.op == runtime::Op::OpenForInput);
+    FUZZ_CHECK(error.op == errors::Op::OpenForInput);
     return 0;
   }
-  if (name.device != runtime::DeviceWord::None) {
+  if (name.device != files::DeviceWord::None) {
     // A device word, whatever follows its colon (a port's settings).
     FUZZ_CHECK(typed.size() >= 5 && typed[4] == ':');
     return 0;
@@ -78,7 +78,7 @@ int nameResolution(const std::uint8_t* data, std::size_t size) {
   const std::string_view path = std::string_view(name.fullPath).substr(3);
   FUZZ_CHECK(std::none_of(path.begin(), path.end(), isForbidden));
   FUZZ_CHECK(std::none_of(path.begin(), path.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
-  for (const runtime::PathComponent& part : name.components) {
+  for (const files::PathComponent& part : name.components) {
     FUZZ_CHECK(isEightDotThree(part.resolved));
   }
   if (name.exists) {

@@ -10,8 +10,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
-#include "runtime/number_format.h"
-#include "runtime/text.h"
+#include "screen/number_format.h"
+#include "text/text.h"
 
 namespace pairlist::fuzz {
 namespace {
@@ -35,15 +35,15 @@ double readBack(const std::string& form) {
 // Four bytes are the value; the fifth and sixth the digits before and after the point.
 int numberFormat(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;
-  runtime::Real value;
+  text::Real value;
   std::memcpy(&value, data, sizeof value);
   if (!std::isfinite(value)) {
-    runtime::formatNumber(value);
+    screen::formatNumber(value);
     return 0;
   }
   const double exact = value;
 
-  const std::string plain = runtime::formatNumber(value);
+  const std::string plain = screen::formatNumber(value);
   FUZZ_CHECK(plain[0] == (value < 0 ? '-' : ' '));
   const double shown = readBack(plain);
   FUZZ_CHECK(std::fabs(shown - exact) <= 5e-7 * std::fabs(exact));
@@ -54,7 +54,7 @@ int numberFormat(const std::uint8_t* data, std::size_t size) {
   if (before + decimals == 0) return 0;
   std::string picture(static_cast<std::size_t>(before), '#');
   if (point) picture += '.' + std::string(static_cast<std::size_t>(decimals), '#');
-  const std::string form = runtime::formatPicture(picture, value);
+  const std::string form = screen::formatPicture(picture, value);
   if (form[0] != '%') FUZZ_CHECK(form.size() == picture.size());
   if (point) FUZZ_CHECK(form.size() - form.find('.') - 1 == static_cast<std::size_t>(decimals));
   const double rounded = readBack(form);

@@ -11,13 +11,13 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
 #include "platform/key_decoder.h"
-#include "runtime/code_page.h"
+#include "text/code_page.h"
 
 namespace pairlist::fuzz {
 namespace {
 
-using runtime::Key;
-using runtime::KeyCode;
+using screen::Key;
+using screen::KeyCode;
 
 // The bytes one at a time, with no pause between them, then the end of the input.
 class AllBytes : public platform::ByteSource {
@@ -43,7 +43,7 @@ class AllBytes : public platform::ByteSource {
 std::vector<Key> keysOf(std::string_view cp437) {
   std::vector<Key> keys;
   for (const char c : cp437) {
-    const Key key = runtime::keyForByte(static_cast<std::uint8_t>(c));
+    const Key key = screen::keyForByte(static_cast<std::uint8_t>(c));
     if (key.code != KeyCode::Ignored) keys.push_back(key);
   }
   return keys;
@@ -54,24 +54,24 @@ std::vector<Key> keysOf(std::string_view cp437) {
 int utf8Decoding(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  const std::string dropping = runtime::cp437FromUtf8Dropping(input);
+  const std::string dropping = text::cp437FromUtf8Dropping(input);
   FUZZ_CHECK(dropping.size() <= input.size());
   for (const char c : dropping) {
     const auto byte = static_cast<std::uint8_t>(c);
-    const std::string_view glyph = byte < 0x80 ? std::string_view(&c, 1) : runtime::glyphUtf8(byte);
+    const std::string_view glyph = byte < 0x80 ? std::string_view(&c, 1) : text::glyphUtf8(byte);
     FUZZ_CHECK(input.find(glyph) != std::string_view::npos);
   }
 
   // Valid text that CP437 can hold: both forms give it, and its UTF-8 is the input again.
-  const std::optional<std::string> strict = runtime::cp437FromUtf8(input);
+  const std::optional<std::string> strict = text::cp437FromUtf8(input);
   if (strict) {
     FUZZ_CHECK(*strict == dropping);
-    FUZZ_CHECK(runtime::utf8FromCp437(*strict) == input);
+    FUZZ_CHECK(text::utf8FromCp437(*strict) == input);
   }
 
   // Any bytes as CP437 text come back from their UTF-8.
-  const std::string utf8 = runtime::utf8FromCp437(input);
-  FUZZ_CHECK(runtime::cp437FromUtf8(utf8) == std::optional<std::string>(input));
+  const std::string utf8 = text::utf8FromCp437(input);
+  FUZZ_CHECK(text::cp437FromUtf8(utf8) == std::optional<std::string>(input));
 
   // The key decoder types what the string form gives, once no Esc begins a sequence.
   std::string keyInput(input);
@@ -86,7 +86,7 @@ int utf8Decoding(const std::uint8_t* data, std::size_t size) {
     if (key.code == KeyCode::Break && bytes.ended()) break;
     if (key.code != KeyCode::Ignored) typed.push_back(key);
   }
-  FUZZ_CHECK(typed == keysOf(runtime::cp437FromUtf8Dropping(keyInput)));
+  FUZZ_CHECK(typed == keysOf(text::cp437FromUtf8Dropping(keyInput)));
   return 0;
 }
 

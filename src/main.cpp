@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "errors/error.h"
+#include "errors/message_table.h"
 #include "flow/answer_keys.h"
 #include "flow/arguments.h"
 #include "flow/program.h"
@@ -22,11 +24,9 @@
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keys.h"
-#include "runtime/code_page.h"
-#include "runtime/console.h"
-#include "runtime/error.h"
-#include "runtime/error_report.h"
-#include "runtime/message_table.h"
+#include "screen/console.h"
+#include "services/error_report.h"
+#include "text/code_page.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ using namespace pairlist;
 // standard output, and a hint on standard error that says what is needed.
 int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
   out.write("\r\n");
-  out.write(runtime::kInitFailure);
+  out.write(errors::kInitFailure);
   out.write("\r\n");
   std::fprintf(stderr,
                "pairlist: %s; it needs a terminal of at least %d columns and %d rows that can "
@@ -82,12 +82,12 @@ int run(const flow::CommandLine& commandLine) {
   }
   std::vector<std::string> answers = commandLine.answers;
   if (utf8) {
-    for (std::string& answer : answers) answer = runtime::cp437FromUtf8Dropping(answer);
+    for (std::string& answer : answers) answer = text::cp437FromUtf8Dropping(answer);
   }
   flow::AnswerKeys answerKeys(answers, *keys);
   platform::PosixFileSystem fileSystem;
   platform::SystemClock clock;
-  runtime::Runtime rt(answerKeys, fileSystem, clock, out);
+  services::RunServices rt(answerKeys, fileSystem, clock, out);
   rt.files.setOptions({.lineFeedEndsLine = commandLine.lineFeedEndsLine,
                        .longNames = commandLine.longNames,
                        .utf8Names = utf8});
@@ -110,11 +110,11 @@ int run(const flow::CommandLine& commandLine) {
 
   if (display) display->finish(rt.console);
   // After a hang-up nobody is left at the terminal to be told how to put it right.
-  if (terminal) terminal->restore(status == runtime::exitStatusForSignal(SIGHUP));
+  if (terminal) terminal->restore(status == errors::exitStatusForSignal(SIGHUP));
   // Below the final screen, once the terminal is the shell's again.
   // Names in them are code page 437 bytes; a UTF-8 terminal shows them as their characters.
   for (const std::string& line : rt.standardErrorLines) {
-    std::fprintf(stderr, "%s\n", utf8 ? runtime::utf8FromCp437(line).c_str() : line.c_str());
+    std::fprintf(stderr, "%s\n", utf8 ? text::utf8FromCp437(line).c_str() : line.c_str());
   }
   return status;
 }

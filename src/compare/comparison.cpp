@@ -9,20 +9,20 @@
 #include "compare/listing_reader.h"
 #include "compare/passes.h"
 #include "listing/packed_key.h"
-#include "runtime/byte_scan.h"
+#include "text/byte_scan.h"
 
 namespace pairlist::compare {
 
 namespace {
 
 using listing::PackedKey;
-using runtime::ItemEnd;
-using runtime::Order;
+using screen::ItemEnd;
+using text::Order;
 
 constexpr int kPairRow = 21;
 constexpr int kPairColumn = 2;
 // Where the next print zone after a key of at most kKeyLength bytes from column 2 begins.
-constexpr int kSecondKeyColumn = runtime::nextZoneColumn(kPairColumn + int{listing::kKeyLength});
+constexpr int kSecondKeyColumn = screen::nextZoneColumn(kPairColumn + int{listing::kKeyLength});
 
 // The row that collects the completion messages.
 constexpr int kMessagesRow = 23;
@@ -35,7 +35,7 @@ static_assert(kPairBlanks.size() == 61);
 // key's column, so the keys printed one by one (NextZone) put it there too.
 static_assert(kSecondKeyColumn + int{listing::kKeyLength} <=
                   kPairColumn + int{kPairBlanks.size()} &&
-              kSecondKeyColumn + runtime::kZoneWidth <= runtime::kScreenWidth + 1);
+              kSecondKeyColumn + screen::kZoneWidth <= screen::kScreenWidth + 1);
 
 // How a pass's merge stopped: which listing ended, and whether the other one's current entry
 // is still unmatched (it is unless none was read yet or it was just matched by an equal key).
@@ -50,7 +50,7 @@ struct MergeEnd {
 // the line end after the second key does.
 class PairRow {
  public:
-  explicit PairRow(runtime::Console& console) : console_(console) {}
+  explicit PairRow(screen::Console& console) : console_(console) {}
 
   // The second key empty for none. False, with nothing shown, for a key with a byte that acts
   // when printed (a bell, a tab, a cursor move). While nobody looks at the screen, a new pair is
@@ -75,17 +75,17 @@ class PairRow {
     }
   };
 
-  // runtime::isPlainText of the key as shown, on its word: a key holds no NUL, so its bytes
+  // screen::isPlainText of the key as shown, on its word: a key holds no NUL, so its bytes
   // below 20h that are not zero are exactly its control bytes, and the padding shows as blanks.
   static bool plain(PackedKey key) {
     const PackedKey::Word word = key.word();
-    return (runtime::bytesBelow(word, ' ') & ~runtime::zeroBytes(word)) == 0;
+    return (text::bytesBelow(word, ' ') & ~text::zeroBytes(word)) == 0;
   }
 
-  runtime::Console& console_;
+  screen::Console& console_;
 };
 
-void printNotices(runtime::Console& console) {
+void printNotices(screen::Console& console) {
   console.printText("", ItemEnd::LineEnd);
   for (const PassRow& pass : kPasses) {
     std::string notice = "Output file for ";
@@ -98,7 +98,7 @@ void printNotices(runtime::Console& console) {
 
 class Comparison {
  public:
-  Comparison(runtime::Runtime& rt, const runtime::Text& yourName, const runtime::Text& bbsName)
+  Comparison(services::RunServices& rt, const text::Text& yourName, const text::Text& bbsName)
       : rt_(rt),
         yourName_(yourName),
         bbsName_(bbsName),
@@ -113,7 +113,7 @@ class Comparison {
     constexpr const PassRow& pass = kPasses[kPass];
     openFiles(pass);
     if constexpr (kPass == 0) printNotices(rt_.console);
-    runtime::TextFile& result = rt_.files.openFile(pass.result.number);
+    files::TextFile& result = rt_.files.openFile(pass.result.number);
     const MergeEnd end = merge<kPass>(result);
     if constexpr (pass.drains) {
       if (end.ended != *pass.drains) {
@@ -154,7 +154,7 @@ class Comparison {
   // first, so a drain never begins on an entry with the empty key that the other listing also
   // ends with. After an equal pair your listing is read first.
   template <std::size_t kPass>
-  MergeEnd merge(runtime::TextFile& result) {
+  MergeEnd merge(files::TextFile& result) {
     constexpr const PassRow& pass = kPasses[kPass];
     constexpr Side skippedFirst = pass.drains.value_or(Side::Yours);
     constexpr Side skippedNext = listing::otherSide(skippedFirst);
@@ -203,7 +203,7 @@ class Comparison {
   }
 
   // Writes the rest of one listing without looking at keys and without touching the screen.
-  void drain(ListingReader& reader, runtime::TextFile& result, bool writeCurrent) {
+  void drain(ListingReader& reader, files::TextFile& result, bool writeCurrent) {
     if (writeCurrent) result.writeLine(reader.fullLine());
     while (reader.readNextEntry()) result.writeLine(reader.fullLine());
   }
@@ -228,9 +228,9 @@ class Comparison {
     rt_.console.printText(reader.key(), ItemEnd::LineEnd);
   }
 
-  runtime::Runtime& rt_;
-  const runtime::Text& yourName_;
-  const runtime::Text& bbsName_;
+  services::RunServices& rt_;
+  const text::Text& yourName_;
+  const text::Text& bbsName_;
   ListingReader yours_;
   ListingReader bbs_;
   PairRow pairRow_;
@@ -238,8 +238,8 @@ class Comparison {
 
 }  // namespace
 
-ListingKeys runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
-                          const runtime::Text& bbsName) {
+ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
+                          const text::Text& bbsName) {
   Comparison comparison(rt, yourName, bbsName);
   [&]<std::size_t... kPass>(std::index_sequence<kPass...>) { (comparison.runPass<kPass>(), ...); }
   (std::make_index_sequence<kPasses.size()>());

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/runtime.h"
+#include "services/run_services.h"
 
 namespace pairlist::compare {
 
@@ -26,7 +26,7 @@ struct ListingKeys {
 };
 
 // Runs the three passes and prints the closing lines; every file it opened is closed again.
-ListingKeys runComparison(runtime::Runtime& rt, const runtime::Text& yourName,
-                          const runtime::Text& bbsName);
+ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
+                          const text::Text& bbsName);
 
 }  // namespace pairlist::compare

@@ -6,7 +6,7 @@ bool ListingReader::readBatch() {
   if (file_ == nullptr) [[unlikely]] {
     file_ = &files_.openFile(fileNumber);
   }
-  runtime::checkPendingSignal();
+  errors::checkPendingSignal();
   takeBufferedEntries();
   return end_ != batch_.data() || takeEntryByRules();
 }

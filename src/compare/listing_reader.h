@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "compare/comparison.h"
+#include "files/file_table.h"
+#include "files/text_file.h"
 #include "listing/entry.h"
 #include "listing/file_roles.h"
 #include "listing/packed_key.h"
-#include "runtime/file_table.h"
-#include "runtime/text.h"
-#include "runtime/text_file.h"
+#include "text/text.h"
 
 namespace pairlist::compare {
 
@@ -21,7 +21,7 @@ using listing::Side;
 
 class ListingReader {
  public:
-  ListingReader(Side readerSide, runtime::FileTable& fileTable)
+  ListingReader(Side readerSide, files::FileTable& fileTable)
       : side(readerSide), fileNumber(listing::listingOf(readerSide).number), files_(fileTable) {}
 
   // True: the next entry is current. False: the listing holds no further entry; the pass then
@@ -54,7 +54,7 @@ class ListingReader {
   std::uint64_t lineNumber() const { return current_->lineNumber; }
 
   const Side side;
-  const runtime::FileNumber fileNumber;
+  const files::FileNumber fileNumber;
   // The keys' order and repeats, each line looked at the first time a pass reads it: the
   // passes together read each listing whole at least once, so this sees every entry once.
   KeysSeen seen;
@@ -86,14 +86,14 @@ class ListingReader {
   // The lines read from the listing in this pass, continuation lines included.
   std::uint64_t linesRead_ = 0;
   // The lines that do not lie whole in the file's buffer; its capacity serves the next ones.
-  runtime::Text spare_;
+  text::Text spare_;
   // The last key that was not empty, in this pass, and the last line whose key was looked at
   // in any pass.
   PackedKey lastKey_;
   std::uint64_t linesLookedAt_ = 0;
-  runtime::FileTable& files_;
+  files::FileTable& files_;
   // The listing's open file in this pass, held so that no line looks it up.
-  runtime::TextFile* file_ = nullptr;
+  files::TextFile* file_ = nullptr;
 };
 
 }  // namespace pairlist::compare

@@ -7,15 +7,15 @@
 #include <optional>
 #include <string_view>
 
+#include "files/file_table.h"
 #include "listing/file_roles.h"
-#include "runtime/file_table.h"
 
 namespace pairlist::compare {
 
 using listing::Side;
 
 struct ResultFile {
-  runtime::FileNumber number;
+  files::FileNumber number;
   std::string_view name;
 };
 

@@ -1,23 +1,23 @@
 #include "flow/answer_keys.h"
 
-#include "runtime/error.h"
+#include "errors/error.h"
 
 namespace pairlist::flow {
 
-AnswerKeys::AnswerKeys(const std::vector<std::string>& answers, runtime::KeySource& keyboard)
+AnswerKeys::AnswerKeys(const std::vector<std::string>& answers, screen::KeySource& keyboard)
     : keyboard_(keyboard) {
   for (const std::string& answer : answers) {
     for (const char byte : answer)
-      pending_.push_back(runtime::keyForByte(static_cast<std::uint8_t>(byte)));
-    pending_.push_back({runtime::KeyCode::Enter});
+      pending_.push_back(screen::keyForByte(static_cast<std::uint8_t>(byte)));
+    pending_.push_back({screen::KeyCode::Enter});
   }
 }
 
-runtime::Key AnswerKeys::nextKey() {
+screen::Key AnswerKeys::nextKey() {
   if (pending_.empty()) return keyboard_.nextKey();
   // A fatal signal ends the run at the next key here just as at the keyboard's.
-  runtime::checkPendingSignal();
-  const runtime::Key key = pending_.front();
+  errors::checkPendingSignal();
+  const screen::Key key = pending_.front();
   pending_.pop_front();
   return key;
 }

@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "runtime/keys.h"
+#include "screen/keys.h"
 
 namespace pairlist::flow {
 
-class AnswerKeys : public runtime::KeySource {
+class AnswerKeys : public screen::KeySource {
  public:
-  AnswerKeys(const std::vector<std::string>& answers, runtime::KeySource& keyboard);
+  AnswerKeys(const std::vector<std::string>& answers, screen::KeySource& keyboard);
 
-  runtime::Key nextKey() override;
+  screen::Key nextKey() override;
   // The answers not typed yet are type-ahead too: a Break or the error report's key wait drops
   // them along with the keyboard's.
   void discardTypeAhead() override;
 
  private:
-  std::deque<runtime::Key> pending_;
-  runtime::KeySource& keyboard_;
+  std::deque<screen::Key> pending_;
+  screen::KeySource& keyboard_;
 };
 
 }  // namespace pairlist::flow

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "compare/passes.h"
-#include "runtime/error_report.h"
-#include "runtime/name_resolution.h"
+#include "files/name_resolution.h"
+#include "services/error_report.h"
 
 namespace pairlist::flow {
 
@@ -18,8 +18,8 @@ constexpr std::string_view kLineFeedWarning =
     "convert it to CR LF line ends (unix2dos, or sed 's/$/\\r/')";
 
 // The listing as standard error names it: the name as typed, and standard input by what it is.
-std::string subjectFor(const runtime::Text& name) {
-  if (runtime::deviceWordOf(name) == runtime::DeviceWord::Kybd) return "KYBD: (standard input)";
+std::string subjectFor(const text::Text& name) {
+  if (files::deviceWordOf(name) == files::DeviceWord::Kybd) return "KYBD: (standard input)";
   return name;
 }
 
@@ -35,25 +35,26 @@ std::string repeatWarning(const compare::KeysSeen& seen, Side side, bool readAsT
   return text;
 }
 
-void noteFor(runtime::Runtime& rt, const runtime::Text& name, Side side,
+void noteFor(services::RunServices& rt, const text::Text& name, Side side,
              const compare::KeysSeen& seen, bool readAsTyped) {
   const std::string subject = subjectFor(name);
-  if (rt.files.sawDataLineFeeds(name)) runtime::noteForStandardError(rt, subject, kLineFeedWarning);
+  if (rt.files.sawDataLineFeeds(name))
+    services::noteForStandardError(rt, subject, kLineFeedWarning);
   if (readAsTyped && seen.firstLineOutOfOrder != 0) {
-    runtime::noteForStandardError(
+    services::noteForStandardError(
         rt, subject,
         "keys out of order from line " + std::to_string(seen.firstLineOutOfOrder) +
             "; the comparison needs ascending keys: run again and answer Y to sort first");
   }
   if (seen.repeatedKeys != 0) {
-    runtime::noteForStandardError(rt, subject, repeatWarning(seen, side, readAsTyped));
+    services::noteForStandardError(rt, subject, repeatWarning(seen, side, readAsTyped));
   }
 }
 
 }  // namespace
 
-void noteListingWarnings(runtime::Runtime& rt, const runtime::Text& yourName,
-                         const runtime::Text& bbsName, const compare::ListingKeys& keys,
+void noteListingWarnings(services::RunServices& rt, const text::Text& yourName,
+                         const text::Text& bbsName, const compare::ListingKeys& keys,
                          bool readAsTyped) {
   noteFor(rt, yourName, Side::Yours, keys.yours, readAsTyped);
   // One file given for both sides is warned about once.

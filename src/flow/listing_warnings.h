@@ -3,7 +3,7 @@
 #pragma once
 
 #include "compare/comparison.h"
-#include "runtime/runtime.h"
+#include "services/run_services.h"
 
 namespace pairlist::flow {
 
@@ -12,8 +12,8 @@ namespace pairlist::flow {
 // When the comparison read the listings as typed (`readAsTyped`), also for each whose keys do
 // not ascend and with the line of the first repeat; after a sort it read the copies, whose
 // lines are not the listing's. A listing typed twice is warned about once.
-void noteListingWarnings(runtime::Runtime& rt, const runtime::Text& yourName,
-                         const runtime::Text& bbsName, const compare::ListingKeys& keys,
+void noteListingWarnings(services::RunServices& rt, const text::Text& yourName,
+                         const text::Text& bbsName, const compare::ListingKeys& keys,
                          bool readAsTyped);
 
 }  // namespace pairlist::flow

@@ -8,14 +8,14 @@
 #include "flow/start_screen.h"
 #include "listing/sort_path.h"
 #include "listing/sorted_copy.h"
-#include "runtime/error_report.h"
-#include "runtime/line_editor.h"
-#include "runtime/screen_rows.h"
+#include "screen/line_editor.h"
+#include "screen/screen_rows.h"
+#include "services/error_report.h"
 
 namespace pairlist::flow {
 
-using runtime::ItemEnd;
-using runtime::Text;
+using screen::ItemEnd;
+using text::Text;
 
 namespace {
 
@@ -24,16 +24,16 @@ constexpr int kSortQuestionColumn = 5;
 
 }  // namespace
 
-bool askSortFirst(runtime::Runtime& rt) {
+bool askSortFirst(services::RunServices& rt) {
   for (;;) {
-    rt.console.moveCursor(runtime::kSortQuestionRow, kSortQuestionColumn);
-    const Text answer = runtime::promptLine(rt.console, rt.keys, kSortQuestion, false);
+    rt.console.moveCursor(screen::kSortQuestionRow, kSortQuestionColumn);
+    const Text answer = screen::promptLine(rt.console, rt.keys, kSortQuestion, false);
     if (answer == "N" || answer == "n") return false;
     if (answer == "Y" || answer == "y") return true;
   }
 }
 
-void runAfterAnswers(runtime::Runtime& rt, Text yourName, Text bbsName, bool sortFirst,
+void runAfterAnswers(services::RunServices& rt, Text yourName, Text bbsName, bool sortFirst,
                      const SessionOptions& options) {
   const Text typedYours = yourName;
   const Text typedBbs = bbsName;
@@ -44,33 +44,33 @@ void runAfterAnswers(runtime::Runtime& rt, Text yourName, Text bbsName, bool sor
     listing::useSortedCopies(yourName, bbsName);
   }
   const compare::ListingKeys keys = compare::runComparison(rt, yourName, bbsName);
-  runtime::endProgram(rt);
+  services::endProgram(rt);
   // The sorted copies are in order by making, and their repeats are the listings'; the order
   // of the listings as typed is only known when the comparison read them.
   noteListingWarnings(rt, typedYours, typedBbs, keys, !sortFirst);
 }
 
-void runSession(runtime::Runtime& rt, const SessionOptions& options) {
-  runtime::Console& console = rt.console;
+void runSession(services::RunServices& rt, const SessionOptions& options) {
+  screen::Console& console = rt.console;
   showStartScreen(console);
 
-  const Text yourName = runtime::promptLine(console, rt.keys, kYourPrompt, true);
-  const Text bbsName = runtime::promptLine(console, rt.keys, kBbsPrompt, true);
+  const Text yourName = screen::promptLine(console, rt.keys, kYourPrompt, true);
+  const Text bbsName = screen::promptLine(console, rt.keys, kBbsPrompt, true);
   console.printText("", ItemEnd::LineEnd);
   console.printText("", ItemEnd::LineEnd);
 
   runAfterAnswers(rt, yourName, bbsName, askSortFirst(rt), options);
 }
 
-int runProgram(runtime::Runtime& rt, const SessionOptions& options) {
+int runProgram(services::RunServices& rt, const SessionOptions& options) {
   try {
     runSession(rt, options);
     rt.console.flush();
     return 0;
-  } catch (const runtime::RunTimeError& error) {
-    return runtime::reportError(rt, error);
+  } catch (const errors::RunTimeError& error) {
+    return services::reportError(rt, error);
   } catch (const std::bad_alloc&) {
-    return runtime::reportError(rt, runtime::RunTimeError{runtime::Condition::OutOfMemory});
+    return services::reportError(rt, errors::RunTimeError{errors::Condition::OutOfMemory});
   }
 }
 

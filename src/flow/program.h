@@ -3,7 +3,7 @@
 // the error report.
 #pragma once
 
-#include "runtime/runtime.h"
+#include "services/run_services.h"
 
 namespace pairlist::flow {
 
@@ -14,17 +14,17 @@ struct SessionOptions {
 };
 
 // The whole run; returns the process's exit status.
-int runProgram(runtime::Runtime& rt, const SessionOptions& options = {});
+int runProgram(services::RunServices& rt, const SessionOptions& options = {});
 
 // From the first screen to the normal end (raises RunTimeError on any failure).
-void runSession(runtime::Runtime& rt, const SessionOptions& options = {});
+void runSession(services::RunServices& rt, const SessionOptions& options = {});
 
 // Asks the sort question until it is answered with Y or N, in either case: true for Y.
-bool askSortFirst(runtime::Runtime& rt);
+bool askSortFirst(services::RunServices& rt);
 
 // What follows the answers: the sorted working copies when `sortFirst`, the comparison on the
 // copies or on the listings as typed, then the normal end with every file closed.
-void runAfterAnswers(runtime::Runtime& rt, runtime::Text yourName, runtime::Text bbsName,
+void runAfterAnswers(services::RunServices& rt, text::Text yourName, text::Text bbsName,
                      bool sortFirst, const SessionOptions& options = {});
 
 }  // namespace pairlist::flow

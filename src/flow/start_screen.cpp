@@ -7,7 +7,7 @@ namespace pairlist::flow {
 
 namespace {
 
-using runtime::ItemEnd;
+using screen::ItemEnd;
 
 // Code page 437 frame bytes.
 constexpr char kTopLeft = '\xD5', kHorizontal = '\xCD', kTopRight = '\xB8';
@@ -28,7 +28,7 @@ std::string textLine(std::string_view inside) {
 
 }  // namespace
 
-void showStartScreen(runtime::Console& console) {
+void showStartScreen(screen::Console& console) {
   const std::array<std::string, 5> box = {
       frameLine(kTopLeft, kTopRight),
       textLine("    This program compares your given directory file    "),

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "runtime/console.h"
+#include "screen/console.h"
 
 namespace pairlist::flow {
 
@@ -14,6 +14,6 @@ inline constexpr std::string_view kWarning = "No validity checks are done on the
 
 // Clears the screen, prints the title box on rows 3-7 and the warning on row 9, and leaves the
 // cursor on row 11, column 1.
-void showStartScreen(runtime::Console& console);
+void showStartScreen(screen::Console& console);
 
 }  // namespace pairlist::flow

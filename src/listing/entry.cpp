@@ -10,11 +10,11 @@ std::size_t entryKeyLength(std::string_view line, KeyForm form) {
 
 // The key is made once from all kKeyLength bytes, a fixed-size copy, and then shortened: it lives
 // inside the string object, so making it allocates nothing.
-runtime::Text entryKey(std::string_view line, KeyForm form) {
+text::Text entryKey(std::string_view line, KeyForm form) {
   const std::size_t length = entryKeyLength(line, form);
   char bytes[kKeyLength] = {};
   std::copy_n(line.data(), std::min(line.size(), kKeyLength), bytes);
-  runtime::Text key(bytes, kKeyLength);
+  text::Text key(bytes, kKeyLength);
   key.resize(length);
   return key;
 }

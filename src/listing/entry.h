@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "errors/error.h"
+#include "files/text_file.h"
 #include "listing/packed_key.h"
-#include "runtime/byte_scan.h"
-#include "runtime/error.h"
-#include "runtime/text.h"
-#include "runtime/text_file.h"
+#include "text/byte_scan.h"
+#include "text/text.h"
 
 namespace pairlist::listing {
 
@@ -22,7 +22,7 @@ enum class KeyForm { Loading, Reading };
 inline bool isContinuationLine(std::string_view line) {
   return !line.empty() && line.front() == ' ';
 }
-runtime::Text entryKey(std::string_view line, KeyForm form);
+text::Text entryKey(std::string_view line, KeyForm form);
 // The key is always the start of its line: its length, for callers that keep the line, and the
 // key packed, made in the same step.
 struct EntryKey {
@@ -47,7 +47,7 @@ inline std::size_t trimmedLength(PackedKey::Word word, std::size_t length) {
   using Word = PackedKey::Word;
   const Word firstLowest =
       std::endian::native == std::endian::little ? word : __builtin_bswap64(word);
-  const Word others = ~runtime::zeroBytes(firstLowest ^ (' ' * PackedKey::kEachByte)) &
+  const Word others = ~text::zeroBytes(firstLowest ^ (' ' * PackedKey::kEachByte)) &
                       (0x80 * PackedKey::kEachByte) & kLowBytes[length];
   // The top bit of byte i is bit 8i + 7: the highest one set gives the length i + 1, none 0.
   // The low bit changes no length and keeps the word from zero, which would cost a branch.
@@ -64,7 +64,7 @@ inline std::size_t firstDot(PackedKey::Word word) {
   // 8i. The top bit stands for a dot past the word, so that no dot counts 8 bytes without the
   // branch that a zero word costs, and the one added keeps a dot in byte i at i.
   static_assert(PackedKey::kWordBytes == 8);
-  const PackedKey::Word zero = runtime::zeroBytes(word ^ ('.' * PackedKey::kEachByte));
+  const PackedKey::Word zero = text::zeroBytes(word ^ ('.' * PackedKey::kEachByte));
   const int bit = std::endian::native == std::endian::little
                       ? std::countr_zero(zero >> 7 | PackedKey::Word{1} << 63)
                       : std::countl_zero(zero | 1);
@@ -103,11 +103,11 @@ inline constexpr std::uint64_t kLinesBetweenSignalChecks = 4096;
 // end is asked before every read, so the last line counts whether or not it has a line end,
 // and nothing is ever read past the end. `linesRead` counts every line read, so after a true
 // return it is the entry line's number.
-inline bool readEntryLine(runtime::TextFile& file, std::string_view& line, runtime::Text& spare,
+inline bool readEntryLine(files::TextFile& file, std::string_view& line, text::Text& spare,
                           std::uint64_t& linesRead) {
   while (file.nextLine(line, spare)) {
     if (++linesRead % kLinesBetweenSignalChecks == 0) [[unlikely]] {
-      runtime::checkPendingSignal();
+      errors::checkPendingSignal();
     }
     if (!isContinuationLine(line)) return true;
   }

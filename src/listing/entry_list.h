@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "listing/packed_key.h"
-#include "runtime/text.h"
+#include "text/text.h"
 
 namespace pairlist::listing {
 
@@ -36,7 +36,7 @@ class EntryList {
     slots_[++count_] = PackedKey();
   }
   // The key in a slot, 0..count().
-  runtime::Text key(std::size_t slot) const { return slots_[slot].text(); }
+  text::Text key(std::size_t slot) const { return slots_[slot].text(); }
   // A slot as it is, for the sort to hold aside and put back.
   using Slot = PackedKey;
   Slot slotAt(std::size_t slot) const { return slots_[slot]; }

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "runtime/file_table.h"
-#include "runtime/screen_rows.h"
+#include "files/file_table.h"
+#include "screen/screen_rows.h"
 
 namespace pairlist::listing {
 
@@ -15,13 +15,13 @@ enum class Side { Yours, Bbs };
 constexpr Side otherSide(Side side) { return side == Side::Yours ? Side::Bbs : Side::Yours; }
 
 struct FileRole {
-  runtime::FileNumber number;
+  files::FileNumber number;
   std::string_view name;  // empty for a listing: its name is the one typed
   int row = 0;            // the sort path's row for a listing's counts and times; 0: none
 };
 
-inline constexpr FileRole kYourListing{.number = 1, .name = {}, .row = runtime::kYourListingRow};
-inline constexpr FileRole kBbsListing{.number = 2, .name = {}, .row = runtime::kBbsListingRow};
+inline constexpr FileRole kYourListing{.number = 1, .name = {}, .row = screen::kYourListingRow};
+inline constexpr FileRole kBbsListing{.number = 2, .name = {}, .row = screen::kBbsListingRow};
 // The comparison reads the copies in place of the typed listings; the result files are opened
 // after they are closed, so a copy shares its number with one (compare/passes.h).
 inline constexpr FileRole kYourCopy{.number = 5, .name = "xyz321z.bbs"};

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "listing/packed_key.h"
-#include "runtime/text.h"
+#include "text/text.h"
 
 namespace pairlist::listing {
 
@@ -58,7 +58,7 @@ class LineList {
   // A line holds at most 32767 bytes; the rest of the word is the offset.
   static constexpr int kLengthBits = 16;
   static constexpr std::uint64_t kLengthMask = (std::uint64_t{1} << kLengthBits) - 1;
-  static_assert(runtime::kMaxTextLength <= kLengthMask);
+  static_assert(text::kMaxTextLength <= kLengthMask);
 
   void growSlots();
   void growBytes(std::size_t needed);

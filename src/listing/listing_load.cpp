@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "listing/entry.h"
-#include "runtime/number_format.h"
+#include "screen/number_format.h"
 
 namespace pairlist::listing {
 
@@ -17,14 +17,14 @@ static_assert(textsOf(Side::Yours).runningText.size() < kLongestWords &&
 
 // The count as printNumber prints it, then the words: one text, which fits the row as both
 // parts do, so the row and the cursor end as the two prints leave them.
-void showCount(runtime::Console& console, int row, std::size_t count, std::string_view words) {
-  static_assert(runtime::kLongestNumber + 1 + kLongestWords <= runtime::kScreenWidth);
-  char text[runtime::kLongestNumber + 1 + kLongestWords];
-  std::size_t length = runtime::formatNumber(static_cast<runtime::Real>(count), text);
+void showCount(screen::Console& console, int row, std::size_t count, std::string_view words) {
+  static_assert(screen::kLongestNumber + 1 + kLongestWords <= screen::kScreenWidth);
+  char text[screen::kLongestNumber + 1 + kLongestWords];
+  std::size_t length = screen::formatNumber(static_cast<text::Real>(count), text);
   text[length++] = ' ';
   std::memcpy(text + length, words.data(), words.size());
   length += words.size();
-  console.printAt(row, 1, {text, length}, runtime::ItemEnd::LineEnd);
+  console.printAt(row, 1, {text, length}, screen::ItemEnd::LineEnd);
 }
 
 // The running count as the console holds it (printHeld): the count and its listing, made into
@@ -33,7 +33,7 @@ void showCount(runtime::Console& console, int row, std::size_t count, std::strin
 // there on the number form changes, and each count is printed as it comes.
 class RunningCount {
  public:
-  RunningCount(runtime::Console& console, Side side) : console_(console), text_{.side = side} {}
+  RunningCount(screen::Console& console, Side side) : console_(console), text_{.side = side} {}
 
   // Counts that only grow.
   void show(std::size_t count) {
@@ -45,7 +45,7 @@ class RunningCount {
     for (; count >= nextPowerOfTen_; nextPowerOfTen_ *= 10) ++digits_;
     text_.count = count;
     const std::size_t length = 1 + digits_ + 1 + textsOf(text_.side).runningText.size();
-    console_.printHeld(listing.row, 1, length, runtime::ItemEnd::LineEnd, text_);
+    console_.printHeld(listing.row, 1, length, screen::ItemEnd::LineEnd, text_);
   }
 
  private:
@@ -56,13 +56,13 @@ class RunningCount {
     Side side = Side::Yours;
     void write(char* out) const {
       const std::string_view words = textsOf(side).runningText;
-      std::size_t length = runtime::formatNumber(static_cast<runtime::Real>(count), out);
+      std::size_t length = screen::formatNumber(static_cast<text::Real>(count), out);
       out[length++] = ' ';
       std::memcpy(out + length, words.data(), words.size());
     }
   };
 
-  runtime::Console& console_;
+  screen::Console& console_;
   Text text_;
   std::size_t digits_ = 1;
   std::size_t nextPowerOfTen_ = 10;
@@ -71,13 +71,13 @@ class RunningCount {
 // Every entry line to `store`, with the running count of the entries `list` holds; the
 // final count after the last line.
 template <typename List, typename Store>
-void loadEntries(runtime::Runtime& rt, List& list, Side side, Store store) {
+void loadEntries(services::RunServices& rt, List& list, Side side, Store store) {
   const FileRole& listing = listingOf(side);
   std::string_view line;
-  runtime::Text spare;
+  text::Text spare;
   std::uint64_t linesRead = 0;
   RunningCount running(rt.console, side);
-  runtime::TextFile& file = rt.files.openFile(listing.number);
+  files::TextFile& file = rt.files.openFile(listing.number);
   // A continuation line changes nothing, not even the screen.
   while (readEntryLine(file, line, spare, linesRead)) {
     store(line);
@@ -88,14 +88,14 @@ void loadEntries(runtime::Runtime& rt, List& list, Side side, Store store) {
 
 }  // namespace
 
-void loadListing(runtime::Runtime& rt, EntryList& list, Side side) {
+void loadListing(services::RunServices& rt, EntryList& list, Side side) {
   // Stored packed, with no text made for it.
   loadEntries(rt, list, side, [&list](std::string_view line) {
     list.storePacked(entryKeyOf(line, KeyForm::Loading).packed);
   });
 }
 
-void loadListing(runtime::Runtime& rt, LineList& list, Side side) {
+void loadListing(services::RunServices& rt, LineList& list, Side side) {
   // Ordered by the key the comparison reads the copy's lines by.
   loadEntries(rt, list, side, [&list](std::string_view line) {
     list.store(line, entryKeyOf(line, KeyForm::Reading).packed);

@@ -5,14 +5,14 @@
 #include "listing/entry_list.h"
 #include "listing/line_list.h"
 #include "listing/listing_side.h"
-#include "runtime/runtime.h"
+#include "services/run_services.h"
 
 namespace pairlist::listing {
 
 // Expects the listing's file open for reading at its first line and `list` empty; leaves
 // the file open (it is closed with the sorted copy).
-void loadListing(runtime::Runtime& rt, EntryList& list, Side side);
+void loadListing(services::RunServices& rt, EntryList& list, Side side);
 // The same with each entry line kept whole, under the key in its reading form.
-void loadListing(runtime::Runtime& rt, LineList& list, Side side);
+void loadListing(services::RunServices& rt, LineList& list, Side side);
 
 }  // namespace pairlist::listing

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "runtime/byte_scan.h"
-#include "runtime/text.h"
+#include "text/byte_scan.h"
+#include "text/text.h"
 
 namespace pairlist::listing {
 
@@ -101,14 +101,14 @@ class PackedKey {
   // The word, for an order that combines it with more (LineList's slots).
   Word word() const { return word_; }
 
-  runtime::Text text() const;
+  text::Text text() const;
   // The kKeyLength bytes the key shows in a field of its length: the key, then blanks.
   using Shown = std::array<char, kKeyLength>;
   Shown shown() const {
     // Every zero byte is padding, so the exact zero-byte test finds them all, and each becomes
     // a blank.
     const Word bytes = detail::fromMemoryOrder(word_);
-    const Word blanked = bytes | ((runtime::zeroBytes(bytes) >> 7) * ' ');
+    const Word blanked = bytes | ((text::zeroBytes(bytes) >> 7) * ' ');
     Shown out;
     std::memcpy(out.data(), &blanked, kKeyLength);
     return out;

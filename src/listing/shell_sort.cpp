@@ -5,15 +5,15 @@
 #include <limits>
 #include <string>
 
-#include "runtime/error.h"
-#include "runtime/number_format.h"
+#include "errors/error.h"
+#include "screen/number_format.h"
 
 namespace pairlist::listing {
 
 namespace {
 
-using runtime::ItemEnd;
-using runtime::Real;
+using screen::ItemEnd;
+using text::Real;
 
 // The progress and completion lines begin after the final count on the listing's row.
 constexpr int kColumn = 23;
@@ -26,7 +26,7 @@ constexpr std::int64_t kStepsBetweenPrints = 4096;
 // the same for every step of a pass, so it is formatted once per pass and printed whole,
 // which leaves the screen exactly as its three parts printed one after the other would.
 std::string progressLine(std::int64_t gap, std::int64_t count) {
-  return "Sort is" + runtime::formatPicture("###.#", sortPercentage(gap, count)) + "% complete";
+  return "Sort is" + screen::formatPicture("###.#", sortPercentage(gap, count)) + "% complete";
 }
 
 }  // namespace
@@ -40,24 +40,24 @@ namespace {
 
 // Any list with count(), slotAt(), setSlot() and slotLess() over slots 0..count().
 template <typename List>
-void shellSort(runtime::Runtime& rt, List& list, Side side) {
+void shellSort(services::RunServices& rt, List& list, Side side) {
   const int row = listingOf(side).row;
-  runtime::Console& console = rt.console;
+  screen::Console& console = rt.console;
   const std::int64_t start = rt.clock.hundredths();
 
   // The range is slots L = 0 to N = count, the empty slot included.
   const auto n = static_cast<std::int64_t>(list.count());
   if (n >= std::numeric_limits<std::int32_t>::max())
-    runtime::raiseError(runtime::ErrorNumber::Overflow, runtime::Op::Program);
-  for (std::int32_t gap = runtime::wholeDivide(static_cast<std::int32_t>(n + 1), 2); gap >= 1;
-       gap = runtime::wholeDivide(gap, 2)) {
+    errors::raiseError(errors::ErrorNumber::Overflow, errors::Op::Program);
+  for (std::int32_t gap = text::wholeDivide(static_cast<std::int32_t>(n + 1), 2); gap >= 1;
+       gap = text::wholeDivide(gap, 2)) {
     const std::string progress = progressLine(gap, n);
     // One step per k from 0 while k + gap <= N: (count + 1) - gap steps in the pass, taken in
     // blocks; the progress line is printed and a fatal signal noticed before each block.
     const std::int64_t steps = n + 1 - gap;
     for (std::int64_t block = 0; block < steps; block += kStepsBetweenPrints) {
       console.printAt(row, kColumn, progress, ItemEnd::SameLine);
-      runtime::checkPendingSignal();
+      errors::checkPendingSignal();
       const std::int64_t blockEnd = std::min(steps, block + kStepsBetweenPrints);
       for (std::int64_t k = block; k < blockEnd; ++k) {
         // The slot at k + gap moves down by gap while its key is less than the one below, as
@@ -79,14 +79,18 @@ void shellSort(runtime::Runtime& rt, List& list, Side side) {
   const std::int64_t end = rt.clock.hundredths();
   console.moveCursor(row, kColumn);
   console.printText(textsOf(side).completedText, ItemEnd::SameLine);
-  console.printPicture("####.#", runtime::secondsBetween(start, end));
+  console.printPicture("####.#", os::secondsBetween(start, end));
   console.printText(" seconds.", ItemEnd::LineEnd);
 }
 
 }  // namespace
 
-void sortListing(runtime::Runtime& rt, EntryList& list, Side side) { shellSort(rt, list, side); }
+void sortListing(services::RunServices& rt, EntryList& list, Side side) {
+  shellSort(rt, list, side);
+}
 
-void sortListing(runtime::Runtime& rt, LineList& list, Side side) { shellSort(rt, list, side); }
+void sortListing(services::RunServices& rt, LineList& list, Side side) {
+  shellSort(rt, list, side);
+}
 
 }  // namespace pairlist::listing

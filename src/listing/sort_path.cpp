@@ -13,7 +13,7 @@ namespace {
 // Load, sort and copy one listing into `list`, which is empty. The copies are the only link to
 // the comparison, so one list at a time is in memory.
 template <typename List>
-void prepareListing(runtime::Runtime& rt, List& list, Side side) {
+void prepareListing(services::RunServices& rt, List& list, Side side) {
   loadListing(rt, list, side);
   sortListing(rt, list, side);
   writeSortedCopy(rt, list, side);
@@ -21,7 +21,7 @@ void prepareListing(runtime::Runtime& rt, List& list, Side side) {
 
 }  // namespace
 
-void runSortPath(runtime::Runtime& rt, const runtime::Text& yourName, const runtime::Text& bbsName,
+void runSortPath(services::RunServices& rt, const text::Text& yourName, const text::Text& bbsName,
                  CopyForm form) {
   // Both listings are opened first, so a missing BBS listing ends the run before your
   // listing is read.

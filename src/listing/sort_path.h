@@ -2,7 +2,7 @@
 // "xyz321z.bbs" and "xyz321x.bbs", which the comparison then reads in their place.
 #pragma once
 
-#include "runtime/runtime.h"
+#include "services/run_services.h"
 
 namespace pairlist::listing {
 
@@ -10,7 +10,7 @@ namespace pairlist::listing {
 enum class CopyForm { Keys, FullLines };
 
 // Returns with both copies written and every file closed.
-void runSortPath(runtime::Runtime& rt, const runtime::Text& yourName, const runtime::Text& bbsName,
+void runSortPath(services::RunServices& rt, const text::Text& yourName, const text::Text& bbsName,
                  CopyForm form = CopyForm::Keys);
 
 }  // namespace pairlist::listing

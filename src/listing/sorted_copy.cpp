@@ -6,7 +6,7 @@ namespace {
 
 // Slot 0 holds the empty entry after the sort and is not part of the copy.
 template <typename List, typename LineOf>
-void writeSlots(runtime::Runtime& rt, const List& list, Side side, LineOf lineOf) {
+void writeSlots(services::RunServices& rt, const List& list, Side side, LineOf lineOf) {
   const FileRole& copy = sortedCopyOf(side);
   rt.files.openForOutput(copy.name, copy.number);
   for (std::size_t slot = 1; slot <= list.count(); ++slot) {
@@ -17,15 +17,15 @@ void writeSlots(runtime::Runtime& rt, const List& list, Side side, LineOf lineOf
 
 }  // namespace
 
-void writeSortedCopy(runtime::Runtime& rt, const EntryList& list, Side side) {
+void writeSortedCopy(services::RunServices& rt, const EntryList& list, Side side) {
   writeSlots(rt, list, side, [&list](std::size_t slot) { return list.key(slot); });
 }
 
-void writeSortedCopy(runtime::Runtime& rt, const LineList& list, Side side) {
+void writeSortedCopy(services::RunServices& rt, const LineList& list, Side side) {
   writeSlots(rt, list, side, [&list](std::size_t slot) { return list.line(slot); });
 }
 
-void useSortedCopies(runtime::Text& yourName, runtime::Text& bbsName) {
+void useSortedCopies(text::Text& yourName, text::Text& bbsName) {
   yourName = kYourCopy.name;
   bbsName = kBbsCopy.name;
 }

@@ -5,17 +5,17 @@
 #include "listing/entry_list.h"
 #include "listing/line_list.h"
 #include "listing/listing_side.h"
-#include "runtime/runtime.h"
+#include "services/run_services.h"
 
 namespace pairlist::listing {
 
 // Writes slots 1..count() as lines of the listing's copy, then closes the listing's file and
 // the copy with one closeFiles. Expects the list as sortListing leaves it.
-void writeSortedCopy(runtime::Runtime& rt, const EntryList& list, Side side);
+void writeSortedCopy(services::RunServices& rt, const EntryList& list, Side side);
 // The same with the whole lines of slots 1..count().
-void writeSortedCopy(runtime::Runtime& rt, const LineList& list, Side side);
+void writeSortedCopy(services::RunServices& rt, const LineList& list, Side side);
 
 // The comparison reads the copies instead of the listings that were typed.
-void useSortedCopies(runtime::Text& yourName, runtime::Text& bbsName);
+void useSortedCopies(text::Text& yourName, text::Text& bbsName);
 
 }  // namespace pairlist::listing

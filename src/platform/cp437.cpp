@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "runtime/code_page.h"
+#include "text/code_page.h"
 
 namespace pairlist::platform {
 namespace {
@@ -23,7 +23,7 @@ static_assert(sizeof kAsciiGlyphs == 257);
 }  // namespace
 
 std::string_view glyphFor(std::uint8_t byte, bool utf8) {
-  if (utf8) return runtime::glyphUtf8(byte);
+  if (utf8) return text::glyphUtf8(byte);
   return std::string_view(&kAsciiGlyphs[byte], 1);
 }
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "runtime/error.h"
+#include "errors/error.h"
 
 namespace pairlist::platform {
 
@@ -32,8 +32,8 @@ int writeAll(int fd, const void* bytes, std::size_t size, std::size_t* written,
     }
     const int error = n == 0 ? 0 : errno;
     if (error == EINTR) {
-      if (onInterrupt == OnInterrupt::RaisePendingSignal) runtime::checkPendingSignal();
-      if (onInterrupt == OnInterrupt::StopForPendingSignal && runtime::pendingFatalSignal != 0) {
+      if (onInterrupt == OnInterrupt::RaisePendingSignal) errors::checkPendingSignal();
+      if (onInterrupt == OnInterrupt::StopForPendingSignal && errors::pendingFatalSignal != 0) {
         return error;
       }
       continue;
@@ -42,8 +42,8 @@ int writeAll(int fd, const void* bytes, std::size_t size, std::size_t* written,
     // Nothing accepted, and no refusal that says why: tried again a few times, then the caller
     // sees the short count.
     if (++triesWithoutProgress >= kNoProgressTries) return 0;
-    if (onInterrupt == OnInterrupt::RaisePendingSignal) runtime::checkPendingSignal();
-    if (onInterrupt == OnInterrupt::StopForPendingSignal && runtime::pendingFatalSignal != 0) {
+    if (onInterrupt == OnInterrupt::RaisePendingSignal) errors::checkPendingSignal();
+    if (onInterrupt == OnInterrupt::StopForPendingSignal && errors::pendingFatalSignal != 0) {
       return error;
     }
     if (error == EAGAIN) {

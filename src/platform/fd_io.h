@@ -10,7 +10,7 @@ namespace pairlist::platform {
 enum class OnInterrupt {
   // Writes on.
   Retry,
-  // runtime::checkPendingSignal() first, so that a pending fatal signal ends the run with its
+  // errors::checkPendingSignal() first, so that a pending fatal signal ends the run with its
   // error (thrown); writes on otherwise.
   RaisePendingSignal,
   // Gives up, returning EINTR, when a fatal signal is pending; writes on otherwise. Safe in a

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/key_sequences.h"
-#include "runtime/code_page.h"
+#include "text/code_page.h"
 
 namespace pairlist::platform {
 namespace {
 
-using runtime::Key;
-using runtime::KeyCode;
+using screen::Key;
+using screen::KeyCode;
 
 constexpr std::uint8_t kEsc = 0x1B;
 
@@ -90,7 +90,7 @@ Key KeyDecoder::nextKey() {
     }
     if (byte == kEsc) return afterEscape();
     if (utf8_ && byte >= 0x80) return character(byte);
-    return runtime::keyForByte(static_cast<std::uint8_t>(byte));
+    return screen::keyForByte(static_cast<std::uint8_t>(byte));
   }
 }
 
@@ -190,17 +190,17 @@ Key KeyDecoder::linuxConsoleKey() {
 // a byte that cannot continue it is the next key, so an Esc or a letter after a lead byte cut
 // off still counts.
 Key KeyDecoder::character(int lead) {
-  runtime::Utf8Decoder decoder;
+  text::Utf8Decoder decoder;
   for (int byte = lead;; byte = read(std::max(escDelayMs_, kSequenceWaitMs))) {
     if (byte == ByteSource::kInterrupted) return of(KeyCode::Interrupt);
     if (byte < 0) return of(KeyCode::Ignored);  // cut off by a pause or the end of the input
     switch (decoder.feed(static_cast<std::uint8_t>(byte))) {
-      case runtime::Utf8Decoder::Step::Byte:
-        return runtime::keyForByte(decoder.byte());
-      case runtime::Utf8Decoder::Step::Dropped:
+      case text::Utf8Decoder::Step::Byte:
+        return screen::keyForByte(decoder.byte());
+      case text::Utf8Decoder::Step::Dropped:
         if (decoder.restart()) heldBack_ = byte;
         return of(KeyCode::Ignored);
-      case runtime::Utf8Decoder::Step::NeedMore:
+      case text::Utf8Decoder::Step::NeedMore:
         break;
     }
   }

@@ -3,7 +3,7 @@
 // Alt+letter, UTF-8 characters as their CP437 byte, and single bytes by their meaning.
 #pragma once
 
-#include "runtime/keys.h"
+#include "screen/keys.h"
 
 namespace pairlist::platform {
 
@@ -33,17 +33,17 @@ class KeyDecoder {
   // The next key. Interruption gives KeyCode::Interrupt, the end of the input KeyCode::Break;
   // unknown sequences, characters CP437 lacks and malformed UTF-8 are consumed whole and give
   // KeyCode::Ignored.
-  runtime::Key nextKey();
+  screen::Key nextKey();
   // Forgets a byte held back for the next key (type-ahead being discarded).
   void reset();
 
  private:
   int read(int timeoutMs);
-  runtime::Key afterEscape();
-  runtime::Key controlSequence();
-  runtime::Key singleShift();
-  runtime::Key linuxConsoleKey();
-  runtime::Key character(int lead);
+  screen::Key afterEscape();
+  screen::Key controlSequence();
+  screen::Key singleShift();
+  screen::Key linuxConsoleKey();
+  screen::Key character(int lead);
 
   ByteSource& source_;
   bool pipeMode_;

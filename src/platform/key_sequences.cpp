@@ -5,7 +5,7 @@
 namespace pairlist::platform {
 namespace {
 
-using runtime::KeyCode;
+using screen::KeyCode;
 
 struct Meaning {
   KeyCode plain;
@@ -70,7 +70,7 @@ constexpr Numbered kNumbered[] = {
 
 int modifiersOf(int parameter) { return parameter >= 2 ? (parameter - 1) & 0x0F : 0; }
 
-runtime::Key keyForNamedKey(NamedKey key, int modifiers) {
+screen::Key keyForNamedKey(NamedKey key, int modifiers) {
   const Meaning& meaning = kMeanings[static_cast<int>(key)];
   KeyCode code = meaning.plain;
   if ((modifiers & kCtrl) != 0) {
@@ -80,7 +80,7 @@ runtime::Key keyForNamedKey(NamedKey key, int modifiers) {
   } else if ((modifiers & (kAlt | kMeta)) != 0) {
     code = KeyCode::Ignored;
   }
-  return runtime::Key{code, 0};
+  return screen::Key{code, 0};
 }
 
 bool numberedKey(int number, NamedKey* key, int* modifiers) {

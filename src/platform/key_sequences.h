@@ -2,7 +2,7 @@
 // modifiers, with the numbered keys of `CSI n ~` and the letter keys of `CSI X` and `SS3 X`.
 #pragma once
 
-#include "runtime/keys.h"
+#include "screen/keys.h"
 
 namespace pairlist::platform {
 
@@ -31,7 +31,7 @@ int modifiersOf(int parameter);
 
 // Ctrl with anything counts as Ctrl; Alt alone with an editing key means nothing; Shift leaves
 // an editing key as it is; a function key with any modifier sounds the bell.
-runtime::Key keyForNamedKey(NamedKey key, int modifiers);
+screen::Key keyForNamedKey(NamedKey key, int modifiers);
 
 // `CSI n ~` (rxvt also ends them with ^, $ or @); false for a number that is no key. Some
 // numbers are shifted function keys and add kShift to `modifiers`.

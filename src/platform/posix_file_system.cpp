@@ -13,15 +13,15 @@
 #include <cstring>
 #include <memory>
 
+#include "errors/error.h"
 #include "platform/fd_io.h"
 #include "platform/signals.h"
-#include "runtime/error.h"
 
 namespace pairlist::platform {
 
 namespace {
 
-void fillStatus(const struct stat& info, runtime::FileStatus* status) {
+void fillStatus(const struct stat& info, os::FileStatus* status) {
   status->isDirectory = S_ISDIR(info.st_mode);
   status->isCharDevice = S_ISCHR(info.st_mode);
   status->device = static_cast<std::uint64_t>(info.st_dev);
@@ -40,7 +40,7 @@ int openWith(const std::string& path, int flags, int* handle) {
     }
     if (errno != EINTR) return errno;
     // Opening a serial line can wait for its carrier; a fatal signal ends that wait.
-    runtime::checkPendingSignal();
+    errors::checkPendingSignal();
   }
 }
 
@@ -56,7 +56,7 @@ int awaitSerialReady(int fd) {
     int lines = 0;
     if (::ioctl(fd, TIOCMGET, &lines) != 0) {
       if (errno == EINTR) {
-        runtime::checkPendingSignal();
+        errors::checkPendingSignal();
         continue;
       }
       return errno == ENOTTY || errno == EINVAL ? 0 : ETIMEDOUT;
@@ -64,7 +64,7 @@ int awaitSerialReady(int fd) {
     if ((lines & TIOCM_DSR) != 0) return 0;
     if (std::chrono::steady_clock::now() >= deadline) return ETIMEDOUT;
     ::poll(nullptr, 0, kSerialPollMilliseconds);
-    runtime::checkPendingSignal();
+    errors::checkPendingSignal();
   }
 }
 
@@ -86,7 +86,7 @@ void awaitInput(int handle) {
   for (;;) {
     const InputWait wait = awaitInputOrSignal(handle, -1);
     if (wait.failed) return;  // the read says what is wrong
-    runtime::checkPendingSignal();
+    errors::checkPendingSignal();
     if (wait.events != 0) return;
   }
 }
@@ -138,7 +138,7 @@ void PosixFileSystem::awaitReadable(int handle) {
     // Readable (a disk file always is), or a signal: the read goes on as it would, unless the
     // signal is a fatal one, which the read would otherwise wait past.
     const int ready = ::poll(&input, 1, wait);
-    if (ready < 0 && errno == EINTR) runtime::checkPendingSignal();
+    if (ready < 0 && errno == EINTR) errors::checkPendingSignal();
     if (ready != 0) return;
   }
 }
@@ -158,7 +158,7 @@ int PosixFileSystem::read(int handle, void* buffer, std::size_t size, std::size_
       continue;
     }
     if (errno != EINTR) return errno;
-    runtime::checkPendingSignal();
+    errors::checkPendingSignal();
     if (waitHook_ != nullptr) awaitReadable(handle);
   }
 }
@@ -173,7 +173,7 @@ int PosixFileSystem::truncate(int handle) {
   if (!S_ISREG(info.st_mode)) return 0;
   while (::ftruncate(handle, 0) != 0) {
     if (errno != EINTR) return errno;
-    runtime::checkPendingSignal();
+    errors::checkPendingSignal();
   }
   return 0;
 }
@@ -185,14 +185,14 @@ int PosixFileSystem::close(int handle) {
   return 0;
 }
 
-int PosixFileSystem::status(int handle, runtime::FileStatus* status) {
+int PosixFileSystem::status(int handle, os::FileStatus* status) {
   struct stat info;
   if (::fstat(handle, &info) != 0) return errno;
   fillStatus(info, status);
   return 0;
 }
 
-int PosixFileSystem::statusOfPath(const std::string& path, runtime::FileStatus* status) {
+int PosixFileSystem::statusOfPath(const std::string& path, os::FileStatus* status) {
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return errno;
   fillStatus(info, status);

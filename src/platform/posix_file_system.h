@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "os/file_system.h"
 #include "platform/wait_hook.h"
-#include "runtime/file_system.h"
 
 namespace pairlist::platform {
 
-class PosixFileSystem : public runtime::FileSystem {
+class PosixFileSystem : public os::FileSystem {
  public:
   using SerialPorts = std::array<std::string, 2>;
   explicit PosixFileSystem(SerialPorts serialPorts = {"/dev/ttyS0", "/dev/ttyS1"})
@@ -34,8 +34,8 @@ class PosixFileSystem : public runtime::FileSystem {
   // Cuts a regular file to zero length; any other kind of file has nothing to cut.
   int truncate(int handle) override;
   int close(int handle) override;
-  int status(int handle, runtime::FileStatus* status) override;
-  int statusOfPath(const std::string& path, runtime::FileStatus* status) override;
+  int status(int handle, os::FileStatus* status) override;
+  int statusOfPath(const std::string& path, os::FileStatus* status) override;
   int listDirectory(const std::string& path, std::vector<std::string>* names) override;
   // Empty when the current directory cannot be named (it was removed, or is unreachable).
   std::string currentDirectory() override;

@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-#include "runtime/standard_output.h"
+#include "os/standard_output.h"
 
 namespace pairlist::platform {
 
-class FdOutput : public runtime::StandardOutput {
+class FdOutput : public os::StandardOutput {
  public:
   explicit FdOutput(int fd) : fd_(fd) {}
   // Writes everything; a closed pipe or a full disk on standard output loses the bytes, since

@@ -9,8 +9,8 @@
 #include <csignal>
 #include <vector>
 
+#include "errors/error.h"
 #include "platform/terminal.h"
-#include "runtime/error.h"
 
 namespace pairlist::platform {
 namespace {
@@ -34,7 +34,7 @@ void wake() {
 // Handlers keep errno as they found it: they may interrupt code that is about to read it.
 void onFatal(int signal) {
   const int savedErrno = errno;
-  runtime::pendingFatalSignal = signal;
+  errors::pendingFatalSignal = signal;
   wake();
   errno = savedErrno;
 }

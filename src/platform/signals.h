@@ -9,7 +9,7 @@ namespace pairlist::platform {
 
 class Terminal;
 
-// Every terminating signal (terminatingSignals()) sets runtime::pendingFatalSignal; SIGINT sets
+// Every terminating signal (terminatingSignals()) sets errors::pendingFatalSignal; SIGINT sets
 // the interrupt request; SIGWINCH and SIGCONT set the repaint request; SIGTSTP restores the
 // terminal, stops, and continues in raw mode; SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
 // SIGTRAP restore the terminal and die of the signal; SIGPIPE and SIGXFSZ are ignored, so the

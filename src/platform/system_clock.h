@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "runtime/clock.h"
+#include "os/clock.h"
 
 namespace pairlist::platform {
 
 // Microseconds since some fixed moment; never less than an earlier reading.
 std::int64_t monotonicMicroseconds();
 
-class SystemClock : public runtime::Clock {
+class SystemClock : public os::Clock {
  public:
   std::int64_t hundredths() override;
   void pause(std::chrono::milliseconds duration) override;

@@ -13,9 +13,9 @@
 namespace pairlist::platform {
 namespace {
 
-using runtime::CursorShape;
-using runtime::kScreenHeight;
-using runtime::kScreenWidth;
+using screen::CursorShape;
+using screen::kScreenHeight;
+using screen::kScreenWidth;
 
 // About 60 frames a second while the program works.
 constexpr std::int64_t kFrameIntervalMicros = 16'000;
@@ -47,7 +47,7 @@ TerminalDisplay::TerminalDisplay(int fd, int terminalRows, bool utf8, Microsecon
   frame_.reserve(16 * 1024);
 }
 
-void TerminalDisplay::refresh(const runtime::Console& console, bool urgent) {
+void TerminalDisplay::refresh(const screen::Console& console, bool urgent) {
   console_ = &console;
   if (takeRepaintRequest()) {
     fullRepaint_ = true;
@@ -98,7 +98,7 @@ void TerminalDisplay::doDueWork() {
   if (console_ != nullptr) refresh(*console_, true);
 }
 
-void TerminalDisplay::finish(const runtime::Console& console) {
+void TerminalDisplay::finish(const screen::Console& console) {
   console_ = &console;
   if (takeRepaintRequest()) {
     fullRepaint_ = true;
@@ -141,7 +141,7 @@ void TerminalDisplay::paintSizeNotice(bool finalFrame) {
   painted_ = true;
 }
 
-void TerminalDisplay::paint(const runtime::Console& console, bool finalFrame) {
+void TerminalDisplay::paint(const screen::Console& console, bool finalFrame) {
   frame_.clear();
   attributesSet_ = false;
   if (cursorMayBeVisible_) frame_ += "\x1b[?25l";
@@ -186,7 +186,7 @@ void TerminalDisplay::paint(const runtime::Console& console, bool finalFrame) {
   painted_ = true;
 }
 
-void TerminalDisplay::drawRow(const runtime::Console& console, int row) {
+void TerminalDisplay::drawRow(const screen::Console& console, int row) {
   auto& shown = shown_[row - 1];
   const auto same = [&](int index) { return shown[index] == console.cell(row, index + 1); };
   int index = 0;

@@ -9,19 +9,19 @@
 #include <string>
 
 #include "platform/wait_hook.h"
-#include "runtime/console.h"
-#include "runtime/display.h"
+#include "screen/console.h"
+#include "screen/display.h"
 
 namespace pairlist::platform {
 
 // Row 25 is only ever blanked, so a window of 24 rows shows the whole run.
-inline constexpr int kNeededRows = runtime::kScreenHeight - 1;
-inline constexpr int kNeededColumns = runtime::kScreenWidth;
+inline constexpr int kNeededRows = screen::kScreenHeight - 1;
+inline constexpr int kNeededColumns = screen::kScreenWidth;
 constexpr bool windowShowsScreen(int rows, int columns) {
   return rows >= kNeededRows && columns >= kNeededColumns;
 }
 
-class TerminalDisplay : public runtime::Display, public WaitHook {
+class TerminalDisplay : public screen::Display, public WaitHook {
  public:
   // Microseconds of a clock that only moves forward; the display paces its frames by it.
   // Without one, the machine's monotonic clock (monotonicMicroseconds).
@@ -31,7 +31,7 @@ class TerminalDisplay : public runtime::Display, public WaitHook {
   // `utf8`: glyphs as Unicode characters, else the ASCII stand-in.
   TerminalDisplay(int fd, int terminalRows, bool utf8, MicrosecondClock microseconds = {});
 
-  void refresh(const runtime::Console& console, bool urgent) override;
+  void refresh(const screen::Console& console, bool urgent) override;
   // Each bell printed is sent, with the frame that follows it.
   void bell() override;
   // A frame skipped for the frame bound is painted when its interval is over, even when no
@@ -41,7 +41,7 @@ class TerminalDisplay : public runtime::Display, public WaitHook {
   // The last frame at the end of the run: everything current, the cursor visible in the
   // terminal's default shape on the console's cursor cell, and the shell's next output on a
   // line of its own.
-  void finish(const runtime::Console& console);
+  void finish(const screen::Console& console);
   // Bytes sent to the terminal so far, and frames written.
   std::uint64_t bytesSent() const { return bytesSent_; }
   std::uint64_t framesSent() const { return framesSent_; }
@@ -49,29 +49,29 @@ class TerminalDisplay : public runtime::Display, public WaitHook {
  private:
   enum class Shape { Unknown, Default, Block, Underline };
 
-  void paint(const runtime::Console& console, bool finalFrame);
+  void paint(const screen::Console& console, bool finalFrame);
   // For a change that need not be drawn at once: whether the frame interval is over.
   bool frameDue();
   // Reads the window's size after a resize; false while it is too small for the screen.
   bool takeWindowSize();
   void paintSizeNotice(bool finalFrame);
-  void drawRow(const runtime::Console& console, int row);
+  void drawRow(const screen::Console& console, int row);
   void appendGlyph(std::uint8_t byte);
   void send();
 
   int fd_;
   int rows_;
-  int columns_ = runtime::kScreenWidth;
+  int columns_ = screen::kScreenWidth;
   bool tooSmall_ = false;  // the notice stands instead of the screen
   bool utf8_;
   MicrosecondClock microseconds_;
   std::string frame_;
   // What the terminal shows: a CP437 byte per cell, or -1 when not known.
-  std::array<std::array<int, runtime::kScreenWidth>, runtime::kScreenHeight> shown_;
+  std::array<std::array<int, screen::kScreenWidth>, screen::kScreenHeight> shown_;
   bool fullRepaint_ = true;
   int bellsPending_ = 0;
-  const runtime::Console* console_ = nullptr;  // the one it shows, for a frame that falls due
-  bool painted_ = false;                       // some frame has gone out
+  const screen::Console* console_ = nullptr;  // the one it shows, for a frame that falls due
+  bool painted_ = false;                      // some frame has gone out
   bool cursorMayBeVisible_ = true;
   bool attributesSet_ = false;  // within the frame being built
   Shape shape_ = Shape::Unknown;

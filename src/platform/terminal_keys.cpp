@@ -10,9 +10,9 @@
 #include <csignal>
 #include <cstdint>
 
+#include "errors/error.h"
 #include "platform/signals.h"
 #include "platform/system_clock.h"
-#include "runtime/error.h"
 
 namespace pairlist::platform {
 namespace {
@@ -27,8 +27,8 @@ int millisecondsUntil(std::int64_t deadlineMicros) {
 // failed, unless SIGHUP is ignored (nohup), when the keys have just run out.
 void endForHangUp() {
   if (hangUpIgnored()) return;
-  if (runtime::pendingFatalSignal == 0) runtime::pendingFatalSignal = SIGHUP;
-  runtime::checkPendingSignal();
+  if (errors::pendingFatalSignal == 0) errors::pendingFatalSignal = SIGHUP;
+  errors::checkPendingSignal();
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ FdKeySource::FdKeySource(int fd, bool pipeMode, bool utf8)
   reader_.pipeMode = pipeMode;
 }
 
-runtime::Key FdKeySource::nextKey() {
-  runtime::checkPendingSignal();
+screen::Key FdKeySource::nextKey() {
+  errors::checkPendingSignal();
   // A SIGINT counts only from the start of the wait: wake-ups from before are dropped first,
   // then the request, so one arriving in between still wakes the poll below.
   drainWakeups();
@@ -84,7 +84,7 @@ void PipeKeySource::discardTypeAhead() {
   constexpr std::size_t kMostDiscarded = 1 << 20;
   char bytes[4096];
   for (std::size_t discarded = 0; discarded < kMostDiscarded; discarded += sizeof bytes) {
-    if (runtime::pendingFatalSignal != 0) return;
+    if (errors::pendingFatalSignal != 0) return;
     pollfd input{fd(), POLLIN, 0};
     if (::poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) return;
     if (::read(fd(), bytes, sizeof bytes) <= 0) return;
@@ -109,7 +109,7 @@ int FdKeySource::Reader::next(int timeoutMs) {
     }
     if (wait.timedOut) return kTimeout;
     if (wait.signalled) {
-      runtime::checkPendingSignal();
+      errors::checkPendingSignal();
       if (takeInterruptRequest()) return kInterrupted;
       if (hook) hook();
     }

@@ -8,13 +8,13 @@
 #include <functional>
 
 #include "platform/key_decoder.h"
-#include "runtime/keys.h"
+#include "screen/keys.h"
 
 namespace pairlist::platform {
 
-class FdKeySource : public runtime::KeySource {
+class FdKeySource : public screen::KeySource {
  public:
-  runtime::Key nextKey() override;
+  screen::Key nextKey() override;
   void discardTypeAhead() override;
   // Called when a signal other than SIGINT woke a key wait (a resize, a continue after a stop),
   // so that the screen can be drawn again while the wait goes on.

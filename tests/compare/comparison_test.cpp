@@ -9,10 +9,10 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/error.h"
-#include "runtime/error_number.h"
+#include "errors/error.h"
+#include "errors/error_number.h"
 #include "support/test_run.h"
-#include "support/test_runtime.h"
+#include "support/test_services.h"
 
 namespace pairlist::compare {
 namespace {
@@ -44,7 +44,7 @@ struct PassCase {
   std::string yourName = "OWN.LST";
   std::string bbsName = "BBS.LST";
   // The error the run ends with, none for the normal end.
-  std::optional<runtime::ErrorNumber> error = std::nullopt;
+  std::optional<errors::ErrorNumber> error = std::nullopt;
   bool noticesShown = false;    // for a failed run: whether the notices were printed
   std::string stale = kNoFile;  // earlier contents of all three result files
 };
@@ -122,13 +122,13 @@ const PassCase kCases[] = {
     {"UnsortedFollowsTheRules", crlf({"C", "A", "B"}), crlf({"B", "A", "C"}), crlf({"A", "B"}),
      crlf({"B", "A"}), crlf({"C"}), placed({{2, "C"}})},
     {"YourListingIsUlDat", crlf({"A.ZIP"}), crlf({"B.ZIP"}), crlf({"A.ZIP"}), kNoFile, kNoFile, "",
-     "UL.DAT", "BBS.LST", runtime::ErrorNumber::FileAlreadyOpen},
+     "UL.DAT", "BBS.LST", errors::ErrorNumber::FileAlreadyOpen},
     {"BbsListingIsDlDat", crlf({"A.ZIP"}), crlf({"B.ZIP"}), crlf({"A.ZIP"}), crlf({"B.ZIP"}),
-     kNoFile, kAbPair, "OWN.LST", "DL.DAT", runtime::ErrorNumber::FileAlreadyOpen, true},
+     kNoFile, kAbPair, "OWN.LST", "DL.DAT", errors::ErrorNumber::FileAlreadyOpen, true},
     {"BbsListingMissing", crlf({"A.ZIP"}), kNoFile, kNoFile, kNoFile, kNoFile, "", "OWN.LST",
-     "BBS.LST", runtime::ErrorNumber::FileNotFound},
+     "BBS.LST", errors::ErrorNumber::FileNotFound},
     {"YourListingMissingLeavesOldResults", kNoFile, crlf({"B.ZIP"}), kOld, kOld, kOld, "",
-     "OWN.LST", "BBS.LST", runtime::ErrorNumber::FileNotFound, false, kOld},
+     "OWN.LST", "BBS.LST", errors::ErrorNumber::FileNotFound, false, kOld},
 };
 
 // Failures name the case instead of dumping its bytes.
@@ -159,10 +159,10 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
   rt.console.clearScreen();
   rt.console.moveCursor(15, 1);
 
-  const std::optional<runtime::RunTimeError> failure =
+  const std::optional<errors::RunTimeError> failure =
       test::raisedBy([&] { runComparison(rt, c.yourName, c.bbsName); });
   if (failure) {
-    EXPECT_EQ(failure->condition, runtime::Condition::Numbered);
+    EXPECT_EQ(failure->condition, errors::Condition::Numbered);
     rt.files.closeAllFiles();  // as the error report does
   } else {
     EXPECT_TRUE(rt.files.empty());
@@ -214,8 +214,8 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
 
 // Every bell of a key shown on the pair row is heard, once for each time it is shown.
 TEST(ComparisonBells, EachShowingOfAKeyWithABellRingsIt) {
-  struct BellCount : runtime::Display {
-    void refresh(const runtime::Console&, bool) override {}
+  struct BellCount : screen::Display {
+    void refresh(const screen::Console&, bool) override {}
     void bell() override { ++bells; }
     int bells = 0;
   } display;

@@ -34,7 +34,7 @@ TEST_P(ListingReaderTest, ReadsTheEntries) {
   test::TempDir dir;
   dir.write("LIST.TXT", c.bytes);
   platform::PosixFileSystem fs;
-  runtime::FileTable files(fs);
+  files::FileTable files(fs);
   files.openForInput("LIST.TXT", 2);
 
   ListingReader reader(Side::Bbs, files);
@@ -136,7 +136,7 @@ TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
   test::TempDir dir;
   dir.write("LIST.TXT", bytes);
   platform::PosixFileSystem fs;
-  runtime::FileTable files(fs);
+  files::FileTable files(fs);
   ListingReader reader(Side::Yours, files);
   for (const std::size_t entriesRead : {expected.size() / 3, expected.size()}) {
     files.openForInput("LIST.TXT", reader.fileNumber);

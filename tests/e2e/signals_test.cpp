@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "e2e/e2e_support.h"
-#include "runtime/text_file.h"
+#include "files/text_file.h"
 #include "support/process_state.h"
 
 namespace pairlist::test {
@@ -269,7 +269,7 @@ TEST(SignalsE2e, AnEndlessDeviceAsAListingIsStoppedBySigterm) {
     screen.send(std::string("/dev/zero\rBBS.LST\r") + sortAnswer + "\r");
     ASSERT_TRUE(screen.waitForText(14, kSortQuestion + sortAnswer)) << screen.dump();
     // Far more than the run's other files and keys hold: the device is being read, on and on.
-    ASSERT_TRUE(screen.waitFor([&] { return bytesRead(screen.pid()) > runtime::kDiskReadSize; }))
+    ASSERT_TRUE(screen.waitFor([&] { return bytesRead(screen.pid()) > files::kDiskReadSize; }))
         << screen.dump();
     ASSERT_FALSE(screen.exited());
     ASSERT_EQ(::kill(screen.pid(), SIGTERM), 0);

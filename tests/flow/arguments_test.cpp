@@ -12,13 +12,13 @@
 #include "platform/posix_file_system.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
-#include "support/test_runtime.h"
+#include "support/test_services.h"
 
 namespace pairlist::flow {
 namespace {
 
-using runtime::Key;
-using runtime::KeyCode;
+using screen::Key;
+using screen::KeyCode;
 
 struct Parse {
   std::vector<std::string_view> arguments;
@@ -97,7 +97,7 @@ TEST(AnswerKeysTest, TheScreenShowsTheAnswersAsTyped) {
   platform::PosixFileSystem fs;
   test::FixedClock clock;
   test::CollectedOutput out;
-  runtime::Runtime rt{keys, fs, clock, out};
+  services::RunServices rt{keys, fs, clock, out};
   EXPECT_EQ(runProgram(rt), 1);  // neither listing exists
   EXPECT_EQ(test::shown(rt.console, 11), "       Enter YOUR directory file:? a,b");
   EXPECT_EQ(test::shown(rt.console, 13), "Redo from start");

@@ -21,10 +21,10 @@
 #include <tuple>
 #include <vector>
 
+#include "errors/error.h"
+#include "files/text_file.h"
 #include "flow/program.h"
 #include "platform/signals.h"
-#include "runtime/error.h"
-#include "runtime/text_file.h"
 #include "support/pending_signal_reset.h"
 #include "support/test_run.h"
 
@@ -64,8 +64,7 @@ struct Listings {
 Listings realisticPair() {
   Listings pair;
   for (int i = 0;
-       pair.yours.size() <= runtime::kDiskReadSize || pair.bbs.size() <= runtime::kDiskReadSize;
-       ++i) {
+       pair.yours.size() <= files::kDiskReadSize || pair.bbs.size() <= files::kDiskReadSize; ++i) {
     char line[96];
     std::snprintf(line, sizeof line, "F%05d.ZIP  %6d Description of file %d, with some words\r\n",
                   i, 1000 + 37 * i, i);
@@ -293,7 +292,7 @@ class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCas
           << name << " ends inside a line: "
           << testing::PrintToString(
                  contents->substr(contents->size() - std::min<std::size_t>(contents->size(), 40)));
-      EXPECT_EQ(contents->size() % runtime::kDiskWriteSize, rule.partOfRequest)
+      EXPECT_EQ(contents->size() % files::kDiskWriteSize, rule.partOfRequest)
           << name << " does not end where a write request ended: " << contents->size() << " bytes";
     }
     if (!rule.everyFile) {
@@ -313,8 +312,8 @@ TEST_P(FaultLoopTest, AtEveryPointEndsSensibly) {
     ASSERT_FALSE(clean.files.at(name)->empty()) << name;
   }
   // Each listing is read again after a refill.
-  ASSERT_GT(pair_.yours.size(), runtime::kDiskReadSize);
-  ASSERT_GT(pair_.bbs.size(), runtime::kDiskReadSize);
+  ASSERT_GT(pair_.yours.size(), files::kDiskReadSize);
+  ASSERT_GT(pair_.bbs.size(), files::kDiskReadSize);
   int nth = 1;
   for (;; ++nth) {
     SCOPED_TRACE(std::string(path.name) + ", " + c.name + ", call " + std::to_string(nth));

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/test_run.h"
-#include "support/test_runtime.h"
+#include "support/test_services.h"
 
 namespace pairlist::flow {
 namespace {
@@ -19,8 +19,8 @@ struct ProgramRun : test::TestRun {
   std::string row(int r) { return test::shown(rt.console, r); }
 
   // What follows the answers; the error that ended it, none after the normal end.
-  std::optional<runtime::RunTimeError> runAfter(bool sortFirst, const std::string& yours,
-                                                const std::string& bbs) {
+  std::optional<errors::RunTimeError> runAfter(bool sortFirst, const std::string& yours,
+                                               const std::string& bbs) {
     return test::raisedBy([&] { runAfterAnswers(rt, yours, bbs, sortFirst); });
   }
 };
@@ -37,7 +37,7 @@ TEST_F(ProgramTest, TheSortedCopiesReplaceTheListingsUntilARunThatDoesNotSort) {
   EXPECT_EQ(dir.read("DL.DAT"), "C\r\n");
 
   dir.write("OWN.LST", "Z.ZIP\r\n");
-  runtime::Runtime later(keys, fileSystem, clock, output);
+  services::RunServices later(keys, fileSystem, clock, output);
   runAfterAnswers(later, "OWN.LST", "BBS.LST", false);
   EXPECT_EQ(dir.read("UL.DAT"), "Z.ZIP\r\n");
   EXPECT_EQ(dir.read("DL.DAT"), "C.ZIP\r\n");
@@ -130,10 +130,10 @@ TEST(ProgramSortPathTest, AListingClosedBeforeItsNameIsWrittenStaysUntouched) {
                            : ::symlink(target.c_str(), link.c_str()),
                 0);
     }
-    const std::optional<runtime::RunTimeError> error = run.runAfter(true, c.yours, c.bbs);
+    const std::optional<errors::RunTimeError> error = run.runAfter(true, c.yours, c.bbs);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->number, runtime::ErrorNumber::FileAlreadyOpen);
-    EXPECT_EQ(error->op, runtime::Op::OpenForOutput);
+    EXPECT_EQ(error->number, errors::ErrorNumber::FileAlreadyOpen);
+    EXPECT_EQ(error->op, errors::Op::OpenForOutput);
     EXPECT_EQ(run.dir.read(typed), listing);
     if (c.linkTo != nullptr) {
       EXPECT_EQ(run.dir.read(c.linkTo), listing);

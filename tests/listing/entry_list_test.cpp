@@ -39,7 +39,7 @@ TEST(EntryListTest, OrdersSlotsExactlyAsTheTextOrder) {
   for (std::size_t a = 0; a <= list.count(); ++a) {
     for (std::size_t b = 0; b <= list.count(); ++b) {
       EXPECT_EQ(EntryList::slotLess(list.slotAt(a), list.slotAt(b)),
-                runtime::textLess(list.key(a), list.key(b)))
+                text::textLess(list.key(a), list.key(b)))
           << '"' << list.key(a) << "\" vs \"" << list.key(b) << '"';
     }
   }

@@ -109,7 +109,7 @@ TEST(KeyOrderTest, CaseCountsAndUpperCaseOrdersFirst) {
   const auto upper = entryKey("ABC.ZIP", KeyForm::Reading);
   const auto lower = entryKey("abc.zip", KeyForm::Reading);
   EXPECT_NE(upper, lower);
-  EXPECT_TRUE(runtime::textLess(upper, lower));
+  EXPECT_TRUE(text::textLess(upper, lower));
 }
 
 }  // namespace

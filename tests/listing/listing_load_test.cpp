@@ -105,7 +105,7 @@ TEST(LoadListingTest, TheFinalCountCoversTheSortQuestion) {
   run.dir.write("OWN.LST", "A\r\n");
   run.rt.files.openForInput("OWN.LST", 1);
   run.rt.console.moveCursor(14, 5);
-  run.rt.console.printText("Sort files first? (Y or N)y", runtime::ItemEnd::LineEnd);
+  run.rt.console.printText("Sort files first? (Y or N)y", screen::ItemEnd::LineEnd);
 
   EntryList list;
   loadListing(run.rt, list, Side::Yours);
@@ -140,11 +140,11 @@ TEST(LoadListingTest, LoadsLargeListingsWholly) {
 // The words of the final count end before column 23 for every count the fixed number form
 // shows, so the progress line printed from column 23 never covers them.
 TEST(LoadListingTest, FinalCountWordsStayLeftOfTheProgressColumn) {
-  runtime::Console console;
-  for (const runtime::Real count : {0.0f, 2000.0f, 100000.0f, 9999999.0f}) {
+  screen::Console console;
+  for (const text::Real count : {0.0f, 2000.0f, 100000.0f, 9999999.0f}) {
     console.moveCursor(14, 1);
-    console.printNumber(count, runtime::ItemEnd::SameLine);
-    console.printText("records read.", runtime::ItemEnd::SameLine);
+    console.printNumber(count, screen::ItemEnd::SameLine);
+    console.printText("records read.", screen::ItemEnd::SameLine);
     EXPECT_LE(console.column(), 23) << count;
   }
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/console.h"
-#include "runtime/display.h"
+#include "screen/console.h"
+#include "screen/display.h"
 #include "support/test_run.h"
 
 namespace pairlist::test {
@@ -14,12 +14,12 @@ namespace pairlist::test {
 // Records the text of a row, from a column on, each time it differs from the last one
 // recorded while the cursor stands on the cell right after a printed line: each line as the
 // screen showed it to someone looking at every change.
-class LineRecorder : public runtime::Display {
+class LineRecorder : public screen::Display {
  public:
   LineRecorder(int row, int column, int afterRow, int afterColumn)
       : row_(row), column_(column), afterRow_(afterRow), afterColumn_(afterColumn) {}
 
-  void refresh(const runtime::Console& console, bool) override {
+  void refresh(const screen::Console& console, bool) override {
     if (console.row() != afterRow_ || console.column() != afterColumn_) return;
     std::string line = console.rowText(row_).substr(column_ - 1);
     if (lines.empty() || line != lines.back()) lines.push_back(std::move(line));

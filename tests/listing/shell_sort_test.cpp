@@ -12,7 +12,7 @@
 #include "listing/line_list.h"
 #include "listing/listing_test_run.h"
 #include "support/pending_signal_reset.h"
-#include "support/test_runtime.h"
+#include "support/test_services.h"
 
 namespace pairlist::listing {
 namespace {
@@ -110,18 +110,18 @@ TEST(ShellSortTest, GapsForLargerLists) {
 // A signal that arrives while a pass runs ends the sort at its next step: here the display
 // sees the first progress line and the signal comes, and not one pair has been exchanged.
 TEST(ShellSortTest, AFatalSignalEndsTheSortAtTheNextStep) {
-  struct SignalOnFirstFrame : runtime::Display {
-    void refresh(const runtime::Console&, bool) override { runtime::pendingFatalSignal = SIGTERM; }
+  struct SignalOnFirstFrame : screen::Display {
+    void refresh(const screen::Console&, bool) override { errors::pendingFatalSignal = SIGTERM; }
     void bell() override {}
   } display;
   test::TestRun run;
   const test::PendingSignalReset pendingSignal;
   run.rt.console.attach(&display);
   EntryList list = listOf({"C", "B", "A"});
-  const std::optional<runtime::RunTimeError> raised =
+  const std::optional<errors::RunTimeError> raised =
       test::raisedBy([&] { sortListing(run.rt, list, Side::Yours); });
   ASSERT_TRUE(raised) << "the sort ended normally";
-  EXPECT_EQ(raised->condition, runtime::Condition::FatalSignal);
+  EXPECT_EQ(raised->condition, errors::Condition::FatalSignal);
   EXPECT_EQ(slotsOf(list), (std::vector<std::string>{"C", "B", "A", ""}));
 }
 
@@ -178,7 +178,7 @@ TEST(ShellSortTest, SortsShuffledListsCompletely) {
 
     std::vector<std::string> expected = keys;
     expected.push_back("");
-    std::sort(expected.begin(), expected.end(), runtime::textLess);
+    std::sort(expected.begin(), expected.end(), text::textLess);
     EXPECT_EQ(slotsOf(list), expected);
   }
 }
@@ -186,7 +186,7 @@ TEST(ShellSortTest, SortsShuffledListsCompletely) {
 TEST(ShellSortTest, CompletionLineCoversTheProgressLine) {
   SortRun sortRun;
   sortRun.run.rt.console.moveCursor(14, 1);
-  sortRun.run.rt.console.printText(" 3 records read.", runtime::ItemEnd::LineEnd);
+  sortRun.run.rt.console.printText(" 3 records read.", screen::ItemEnd::LineEnd);
   EntryList list = listOf({"C", "B", "A"});
   sortRun.sort(list);
   EXPECT_EQ(sortRun.run.rt.console.rowText(14),

@@ -6,27 +6,27 @@
 #include <optional>
 #include <string>
 
+#include "errors/error.h"
+#include "errors/error_number.h"
 #include "listing/listing_load.h"
 #include "listing/listing_test_run.h"
 #include "listing/shell_sort.h"
 #include "listing/sorted_copy.h"
-#include "runtime/error.h"
-#include "runtime/error_number.h"
 #include "support/faulty_file_system.h"
-#include "support/test_runtime.h"
+#include "support/test_services.h"
 
 namespace pairlist::listing {
 namespace {
 
-using runtime::ErrorNumber;
-using runtime::Op;
-using runtime::RunTimeError;
+using errors::ErrorNumber;
+using errors::Op;
+using errors::RunTimeError;
 
 // Rows 14 and 15 as they stand when the comparison starts: the last time the cursor comes
 // to row 16, column 1 is the line end of the BBS listing's completion line.
-class SortRows : public runtime::Display {
+class SortRows : public screen::Display {
  public:
-  void refresh(const runtime::Console& console, bool) override {
+  void refresh(const screen::Console& console, bool) override {
     if (console.row() == 16 && console.column() == 1) {
       row14 = console.rowText(14);
       row15 = console.rowText(15);
@@ -58,7 +58,7 @@ TEST_P(SortedCopyTest, HoldsTheSortedKeysOnePerLine) {
   run.dir.write("OWN.LST", c.yourListing);
   run.dir.write("BBS.LST", c.bbsListing);
   const std::optional<RunTimeError> error = runPath(run, "OWN.LST", "BBS.LST");
-  ASSERT_FALSE(error) << "error " << runtime::numberOf(error->number);
+  ASSERT_FALSE(error) << "error " << errors::numberOf(error->number);
   EXPECT_EQ(run.dir.read("xyz321z.bbs"), c.yourCopy);
   EXPECT_EQ(run.dir.read("xyz321x.bbs"), c.bbsCopy);
   EXPECT_TRUE(run.rt.files.empty());
@@ -157,7 +157,7 @@ TEST(WriteSortedCopyTest, ClosesTheListingAndTheCopyOnly) {
 TEST(WriteSortedCopyTest, ADiskFullEndsTheRun) {
   test::TestRun run;
   test::FaultyFileSystem faulty(run.fileSystem);
-  runtime::Runtime rt(run.keys, faulty, run.clock, run.output);
+  services::RunServices rt(run.keys, faulty, run.clock, run.output);
   run.dir.write("OWN.LST", "B\r\nA\r\n");
   rt.files.openForInput("OWN.LST", 1);
   EntryList list;

@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "runtime/error.h"
+#include "errors/error.h"
 #include "support/pending_signal_reset.h"
-#include "support/test_runtime.h"
+#include "support/test_services.h"
 
 namespace pairlist::platform {
 namespace {
@@ -85,7 +85,7 @@ TEST(WriteAllTest, AnInterruptedWriteWithAFatalSignalPending) {
     SCOPED_TRACE(static_cast<int>(onInterrupt));
     FullPipe pipe(false);
     const test::PendingSignalReset pendingSignal;
-    runtime::pendingFatalSignal = SIGTERM;
+    errors::pendingFatalSignal = SIGTERM;
     std::atomic<bool> done{false};
     const pthread_t writer = ::pthread_self();
     std::thread interrupter([&] {
@@ -96,17 +96,17 @@ TEST(WriteAllTest, AnInterruptedWriteWithAFatalSignalPending) {
     });
     std::size_t written = 1;
     int error = 0;
-    const std::optional<runtime::RunTimeError> failure =
+    const std::optional<errors::RunTimeError> failure =
         test::raisedBy([&] { error = writeAll(pipe.fds[1], "abc", 3, &written, onInterrupt); });
-    const runtime::Condition raised = failure ? failure->condition : runtime::Condition::Numbered;
+    const errors::Condition raised = failure ? failure->condition : errors::Condition::Numbered;
     done = true;
     interrupter.join();
     EXPECT_EQ(written, 0u);
     if (onInterrupt == OnInterrupt::StopForPendingSignal) {
       EXPECT_EQ(error, EINTR);
-      EXPECT_EQ(raised, runtime::Condition::Numbered) << "nothing raised";
+      EXPECT_EQ(raised, errors::Condition::Numbered) << "nothing raised";
     } else {
-      EXPECT_EQ(raised, runtime::Condition::FatalSignal);
+      EXPECT_EQ(raised, errors::Condition::FatalSignal);
     }
   }
   ::sigaction(SIGUSR1, &previous, nullptr);

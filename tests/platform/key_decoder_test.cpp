@@ -12,8 +12,8 @@
 namespace pairlist::platform {
 namespace {
 
-using runtime::Key;
-using runtime::KeyCode;
+using screen::Key;
+using screen::KeyCode;
 
 // Markers in a byte script: a pause longer than any escape delay, and a SIGINT.
 constexpr int kPause = -100;
@@ -180,7 +180,7 @@ TEST(KeyDecoderTest, DecodesEveryVariant) {
       {"linux console cut", {"\x1b[[", kPause, "x"}, {kIgnored, ch('x')}},
       // Single bytes: high bytes and NUL are keys of their own.
       {"high bytes", {"\x80\xe9\xff"}, {ch(0x80), ch(0xE9), ch(0xFF)}},
-      {"nul", {std::string_view("\0a", 2)}, {runtime::keyForByte(0), ch('a')}},
+      {"nul", {std::string_view("\0a", 2)}, {screen::keyForByte(0), ch('a')}},
       {"enter and ctrl+j on a terminal", {"\r\n"}, {k(KeyCode::Enter), k(KeyCode::CtrlJ)}},
       // SIGINT while waiting, also inside a sequence.
       {"sigint", {"ab", kSigint}, {ch('a'), ch('b'), k(KeyCode::Interrupt)}},

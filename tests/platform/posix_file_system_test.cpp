@@ -17,17 +17,17 @@
 #include <functional>
 #include <string>
 
-#include "runtime/file_table.h"
+#include "files/file_table.h"
 #include "support/temp_dir.h"
-#include "support/test_runtime.h"
+#include "support/test_services.h"
 
 namespace pairlist::platform {
 namespace {
 
-using runtime::ErrorNumber;
-using runtime::FileTable;
-using runtime::numberOf;
-using runtime::RunTimeError;
+using errors::ErrorNumber;
+using errors::numberOf;
+using errors::RunTimeError;
+using files::FileTable;
 
 // Exit codes of a child that could not set up what the test needs.
 constexpr int kCannotSetUp = 200;
@@ -228,7 +228,7 @@ TEST_F(PosixFileSystemTest, OperationsReportErrno) {
   EXPECT_EQ(fs.listDirectory(dir.file("made"), &names), ENOTDIR);
   EXPECT_EQ(fs.currentDirectory(), dir.path());
 
-  runtime::FileStatus status;
+  os::FileStatus status;
   ASSERT_EQ(fs.openForWriting("/dev/null", false, &handle), 0);
   EXPECT_EQ(fs.truncate(handle), 0);  // nothing to cut on a device
   EXPECT_EQ(fs.status(handle, &status), 0);

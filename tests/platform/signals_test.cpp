@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/error.h"
 #include "platform/terminal.h"
-#include "runtime/error.h"
 #include "support/pending_signal_reset.h"
 #include "support/pty_screen.h"
 #include "support/terminal_modes.h"
@@ -114,7 +114,7 @@ TEST(SignalsTest, TerminationSignalsAreRecordedForTheRun) {
     SCOPED_TRACE(strsignal(signal));
     const test::PendingSignalReset turn;
     ::raise(signal);
-    EXPECT_EQ(runtime::pendingFatalSignal, signal);
+    EXPECT_EQ(errors::pendingFatalSignal, signal);
   }
   ::raise(SIGPIPE);  // ignored: a closed pipe is reported by the write that meets it
   ::raise(SIGXFSZ);  // ignored: the write past the file-size limit fails with EFBIG
@@ -164,9 +164,9 @@ TEST(SignalsTest, ASignalIgnoredAtStartStaysIgnored) {
     for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1}) ::signal(signal, SIG_IGN);
     installSignalHandlers(nullptr);
     for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1}) ::raise(signal);
-    if (runtime::pendingFatalSignal != 0 || takeInterruptRequest()) ::_exit(1);
+    if (errors::pendingFatalSignal != 0 || takeInterruptRequest()) ::_exit(1);
     ::raise(SIGTERM);  // not ignored at start: recorded
-    ::_exit(runtime::pendingFatalSignal == SIGTERM ? 0 : 2);
+    ::_exit(errors::pendingFatalSignal == SIGTERM ? 0 : 2);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -9,16 +9,16 @@
 #include "platform/cp437.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
-#include "runtime/console.h"
+#include "screen/console.h"
 #include "support/pending_signal_reset.h"
 #include "support/pty_screen.h"
 
 namespace pairlist::platform {
 namespace {
 
-using runtime::Console;
-using runtime::CursorShape;
-using runtime::ItemEnd;
+using screen::Console;
+using screen::CursorShape;
+using screen::ItemEnd;
 using test::PtyScreen;
 
 // A frame budget no paint of a few cells comes near, and far below a full screen.

@@ -10,18 +10,18 @@
 #include <string>
 #include <thread>
 
+#include "errors/error.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
-#include "runtime/error.h"
 #include "support/pending_signal_reset.h"
 #include "support/pty_screen.h"
-#include "support/test_runtime.h"
+#include "support/test_services.h"
 
 namespace pairlist::platform {
 namespace {
 
-using runtime::Key;
-using runtime::KeyCode;
+using screen::Key;
+using screen::KeyCode;
 using test::PtyScreen;
 
 Key k(KeyCode code) { return Key{code, 0}; }
@@ -132,14 +132,14 @@ TEST(TerminalKeySourceTest, AHangUpIsSighupUnlessSighupIsIgnored) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       pty.hangUp();
     });
-    const std::optional<runtime::RunTimeError> raised = test::raisedBy([&] {
+    const std::optional<errors::RunTimeError> raised = test::raisedBy([&] {
       EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
       EXPECT_TRUE(ignored) << "the key wait went on";
       EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
     });
     if (raised) {
       EXPECT_FALSE(ignored);
-      EXPECT_EQ(raised->condition, runtime::Condition::FatalSignal);
+      EXPECT_EQ(raised->condition, errors::Condition::FatalSignal);
       EXPECT_EQ(raised->signal, SIGHUP);
     }
     closer.join();
@@ -171,10 +171,10 @@ TEST(KeySignalTest, FatalSignalDuringAWaitEndsTheRun) {
   Pipe pipe;
   PipeKeySource keys(pipe.fds[0]);
   std::thread sender = signalSoon(SIGTERM);
-  const std::optional<runtime::RunTimeError> raised = test::raisedBy([&] { keys.nextKey(); });
+  const std::optional<errors::RunTimeError> raised = test::raisedBy([&] { keys.nextKey(); });
   sender.join();
   ASSERT_TRUE(raised) << "the key wait went on";
-  EXPECT_EQ(raised->condition, runtime::Condition::FatalSignal);
+  EXPECT_EQ(raised->condition, errors::Condition::FatalSignal);
   EXPECT_EQ(raised->signal, SIGTERM);
 }
 

@@ -99,12 +99,12 @@ int FaultyFileSystem::close(int handle) {
   return error != 0 ? error : innerError;
 }
 
-int FaultyFileSystem::status(int handle, runtime::FileStatus* status) {
+int FaultyFileSystem::status(int handle, os::FileStatus* status) {
   if (const int error = injected(FileCall::Status)) return error;
   return inner_.status(handle, status);
 }
 
-int FaultyFileSystem::statusOfPath(const std::string& path, runtime::FileStatus* status) {
+int FaultyFileSystem::statusOfPath(const std::string& path, os::FileStatus* status) {
   return inner_.statusOfPath(path, status);
 }
 

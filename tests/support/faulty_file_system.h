@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "runtime/file_system.h"
+#include "os/file_system.h"
 
 namespace pairlist::test {
 
-using runtime::FileCall;
+using os::FileCall;
 
-class FaultyFileSystem : public runtime::FileSystem {
+class FaultyFileSystem : public os::FileSystem {
  public:
-  explicit FaultyFileSystem(runtime::FileSystem& inner) : inner_(inner) {}
+  explicit FaultyFileSystem(os::FileSystem& inner) : inner_(inner) {}
 
   // The nth call of `call` from now on (counted from 1) fails with `error`. A failing open,
   // read, write or truncate does not reach the inner file system; a failing close does, so
@@ -43,8 +43,8 @@ class FaultyFileSystem : public runtime::FileSystem {
   int write(int handle, const void* buffer, std::size_t size, std::size_t* put) override;
   int truncate(int handle) override;
   int close(int handle) override;
-  int status(int handle, runtime::FileStatus* status) override;
-  int statusOfPath(const std::string& path, runtime::FileStatus* status) override;
+  int status(int handle, os::FileStatus* status) override;
+  int statusOfPath(const std::string& path, os::FileStatus* status) override;
   int listDirectory(const std::string& path, std::vector<std::string>* names) override;
   std::string currentDirectory() override;
 
@@ -56,7 +56,7 @@ class FaultyFileSystem : public runtime::FileSystem {
   // Counts the call; the errno to fail it with, or 0.
   int injected(FileCall call);
 
-  runtime::FileSystem& inner_;
+  os::FileSystem& inner_;
   std::map<FileCall, int> calls_;
   std::map<FileCall, Fault> faults_;
   int shortWriteRemaining_ = 0;

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/file_system.h"
+#include "os/file_system.h"
 
 namespace pairlist::test {
 
-class MemoryFileSystem : public runtime::FileSystem {
+class MemoryFileSystem : public os::FileSystem {
  public:
   // A file holding `bytes`; its handle.
   int add(std::string_view bytes) {
@@ -75,10 +75,8 @@ class MemoryFileSystem : public runtime::FileSystem {
     return 0;
   }
   int close(int handle) override { return files_.contains(handle) ? 0 : EBADF; }
-  int status(int handle, runtime::FileStatus*) override {
-    return files_.contains(handle) ? 0 : EBADF;
-  }
-  int statusOfPath(const std::string& path, runtime::FileStatus* status) override {
+  int status(int handle, os::FileStatus*) override { return files_.contains(handle) ? 0 : EBADF; }
+  int statusOfPath(const std::string& path, os::FileStatus* status) override {
     if (!directories.contains(path)) return ENOENT;
     status->isDirectory = true;
     return 0;

@@ -2,8 +2,8 @@
 // that sets or raises one and then fails an assertion must not leave it to the next test.
 #pragma once
 
+#include "errors/error.h"
 #include "platform/signals.h"
-#include "runtime/error.h"
 
 namespace pairlist::test {
 
@@ -18,7 +18,7 @@ class PendingSignalReset {
 
   // The same at once, for a loop whose every turn starts with nothing pending.
   static void clear() {
-    runtime::pendingFatalSignal = 0;
+    errors::pendingFatalSignal = 0;
     platform::takeInterruptRequest();
     platform::takeRepaintRequest();
     platform::drainWakeups();

@@ -9,34 +9,34 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "runtime/keys.h"
+#include "screen/keys.h"
 
 namespace pairlist::test {
 
-class ScriptedKeys : public runtime::KeySource {
+class ScriptedKeys : public screen::KeySource {
  public:
   ScriptedKeys() = default;
   explicit ScriptedKeys(std::string_view bytes) { type(bytes); }
 
   ScriptedKeys& type(std::string_view bytes) {
-    for (const char c : bytes) keys.push_back(runtime::keyForByte(static_cast<std::uint8_t>(c)));
+    for (const char c : bytes) keys.push_back(screen::keyForByte(static_cast<std::uint8_t>(c)));
     return *this;
   }
-  ScriptedKeys& press(runtime::KeyCode code) {
+  ScriptedKeys& press(screen::KeyCode code) {
     keys.push_back({code});
     return *this;
   }
-  ScriptedKeys& press(runtime::Key key) {
+  ScriptedKeys& press(screen::Key key) {
     keys.push_back(key);
     return *this;
   }
 
-  runtime::Key nextKey() override {
+  screen::Key nextKey() override {
     if (keys.empty()) {
       ADD_FAILURE() << "the key script ran out";
       throw std::runtime_error("key script ran out");
     }
-    const runtime::Key key = keys.front();
+    const screen::Key key = keys.front();
     keys.pop_front();
     ++keysRead;
     return key;
@@ -46,7 +46,7 @@ class ScriptedKeys : public runtime::KeySource {
     keys.clear();
   }
 
-  std::deque<runtime::Key> keys;
+  std::deque<screen::Key> keys;
   int keysRead = 0;
   int discards = 0;
 };

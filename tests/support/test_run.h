@@ -3,13 +3,13 @@
 // readings, standard output collected in a string, and the Runtime built on them.
 #pragma once
 
+#include "os/file_system.h"
 #include "platform/posix_file_system.h"
-#include "runtime/file_system.h"
-#include "runtime/runtime.h"
+#include "services/run_services.h"
 #include "support/faulty_file_system.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
-#include "support/test_runtime.h"
+#include "support/test_services.h"
 
 namespace pairlist::test {
 
@@ -20,8 +20,7 @@ template <typename Keys>
 struct TestRunWith {
   explicit TestRunWith(RunFiles files = RunFiles::Real)
       : rt(keys,
-           files == RunFiles::Faulty ? faultyFileSystem
-                                     : static_cast<runtime::FileSystem&>(fileSystem),
+           files == RunFiles::Faulty ? faultyFileSystem : static_cast<os::FileSystem&>(fileSystem),
            clock, output) {}
 
   TempDir dir;  // first: the current directory while the run's files are open
@@ -30,7 +29,7 @@ struct TestRunWith {
   Keys keys;
   ScriptedClock clock;
   CollectedOutput output;
-  runtime::Runtime rt;
+  services::RunServices rt;
 };
 
 // With no keys typed, a run that reads a key fails the test.

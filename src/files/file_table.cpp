@@ -1,0 +1,335 @@
+#include "files/file_table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "files/name_resolution.h"
+#include "os/os_errors.h"
+
+namespace pairlist::files {
+
+using errors::checkPendingSignal;
+using errors::ErrorNumber;
+using errors::Op;
+using errors::raiseError;
+using os::errorNumberFor;
+using os::FileCall;
+using os::FileStatus;
+using os::FileSystem;
+using os::raiseFileError;
+using os::reasonFor;
+
+namespace {
+
+// Releases a handle on the way out of a failing open or close.
+class HandleGuard {
+ public:
+  HandleGuard(FileSystem& fs, int handle, bool owns) : fs_(fs), handle_(owns ? handle : -1) {}
+  ~HandleGuard() {
+    if (handle_ >= 0) fs_.close(handle_);
+  }
+  HandleGuard(const HandleGuard&) = delete;
+  HandleGuard& operator=(const HandleGuard&) = delete;
+  void dismiss() { handle_ = -1; }
+
+ private:
+  FileSystem& fs_;
+  int handle_;
+};
+
+bool sameFile(const FileStatus& a, const FileStatus& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
+// What an open in one mode does with a name: opens the file it names on Linux, or the device
+// its word names, or refuses it with this error and reason.
+enum class Opens { HostFile, Keyboard, SerialPort, Refused };
+
+struct DeviceOpen {
+  Opens opens;
+  ErrorNumber refusal = ErrorNumber::UnprintableError;  // for Refused
+  std::string_view reason = {};
+};
+
+struct DeviceRule {
+  DeviceWord word;
+  DeviceOpen input;
+  DeviceOpen output;
+  int port = 0;  // of a serial port
+};
+
+constexpr DeviceOpen kCannotRead{Opens::Refused, ErrorNumber::BadFileMode,
+                                 "this device cannot be read"};
+// The screen belongs to the console, and this machine has no printers.
+constexpr DeviceOpen kCannotWriteHere{Opens::Refused, ErrorNumber::DeviceUnavailable,
+                                      "this device cannot be written here"};
+
+// Every device word in the order of DeviceWord, a plain name (None) first.
+constexpr DeviceRule kDeviceRules[] = {
+    {DeviceWord::None, {Opens::HostFile}, {Opens::HostFile}},
+    {DeviceWord::Kybd,
+     {Opens::Keyboard},
+     {Opens::Refused, ErrorNumber::BadFileMode, "the keyboard cannot be written"}},
+    {DeviceWord::Scrn, kCannotRead, kCannotWriteHere},
+    {DeviceWord::Cons, kCannotRead, kCannotWriteHere},
+    {DeviceWord::Com1, {Opens::SerialPort}, {Opens::SerialPort}, 1},
+    {DeviceWord::Com2, {Opens::SerialPort}, {Opens::SerialPort}, 2},
+    {DeviceWord::Lpt1, kCannotRead, kCannotWriteHere},
+    {DeviceWord::Lpt2, kCannotRead, kCannotWriteHere},
+    {DeviceWord::Lpt3, kCannotRead, kCannotWriteHere},
+    // Name resolution refuses it before any open; the rule stands for completeness.
+    {DeviceWord::Pipe, kCannotRead, kCannotWriteHere},
+};
+
+constexpr bool rulesInWordOrder() {
+  for (std::size_t i = 0; i < std::size(kDeviceRules); ++i) {
+    if (static_cast<std::size_t>(kDeviceRules[i].word) != i) return false;
+  }
+  return std::size(kDeviceRules) == static_cast<std::size_t>(DeviceWord::Pipe) + 1;
+}
+static_assert(rulesInWordOrder(), "one rule for each device word, in the order of DeviceWord");
+
+const DeviceRule& ruleFor(DeviceWord word) { return kDeviceRules[static_cast<std::size_t>(word)]; }
+
+}  // namespace
+
+FileTable::FileTable(FileSystem& fileSystem) : fs_(fileSystem) {}
+
+FileTable::~FileTable() {
+  for (const FileNumber number : openOrder_) {
+    const Entry& entry = *entries_[number];
+    if (entry.ownsHandle) fs_.close(entry.text.handle());
+  }
+}
+
+NameOptions FileTable::nameOptions() const {
+  return {.longNames = options_.longNames, .utf8Names = options_.utf8Names};
+}
+
+void FileTable::checkNumberFree(FileNumber number, Op op) const {
+  if (number < 1 || number > kLargestFileNumber) raiseError(ErrorNumber::BadFileNameOrNumber, op);
+  if (isOpen(number)) raiseError(ErrorNumber::FileAlreadyOpen, op);
+}
+
+// What both opens do first: the name rules, then the number, before anything is looked up.
+ResolvedName FileTable::resolveForOpen(std::string_view name, FileNumber number, Op op) {
+  checkPendingSignal();
+  ResolvedName resolved = resolveFullPath(name, fs_, op, nameOptions());
+  checkNumberFree(number, op);
+  return resolved;
+}
+
+FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mode, Op op) {
+  const bool forInput = mode == FileMode::Input;
+  const bool byDeviceWord = resolved.device != DeviceWord::None;
+  const DeviceRule& rule = ruleFor(resolved.device);
+  const DeviceOpen& use = forInput ? rule.input : rule.output;
+  int handle = -1;
+  int error = 0;
+  switch (use.opens) {
+    case Opens::Refused:
+      raiseError(use.refusal, op, resolved.typed, use.reason);
+    case Opens::Keyboard:
+      error = fs_.openKeyboard(&handle);
+      break;
+    case Opens::SerialPort:
+      error = fs_.openSerialPort(rule.port, !forInput, &handle);
+      break;
+    case Opens::HostFile:
+      error = forInput ? fs_.openForReading(resolved.hostPath, &handle)
+                       : fs_.openForWriting(resolved.hostPath, !resolved.exists, &handle);
+      break;
+  }
+  if (error == ETIMEDOUT && byDeviceWord) {
+    raiseError(errorNumberFor(op, FileCall::Open, error, true), op, resolved.typed,
+               "the port is missing, or it did not become ready within a second");
+  }
+  if (error != 0) raiseFileError(op, FileCall::Open, error, byDeviceWord, resolved.typed);
+  // The keyboard's handle is standard input, shared with the key source: never closed here.
+  const bool ownsHandle = use.opens != Opens::Keyboard;
+  HandleGuard guard(fs_, handle, ownsHandle);
+  FileStatus status;
+  if (const int statusError = fs_.status(handle, &status); statusError != 0) {
+    raiseFileError(op, FileCall::Status, statusError, byDeviceWord, resolved.typed);
+  }
+  // Linux opens a directory for reading; the name rules refuse it like any access.
+  if (status.isDirectory) {
+    raiseError(ErrorNumber::PathFileAccessError, op, resolved.typed, reasonFor(EISDIR));
+  }
+  // Standard input that is not the terminal holds lines as a pipe or a file carries them.
+  const bool lineFeedEnds = forInput && (options_.lineFeedEndsLine ||
+                                         (use.opens == Opens::Keyboard && !status.isCharDevice));
+  Entry entry{TextFile(fs_, handle, mode,
+                       {.isDevice = status.isCharDevice,
+                        .openedByDeviceWord = byDeviceWord,
+                        .lineFeedEndsLine = lineFeedEnds},
+                       resolved.typed),
+              ownsHandle, resolved.fullPath, byDeviceWord ? std::string() : resolved.hostPath,
+              status};
+  guard.dismiss();
+  return entry;
+}
+
+void FileTable::add(FileNumber number, Entry&& entry) {
+  HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
+  auto record = std::make_unique<Entry>(std::move(entry));
+  openOrder_.push_back(number);
+  entries_[number] = std::move(record);
+  guard.dismiss();
+}
+
+std::unique_ptr<FileTable::Entry> FileTable::remove(FileNumber number) {
+  openOrder_.erase(std::find(openOrder_.begin(), openOrder_.end(), number));
+  return std::move(entries_[number]);
+}
+
+void FileTable::openForInput(std::string_view name, FileNumber number) {
+  constexpr Op op = Op::OpenForInput;
+  std::optional<ResolvedName> resolved;
+  if (options_.longNames) {
+    checkPendingSignal();
+    resolved = resolveLongName(name, fs_, nameOptions());
+    if (resolved) checkNumberFree(number, op);
+  }
+  if (!resolved) {
+    resolved = resolveForOpen(name, number, op);
+    if (resolved->device == DeviceWord::None) {
+      locateHostPath(*resolved, fs_, op, nameOptions());
+      if (!resolved->exists) {
+        raiseError(ErrorNumber::FileNotFound, op, resolved->typed, resolved->missingReason);
+      }
+    }
+  }
+  Entry entry = openEntry(*resolved, FileMode::Input, op);
+  if (resolved->device == DeviceWord::None && !entry.text.isDevice()) rememberRead(entry);
+  add(number, std::move(entry));
+}
+
+FileTable::ReadFile* FileTable::readRecordOf(const Entry& entry) {
+  for (ReadFile& read : filesRead_) {
+    if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity)) return &read;
+  }
+  return nullptr;
+}
+
+void FileTable::rememberRead(const Entry& entry) {
+  if (ReadFile* read = readRecordOf(entry)) {
+    if (!read->isNamed(entry.text.name())) read->alsoNamed.push_back(entry.text.name());
+    return;
+  }
+  filesRead_.push_back({entry.text.name(), {}, entry.fullPath, entry.hostPath, entry.identity});
+}
+
+bool FileTable::ReadFile::isNamed(std::string_view asNamed) const {
+  return name == asNamed ||
+         std::find(alsoNamed.begin(), alsoNamed.end(), asNamed) != alsoNamed.end();
+}
+
+bool FileTable::sawDataLineFeeds(std::string_view name) const {
+  return std::any_of(filesRead_.begin(), filesRead_.end(), [&](const ReadFile& read) {
+    return read.isNamed(name) && read.sawDataLineFeeds;
+  });
+}
+
+bool FileTable::namesOneFileRead(std::string_view first, std::string_view second) const {
+  for (const ReadFile& a : filesRead_) {
+    if (!a.isNamed(first)) continue;
+    for (const ReadFile& b : filesRead_) {
+      if (b.isNamed(second) && sameFile(a.identity, b.identity)) return true;
+    }
+  }
+  return false;
+}
+
+void FileTable::refuseInUse(const ResolvedName& name, const std::string& other, Op op) {
+  raiseError(ErrorNumber::FileAlreadyOpen, op, name.typed,
+             "the listing " + other +
+                 " is this file, and a listing is never written over; give it another name");
+}
+
+void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
+  FileStatus target;
+  const bool targetKnown = name.exists && fs_.statusOfPath(name.hostPath, &target) == 0;
+  // A link to a file is that file, under whatever name it is reached.
+  const auto isTarget = [&](const std::string& fullPath, const std::string& hostPath,
+                            const FileStatus& identity) {
+    return fullPath == name.fullPath || hostPath == name.hostPath ||
+           (targetKnown && sameFile(identity, target));
+  };
+  for (const std::unique_ptr<Entry>& entry : entries_) {
+    if (!entry || entry->text.isDevice() || entry->text.openedByDeviceWord()) continue;
+    if (isTarget(entry->fullPath, entry->hostPath, entry->identity))
+      refuseInUse(name, entry->text.name(), op);
+  }
+  for (const ReadFile& read : filesRead_) {
+    if (isTarget(read.fullPath, read.hostPath, read.identity)) refuseInUse(name, read.name, op);
+  }
+}
+
+void FileTable::checkOpenedNotInUse(const ResolvedName& name, const FileStatus& opened, Op op) {
+  for (const std::unique_ptr<Entry>& entry : entries_) {
+    if (!entry || entry->text.isDevice() || entry->text.openedByDeviceWord()) continue;
+    if (sameFile(entry->identity, opened)) refuseInUse(name, entry->text.name(), op);
+  }
+  for (const ReadFile& read : filesRead_) {
+    if (sameFile(read.identity, opened)) refuseInUse(name, read.name, op);
+  }
+}
+
+void FileTable::openForOutput(std::string_view name, FileNumber number) {
+  constexpr Op op = Op::OpenForOutput;
+  ResolvedName resolved = resolveForOpen(name, number, op);
+  if (resolved.device == DeviceWord::None) {
+    locateHostPath(resolved, fs_, op, nameOptions());
+    checkNotOpenElsewhere(resolved, op);
+  }
+  Entry entry = openEntry(resolved, FileMode::Output, op);
+  if (resolved.device == DeviceWord::None && !entry.text.isDevice()) {
+    // A link made after the test on the name would make the result file a listing: the file
+    // really opened is tested too, before its first write-out cuts it.
+    HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
+    checkOpenedNotInUse(resolved, entry.identity, op);
+    guard.dismiss();
+  }
+  add(number, std::move(entry));
+}
+
+void FileTable::closeFile(FileNumber number, Op op) {
+  // The entry leaves the table before anything can fail, so a failing close is not retried.
+  const std::unique_ptr<Entry> removed = remove(number);
+  Entry& entry = *removed;
+  if (entry.text.sawDataLineFeed()) {
+    if (ReadFile* read = readRecordOf(entry)) read->sawDataLineFeeds = true;
+  }
+  HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
+  entry.text.flush(op);
+  guard.dismiss();
+  if (!entry.ownsHandle) return;
+  if (const int error = fs_.close(entry.text.handle()); error != 0) {
+    raiseFileError(op, FileCall::Close, error, entry.text.isDevice(), entry.text.name());
+  }
+}
+
+void FileTable::closeFiles(std::initializer_list<FileNumber> numbers) {
+  if (numbers.size() == 0) {
+    closeAllFiles();
+    return;
+  }
+  checkPendingSignal();
+  for (auto number = std::rbegin(numbers); number != std::rend(numbers); ++number) {
+    if (isOpen(*number)) closeFile(*number, Op::CloseFiles);
+  }
+}
+
+void FileTable::closeAllFiles() {
+  // No check for a fatal signal here: ending on one is exactly when the buffers must be
+  // written.
+  while (!openOrder_.empty()) closeFile(openOrder_.front(), Op::CloseFiles);
+}
+
+}  // namespace pairlist::files

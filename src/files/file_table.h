@@ -1,0 +1,158 @@
+// The program's text files, named by file numbers 1..255: open for input or output, read line
+// by line with the end tested first, write CR LF lines, close. Every failure raises its
+// numbered RunTimeError.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "errors/error.h"
+#include "files/text_file.h"
+#include "os/file_system.h"
+#include "text/text.h"
+
+namespace pairlist::files {
+
+using FileNumber = int;
+
+inline constexpr FileNumber kLargestFileNumber = 255;
+
+struct NameOptions;
+struct ResolvedName;
+
+// How the listings are read and found, beside the program's rules: what a Linux user may ask
+// for, and the locale's character set. All off, the rules hold exactly.
+struct FileOptions {
+  // --lf: a LF alone ends a line of every file read, as CR LF and CR do.
+  bool lineFeedEndsLine = false;
+  // --long-names: a name opened for input that names a file, as typed, opens that file (or the
+  // one entry that is that name in another letter case); else the rules find it.
+  bool longNames = false;
+  // The locale is UTF-8: a name's bytes 80h-FFh reach the file system as their characters in
+  // UTF-8, and directory entries are read back into code page 437 before they are matched.
+  bool utf8Names = false;
+};
+
+class FileTable {
+ public:
+  explicit FileTable(os::FileSystem& fileSystem);
+  ~FileTable();  // releases handles without writing buffers (the report closes properly)
+  FileTable(const FileTable&) = delete;  // one owner for each handle
+  FileTable& operator=(const FileTable&) = delete;
+
+  void setOptions(const FileOptions& options) { options_ = options; }
+  const FileOptions& options() const { return options_; }
+
+  void openForInput(std::string_view name, FileNumber number);
+  void openForOutput(std::string_view name, FileNumber number);
+
+  // Inline, as is the look-up: every line read or written comes this way.
+  bool atEnd(FileNumber number) {
+    errors::checkPendingSignal();
+    return textFile(number, errors::Op::AtEnd).atEnd();
+  }
+  // Into `line` (its capacity is reused): the next line, without its line end.
+  void readLine(FileNumber number, text::Text& line) {
+    errors::checkPendingSignal();
+    textFile(number, errors::Op::ReadLine).readLine(line);
+  }
+  text::Text readLine(FileNumber number) {
+    text::Text line;
+    readLine(number, line);
+    return line;
+  }
+  void writeLine(FileNumber number, std::string_view text) {
+    errors::checkPendingSignal();
+    textFile(number, errors::Op::WriteLine).writeLine(text);
+  }
+  // The open file itself, for a loop over its lines that keeps it at hand and makes its own
+  // checks for a fatal signal (each refill makes one). It lasts until the number is closed.
+  TextFile& openFile(FileNumber number) { return textFile(number, errors::Op::AtEnd); }
+
+  // In reverse order of the list; numbers not open are passed over. Empty: all.
+  void closeFiles(std::initializer_list<FileNumber> numbers);
+  void closeAllFiles();
+
+  // A disk file opened for input as `name` (as typed) held LF bytes inside its lines: Linux
+  // line ends, which the read rules take as data. Known once the file is closed.
+  bool sawDataLineFeeds(std::string_view name) const;
+  // Both names (as typed) were opened for input in this run and reach one disk file.
+  bool namesOneFileRead(std::string_view first, std::string_view second) const;
+
+  bool isOpen(FileNumber number) const { return entryAt(number) != nullptr; }
+  bool empty() const { return openOrder_.empty(); }
+
+ private:
+  struct Entry {
+    TextFile text;
+    bool ownsHandle = true;   // false for standard input opened as KYBD:
+    std::string fullPath;     // the resolved, upper-case name
+    std::string hostPath;     // the file it was matched to on Linux
+    os::FileStatus identity;  // device and inode, for the already-open test
+  };
+
+  // The open file's entry; nullptr for a number not open, in range or not.
+  Entry* entryAt(FileNumber number) const {
+    return static_cast<std::size_t>(number) < entries_.size() ? entries_[number].get() : nullptr;
+  }
+  // BadFileNameOrNumber when not open.
+  TextFile& textFile(FileNumber number, errors::Op op) {
+    Entry* entry = entryAt(number);
+    if (entry == nullptr) [[unlikely]] {
+      errors::raiseError(errors::ErrorNumber::BadFileNameOrNumber, op);
+    }
+    return entry->text;
+  }
+  NameOptions nameOptions() const;
+  // BadFileNameOrNumber for a number out of range, FileAlreadyOpen for one in use.
+  void checkNumberFree(FileNumber number, errors::Op op) const;
+  ResolvedName resolveForOpen(std::string_view name, FileNumber number, errors::Op op);
+  // Opens the disk file or the device that `resolved` names and takes its status, or raises
+  // the refusal of a device that cannot be opened so; the handle is released again on failure.
+  Entry openEntry(const ResolvedName& resolved, FileMode mode, errors::Op op);
+  // FileAlreadyOpen when an open disk file, or a disk file read earlier in this run, is the
+  // file that `name` names.
+  void checkNotOpenElsewhere(const ResolvedName& name, errors::Op op);
+  // FileAlreadyOpen when the disk file just opened for output (its descriptor's device and inode)
+  // is an open disk file or one read earlier in this run, however it was reached.
+  void checkOpenedNotInUse(const ResolvedName& name, const os::FileStatus& opened, errors::Op op);
+  // FileAlreadyOpen for `name`, which is `other` (as it was named), a listing that this run reads.
+  [[noreturn]] static void refuseInUse(const ResolvedName& name, const std::string& other,
+                                       errors::Op op);
+  // The only two changes of the open files: an entry joins its number and the open order, or
+  // leaves both.
+  void add(FileNumber number, Entry&& entry);
+  std::unique_ptr<Entry> remove(FileNumber number);
+  void rememberRead(const Entry& entry);
+  void closeFile(FileNumber number, errors::Op op);
+
+  os::FileSystem& fs_;
+  FileOptions options_;
+  // The open files, one slot per number (0 is never used): the per-line operations find their
+  // file with one load. An entry keeps its address while it is open.
+  std::array<std::unique_ptr<Entry>, kLargestFileNumber + 1> entries_;
+  std::vector<FileNumber> openOrder_;
+  // Every disk file opened for input in this run, kept after its close: the sort path closes
+  // the typed listings before the results are written, and a result file or working copy
+  // that is one of them would empty it.
+  struct ReadFile {
+    std::string name;                    // as it was first named
+    std::vector<std::string> alsoNamed;  // other names that reached it by the same path
+    std::string fullPath;
+    std::string hostPath;
+    os::FileStatus identity;
+    bool sawDataLineFeeds = false;
+
+    bool isNamed(std::string_view asNamed) const;
+  };
+  std::vector<ReadFile> filesRead_;
+  // The record of the disk file that `entry` reads, when it has one.
+  ReadFile* readRecordOf(const Entry& entry);
+};
+
+}  // namespace pairlist::files

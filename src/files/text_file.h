@@ -1,0 +1,186 @@
+// One open text file's bytes: the read rules that turn them into lines, and the buffered
+// writer of CR LF lines. It reaches the operating system only through a FileSystem and the
+// handle it is given, so the rules can be tried on bytes alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "errors/error.h"
+#include "os/file_system.h"
+#include "text/text.h"
+
+namespace pairlist::files {
+
+enum class FileMode { Input, Output };
+
+// A disk file is read in requests of this size: few enough that the system calls cost less
+// than the lines, and small enough to stay in the processor's cache.
+inline constexpr std::size_t kDiskReadSize = 64 * 1024;
+// A disk file is written out in requests of this size: the line at which a full disk or a
+// failing device stops the run shows on the screen and in the files, and depends on the output
+// alone, never on how the input is read. What a device word opens
+// without being a character device (standard input as KYBD:, on a pipe or a file) is read in
+// this size too: the listings that share it split its bytes between them request by request.
+inline constexpr std::size_t kDiskWriteSize = 512;
+// A character device a byte at a time: a read never takes bytes past the line it ends from a
+// port or a keyboard, and a write waits for nothing.
+inline constexpr std::size_t kDeviceBufferSize = 1;
+
+// What the open found behind the handle.
+struct TextFileKind {
+  bool isDevice = false;            // a character device: no Ctrl-Z, each line written at once
+  bool openedByDeviceWord = false;  // never asked for the byte after a line's CR
+  // A LF alone ends a line, as CR LF and CR do, and is never data; a LF right after a CR is
+  // that CR's line end, even when it comes with a later read.
+  bool lineFeedEndsLine = false;
+};
+
+class TextFile {
+ public:
+  // Reads or writes `handle`, which stays the caller's to close. A disk file opened for output
+  // by its name is cut to zero length at its first write-out, not here. `name` is the file as
+  // it was named, for the reasons its failures give.
+  TextFile(os::FileSystem& fs, int handle, FileMode mode, TextFileKind kind = {},
+           std::string name = {});
+  TextFile(TextFile&&) = default;
+  TextFile(const TextFile&) = delete;  // two buffers for one handle would interleave
+  TextFile& operator=(const TextFile&) = delete;
+
+  bool atEnd();
+  // Into `line` (its capacity is reused): the next line, without its line end.
+  void readLine(text::Text& line);
+  // atEnd and readLine in one step, for loops that read every line: false at the end of the
+  // data; else the next line in `line`, a view of the buffer when the line lies whole in it
+  // (no copy is made) or of `spare`, into which any other line is gathered. The view lasts
+  // until the next read of this file.
+  // Inline: the usual line of a disk file is the next line end of its buffer's index.
+  bool nextLine(std::string_view& line, text::Text& spare) {
+    if (takeIndexedLine(line)) [[likely]] {
+      return true;
+    }
+    return nextLineByRules(line, spare);
+  }
+  // The usual lines that lie whole in the buffer from here on, as nextLine would give them,
+  // each a view handed to `take` (valid until the next read of this file), until `take` says
+  // it wants no more or a line comes that the rules must look at. It never reads the file, and
+  // nextLine goes on after the last line taken. Each line ends inside the buffer with its line
+  // end, so its first byte may be looked at even when it is empty. Inline, with the places in
+  // locals: a loop over a buffer's lines costs no call and no store a line.
+  template <typename Take>
+  void takeBufferedLines(Take take) {
+    const char* buffer = buffer_.data();
+    const std::uint16_t* places = lowBytes_.get();
+    std::size_t next = nextLowByte_;
+    std::size_t position = position_;
+    for (bool more = true; more && next != lowByteCount_;) {
+      const std::size_t at = places[next];
+      // An entry behind position wraps to a length past any text.
+      if (at - position > text::kMaxTextLength) break;
+      std::size_t lineEnd;
+      if (buffer[at] == '\r' && at + 1 != count_ && buffer[at + 1] == '\n') {
+        lineEnd = 2;  // the LF is the next entry
+      } else if (buffer[at] == '\n' && kind_.lineFeedEndsLine) {
+        lineEnd = 1;
+      } else {
+        break;
+      }
+      more = take(std::string_view(buffer + position, at - position));
+      next += lineEnd;
+      position = at + lineEnd;
+    }
+    nextLowByte_ = next;
+    position_ = position;
+  }
+  // The end of the bytes that may be read from a line that nextLine viewed in the buffer: past
+  // the line's own, so that a short line's key is loaded in place.
+  const char* bufferEnd() const { return buffer_.data() + buffer_.size(); }
+  // Inline: the usual line fits in the buffer as it is, and waits there.
+  void writeLine(std::string_view text) {
+    if (mode_ == FileMode::Output && !kind_.isDevice &&
+        text.size() + 2 <= buffer_.size() - position_) [[likely]] {
+      char* at = buffer_.data() + position_;
+      std::memcpy(at, text.data(), text.size());
+      std::memcpy(at + text.size(), "\r\n", 2);
+      position_ += text.size() + 2;
+      return;
+    }
+    writeLineByRules(text);
+  }
+  // For the close: an output file's waiting bytes go out, after the cut if none was made yet.
+  void flush(errors::Op op);
+
+  FileMode mode() const { return mode_; }
+  int handle() const { return handle_; }
+  bool isDevice() const { return kind_.isDevice; }
+  bool openedByDeviceWord() const { return kind_.openedByDeviceWord; }
+  const std::string& name() const { return name_; }
+  // A LF byte was read as data, inside a line: the file has Linux line ends, or stray LFs.
+  bool sawDataLineFeed() const { return sawDataLineFeed_; }
+
+ private:
+  // True when the byte at `position_` is data: refills an empty buffer, ends at a disk file's
+  // Ctrl-Z.
+  bool nextByteReady(errors::Op op);
+  bool refill(errors::Op op);  // false at the end of the file
+  // The line at position_, whose first byte is data: viewed in the buffer, or gathered into
+  // `spare`.
+  std::string_view takeLine(text::Text& spare, errors::Op op);
+  // The line that the next entry of the buffer's index ends, when it is a CR LF in the buffer
+  // (or a LF, where a LF ends lines) and nothing else the rules look at comes first; false for
+  // any other line, and when the index is behind position_ (a line the rules took).
+  bool takeIndexedLine(std::string_view& line) {
+    bool taken = false;
+    takeBufferedLines([&](std::string_view usual) {
+      line = usual;
+      taken = true;
+      return false;
+    });
+    return taken;
+  }
+  bool nextLineByRules(std::string_view& line, text::Text& spare);
+  // A disk file's usual line by the index, past the low bytes that are data (a tab); false for
+  // any other line and for any other file.
+  bool takeUsualLine(std::string_view& line);
+  void indexLowBytes();
+  // The read rules byte by byte, for the lines that readLine does not take in one copy.
+  void gatherLine(text::Text& line, errors::Op op);
+  // With LF line ends: past the CR or LF at `at` that ends a line, and past a LF right after a
+  // CR; a CR that is the buffer's last byte leaves its LF to the next read.
+  void skipLineEnd(std::size_t at);
+  // Gathering stops at the longest text, so memory stays bounded whatever the file holds.
+  void appendBounded(text::Text& line, const char* bytes, std::size_t length, errors::Op op);
+  void append(std::string_view bytes, errors::Op op);
+  void writeOut(errors::Op op);
+  void writeLineByRules(std::string_view text);
+
+  os::FileSystem& fs_;
+  int handle_;
+  FileMode mode_;
+  TextFileKind kind_;
+  std::string name_;
+  std::vector<char> buffer_;  // of one read or write request
+  std::size_t count_ = 0;     // input: valid bytes in buffer_
+  std::size_t position_ = 0;  // input: next byte; output: bytes waiting
+  bool moreData_ = true;
+  bool cutPending_;
+  bool usualLines_;  // a disk file's input, read in kDiskReadSize requests
+  bool sawDataLineFeed_ = false;
+  // With LF line ends: the last line ended with the buffer's last byte, a CR, so a LF that
+  // begins the next read belongs to it. Nothing waits for that byte: a slow pipe's line is
+  // given as soon as its CR is there.
+  bool pendingLineFeed_ = false;
+  // Input from disk: the places of the buffer's bytes at most 1Ah, in order (line ends, and the
+  // rare NUL, Ctrl-Z and tab), found in one pass when it is read; left uninitialized, so only
+  // the part a buffer uses is ever touched.
+  std::unique_ptr<std::uint16_t[]> lowBytes_;
+  std::size_t lowByteCount_ = 0;
+  std::size_t nextLowByte_ = 0;  // the first that may lie at or after position_
+};
+
+}  // namespace pairlist::files

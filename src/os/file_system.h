@@ -1,0 +1,51 @@
+// The operating system's files as the run-time sees them: a narrow interface whose calls return
+// 0 or the errno value of a refusal. The POSIX implementation lives in platform/; tests wrap it
+// to inject faults.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pairlist::os {
+
+struct FileStatus {
+  bool isDirectory = false;
+  bool isCharDevice = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+// The kinds of call, by which an errno value is read (with the run's operation) and a test
+// fault is aimed.
+enum class FileCall { Open, Read, Write, Truncate, Close, Status, ListDirectory };
+
+// Each call returns 0 or an errno value; none throws a refusal. A call that can wait (an open,
+// a read, a write) and is interrupted by a signal looks for a pending fatal signal and raises
+// it there (checkPendingSignal), so SIGTERM ends a run that waits on a slow device.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual int openForReading(const std::string& path, int* handle) = 0;
+  // Opens an existing file for writing, or creates it when `create`; never truncates.
+  virtual int openForWriting(const std::string& path, bool create, int* handle) = 0;
+  // Opens serial port 1 or 2 for reading or writing once it is ready; ETIMEDOUT when the port
+  // is absent or not ready within about a second.
+  virtual int openSerialPort(int port, bool forWriting, int* handle) = 0;
+  // The keyboard as a file: the handle of standard input, which the caller must never close;
+  // EBADF when standard input is closed.
+  virtual int openKeyboard(int* handle) = 0;
+  virtual int read(int handle, void* buffer, std::size_t size, std::size_t* got) = 0;
+  virtual int write(int handle, const void* buffer, std::size_t size, std::size_t* put) = 0;
+  virtual int truncate(int handle) = 0;
+  virtual int close(int handle) = 0;
+  virtual int status(int handle, FileStatus* status) = 0;
+  virtual int statusOfPath(const std::string& path, FileStatus* status) = 0;
+  // The entries of a directory, "." and ".." left out, in no particular order.
+  virtual int listDirectory(const std::string& path, std::vector<std::string>* names) = 0;
+  // The current directory, absolute.
+  virtual std::string currentDirectory() = 0;
+};
+
+}  // namespace pairlist::os

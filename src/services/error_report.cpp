@@ -1,0 +1,142 @@
+#include "services/error_report.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "errors/message_table.h"
+
+namespace pairlist::services {
+
+using errors::addressOf;
+using errors::Condition;
+using errors::exitStatusForSignal;
+using errors::isTextAlone;
+using errors::kHitAnyKey;
+using errors::kModuleName;
+using errors::messageFor;
+using errors::pendingFatalSignal;
+using errors::RunTimeError;
+using screen::Console;
+using screen::KeyCode;
+
+namespace {
+
+constexpr auto kKeyWaitPause = std::chrono::milliseconds(50);
+
+// Bytes for standard output. When standard output is the terminal the console is drawn on, they
+// go through the console model (CR and LF as the raw moves they are), so the screen stays the
+// one truth; otherwise they go to standard output as they are.
+void writeStandardOutput(RunServices& rt, std::string_view bytes) {
+  if (!rt.outputIsConsole) {
+    rt.standardOutput.write(bytes);
+    return;
+  }
+  Console& console = rt.console;
+  for (const char c : bytes) {
+    if (c == '\r') {
+      console.carriageReturn();
+    } else if (c == '\n') {
+      console.lineFeed();
+    } else {
+      console.putChar(static_cast<std::uint8_t>(c));
+    }
+  }
+  console.flush();
+}
+
+void writeReport(RunServices& rt, const RunTimeError& error) {
+  std::string line = "\r\n";
+  line += messageFor(error);
+  if (!isTextAlone(error.condition)) {
+    line += " in module ";
+    line += kModuleName;
+    line += " at address ";
+    line += addressOf(error.op);
+  }
+  line += "\r\n";
+  writeStandardOutput(rt, line);
+  if (!error.reason.empty()) noteForStandardError(rt, error.subject, error.reason);
+}
+
+// Closes every open file; a close that fails is reported below the previous report and the
+// remaining files are closed after it. Returns the condition that now ends the run.
+RunTimeError closeAllReporting(RunServices& rt, RunTimeError current) {
+  for (;;) {
+    try {
+      rt.files.closeAllFiles();
+      return current;
+    } catch (const RunTimeError& closeFailure) {
+      if (closeFailure.condition == Condition::FatalSignal) return closeFailure;
+      current = closeFailure;
+      writeReport(rt, current);
+    }
+  }
+}
+
+int exitStatusFor(const RunTimeError& error) {
+  if (error.condition == Condition::FatalSignal) return exitStatusForSignal(error.signal);
+  return 1;
+}
+
+// The key wait of an interactive console. A fatal signal during it ends the run at once.
+int waitForKey(RunServices& rt, const RunTimeError& error) {
+  writeStandardOutput(rt, "\r\n");
+  writeStandardOutput(rt, kHitAnyKey);
+  // A short pause, so that a key held down when the error happened does not end the wait.
+  rt.clock.pause(kKeyWaitPause);
+  try {
+    rt.keys.discardTypeAhead();
+    // SIGINT counts only at the line editor; here it is ignored like Ctrl+C at other times.
+    while (rt.keys.nextKey().code == KeyCode::Interrupt) {
+    }
+  } catch (const RunTimeError& signal) {
+    return exitStatusFor(signal);
+  }
+  writeStandardOutput(rt, "\r\n");
+  return exitStatusFor(error);
+}
+
+}  // namespace
+
+void noteForStandardError(RunServices& rt, std::string_view subject, std::string_view text) {
+  std::string line = "pairlist: ";
+  if (!subject.empty()) {
+    line += subject;
+    line += ": ";
+  }
+  line += text;
+  rt.standardErrorLines.push_back(std::move(line));
+}
+
+void endProgram(RunServices& rt) { rt.files.closeAllFiles(); }
+
+int reportError(RunServices& rt, const RunTimeError& error) {
+  rt.console.keepGoingOnSignals();
+  RunTimeError current = error;
+  switch (current.condition) {
+    case Condition::FatalSignal:
+      // No report: the files are closed with their buffers written, and the run ends with
+      // this signal's status, whatever a close meets.
+      closeAllReporting(rt, current);
+      return exitStatusFor(error);
+    case Condition::OutOfMemory:
+      // Text alone: no file is closed and there is no key wait.
+      writeReport(rt, current);
+      return exitStatusFor(current);
+    case Condition::Break:
+      // "*Break*" already stands after the typed text.
+      break;
+    default:
+      writeReport(rt, current);
+      break;
+  }
+  current = closeAllReporting(rt, current);
+  if (current.condition == Condition::FatalSignal) return exitStatusFor(current);
+  // A fatal signal that cut the report short (its write blocked) ends the run as at a key wait.
+  if (pendingFatalSignal != 0) return exitStatusForSignal(pendingFatalSignal);
+  if (rt.inputIsConsole && rt.outputIsConsole) return waitForKey(rt, current);
+  return exitStatusFor(current);
+}
+
+}  // namespace pairlist::services

@@ -1,0 +1,25 @@
+// The end of a run: the one-line error report, the closing of all files, the key wait on an
+// interactive console, and the normal end.
+#pragma once
+
+#include <string_view>
+
+#include "errors/error.h"
+#include "services/run_services.h"
+
+namespace pairlist::services {
+
+// The normal end: every file closed. A close that fails raises its error (and so the report).
+// After it the caller only returns to the top level, which ends the process with status 0.
+void endProgram(RunServices& rt);
+
+// A line for standard error after the run: "pairlist: SUBJECT: TEXT", or without the subject
+// when it is empty.
+void noteForStandardError(RunServices& rt, std::string_view subject, std::string_view text);
+
+// Shows the report for `error` (nothing for a break or a fatal signal), closes all files,
+// waits for a key when both standard input and output are the console, and returns the
+// process's exit status. Each report's reason, when it has one, is noted for standard error.
+int reportError(RunServices& rt, const errors::RunTimeError& error);
+
+}  // namespace pairlist::services

@@ -1,0 +1,115 @@
+// Bytes found many at a time: those at most a given value (the read rules' line ends, the
+// console's control bytes), sixteen at once with SSE2 and a word at a time without, and the
+// zero bytes of a word.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
+#include <emmintrin.h>
+#endif
+
+namespace pairlist::text {
+
+// The top bit of each byte of `word` below `limit` (1 to 80h), and no other bit. A byte's low
+// seven bits plus 80h - limit reach its top bit exactly when they are at least `limit`, no sum
+// carries into the next byte, and a byte whose own top bit is set is never below.
+constexpr std::uint64_t bytesBelow(std::uint64_t word, std::uint8_t limit) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  constexpr std::uint64_t kLowBits = 0x7F * kEachByte;
+  return ~(((word & kLowBits) + (0x80U - limit) * kEachByte) | word | kLowBits);
+}
+
+// The top bit of each zero byte of `word`.
+constexpr std::uint64_t zeroBytes(std::uint64_t word) { return bytesBelow(word, 1); }
+
+// The 8 bytes at `p` as a word whose lowest byte is the first.
+inline std::uint64_t loadFirstLowest(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// bytesAtMost looks at this many bytes at a time.
+inline constexpr std::size_t kBytesAtOnce = 16;
+
+namespace detail {
+
+// The word forms, for machines without SSE2; the tests hold them to the same answers.
+inline std::uint32_t bytesAtMostPortable(const char* p, std::uint8_t highest) {
+  // The top bits gathered into one byte, the first byte's lowest: no two products overlap.
+  constexpr std::uint64_t kGather = 0x0102040810204080;
+  const auto eight = [highest](const char* bytes) {
+    const std::uint64_t top = bytesBelow(loadFirstLowest(bytes), highest + 1);
+    return static_cast<std::uint32_t>(((top >> 7) * kGather) >> 56);
+  };
+  return eight(p) | eight(p + 8) << 8;
+}
+
+inline bool anyByteAtMostPortable(std::string_view text, std::uint8_t highest) {
+  const char* p = text.data();
+  const std::size_t size = text.size();
+  const auto any = [highest](const char* bytes) {
+    return bytesBelow(loadFirstLowest(bytes), highest + 1) != 0;
+  };
+  if (size < 8) {
+    char padded[8];
+    std::memset(padded, 0xFF, sizeof padded);
+    std::memcpy(padded, p, size);
+    return any(padded);
+  }
+  for (std::size_t i = 0; i + 8 < size; i += 8) {
+    if (any(p + i)) return true;
+  }
+  return any(p + size - 8);
+}
+
+}  // namespace detail
+
+// A bit for each of the kBytesAtOnce bytes at `p` that is at most `highest` (below 80h), the
+// lowest bit for the first byte. With SSE2: the bytes that their unsigned minimum with
+// `highest` leaves as they are.
+inline std::uint32_t bytesAtMost(const char* p, std::uint8_t highest) {
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(highest));
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes)));
+#else
+  return detail::bytesAtMostPortable(p, highest);
+#endif
+}
+
+// bytesAtMost for the 64 bytes at `p`.
+inline std::uint64_t bytesAtMost64(const char* p, std::uint8_t highest) {
+  static_assert(kBytesAtOnce == 16);
+  // Written out: the compiler leaves such a loop a loop.
+  return std::uint64_t{bytesAtMost(p, highest)} |
+         std::uint64_t{bytesAtMost(p + 16, highest)} << 16 |
+         std::uint64_t{bytesAtMost(p + 32, highest)} << 32 |
+         std::uint64_t{bytesAtMost(p + 48, highest)} << 48;
+}
+
+// Whether a byte of `text` is at most `highest` (below 80h). Every printed text is asked, so
+// the blocks are taken whole: a text of a block or more ends with its last block, which may
+// overlap the one before.
+inline bool anyByteAtMost(std::string_view text, std::uint8_t highest) {
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
+  const char* p = text.data();
+  const std::size_t size = text.size();
+  if (size >= kBytesAtOnce) {
+    for (std::size_t i = 0; i + kBytesAtOnce < size; i += kBytesAtOnce) {
+      if (bytesAtMost(p + i, highest) != 0) return true;
+    }
+    return bytesAtMost(p + size - kBytesAtOnce, highest) != 0;
+  }
+#endif
+  return detail::anyByteAtMostPortable(text, highest);
+}
+
+}  // namespace pairlist::text

@@ -1,0 +1,76 @@
+// The errno table as one table: each refusal of the system, in the call and operation where
+// it happens, and the error number the user sees.
+#include "os/os_errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "support/test_services.h"
+
+namespace pairlist::os {
+
+using errors::ErrorNumber;
+using errors::Op;
+namespace {
+
+struct ErrnoCase {
+  Op op;
+  FileCall call;
+  int error;
+  bool isDevice;
+  ErrorNumber expected;
+};
+
+TEST(ErrnoTable, EachRefusalHasItsNumber) {
+  const ErrnoCase cases[] = {
+      // Whatever was asked: locks, write protection, missing units, devices not ready, media.
+      {Op::OpenForInput, FileCall::Open, EAGAIN, false, ErrorNumber::PermissionDenied},
+      {Op::OpenForOutput, FileCall::Open, ETXTBSY, false, ErrorNumber::PermissionDenied},
+      {Op::WriteLine, FileCall::Write, EBUSY, false, ErrorNumber::PermissionDenied},
+      {Op::OpenForOutput, FileCall::Open, EROFS, false, ErrorNumber::PermissionDenied},
+      {Op::OpenForInput, FileCall::Open, ENXIO, true, ErrorNumber::DeviceUnavailable},
+      {Op::ReadLine, FileCall::Read, ENODEV, true, ErrorNumber::DeviceUnavailable},
+      {Op::OpenForInput, FileCall::Open, ETIMEDOUT, true, ErrorNumber::DeviceTimeout},
+      {Op::AtEnd, FileCall::Read, ENOMEDIUM, false, ErrorNumber::DiskNotReady},
+      {Op::ReadLine, FileCall::Read, EMEDIUMTYPE, false, ErrorNumber::DiskMediaError},
+      // EIO: a write fault on the way to the medium, else the general device error.
+      {Op::WriteLine, FileCall::Write, EIO, false, ErrorNumber::DeviceFault},
+      {Op::CloseFiles, FileCall::Truncate, EIO, false, ErrorNumber::DeviceFault},
+      {Op::CloseFiles, FileCall::Close, EIO, false, ErrorNumber::DeviceFault},
+      {Op::ReadLine, FileCall::Read, EIO, false, ErrorNumber::DeviceIoError},
+      {Op::OpenForInput, FileCall::Open, EIO, false, ErrorNumber::DeviceIoError},
+      // Opens: a missing directory, access refused, the missing file, no free entry.
+      {Op::OpenForInput, FileCall::ListDirectory, ENOENT, false, ErrorNumber::PathNotFound},
+      {Op::OpenForOutput, FileCall::ListDirectory, ENOTDIR, false, ErrorNumber::PathNotFound},
+      {Op::OpenForInput, FileCall::Open, ENOTDIR, false, ErrorNumber::PathNotFound},
+      {Op::OpenForOutput, FileCall::Open, ENOENT, false, ErrorNumber::PathNotFound},
+      {Op::OpenForInput, FileCall::Open, ENOENT, false, ErrorNumber::FileNotFound},
+      {Op::OpenForInput, FileCall::Open, EACCES, false, ErrorNumber::PathFileAccessError},
+      {Op::OpenForOutput, FileCall::Open, EPERM, false, ErrorNumber::PathFileAccessError},
+      {Op::OpenForOutput, FileCall::Open, EISDIR, false, ErrorNumber::PathFileAccessError},
+      {Op::OpenForInput, FileCall::ListDirectory, EACCES, false, ErrorNumber::PathFileAccessError},
+      {Op::OpenForInput, FileCall::Open, EMFILE, false, ErrorNumber::FileNotFound},
+      {Op::OpenForOutput, FileCall::Open, EMFILE, false, ErrorNumber::TooManyFiles},
+      {Op::OpenForOutput, FileCall::Open, ENOSPC, false, ErrorNumber::TooManyFiles},
+      {Op::OpenForInput, FileCall::Status, EOVERFLOW, false, ErrorNumber::FileNotFound},
+      {Op::OpenForInput, FileCall::Open, EBADF, true,
+       ErrorNumber::DeviceUnavailable},  // the keyboard is closed
+      // Writing: the disk is full, a device fails.
+      {Op::WriteLine, FileCall::Write, ENOSPC, false, ErrorNumber::DiskFull},
+      {Op::CloseFiles, FileCall::Write, EDQUOT, false, ErrorNumber::DiskFull},
+      {Op::WriteLine, FileCall::Write, EFBIG, false, ErrorNumber::DiskFull},
+      {Op::CloseFiles, FileCall::Close, ENOSPC, false, ErrorNumber::DiskFull},
+      {Op::WriteLine, FileCall::Write, ENOSPC, true, ErrorNumber::DeviceIoError},
+      {Op::WriteLine, FileCall::Write, EPIPE, true, ErrorNumber::DeviceIoError},
+      {Op::ReadLine, FileCall::Read, EACCES, false, ErrorNumber::DeviceIoError},
+  };
+  for (const ErrnoCase& c : cases) {
+    EXPECT_EQ(errorNumberFor(c.op, c.call, c.error, c.isDevice), c.expected)
+        << "op " << static_cast<int>(c.op) << ", call " << static_cast<int>(c.call) << ", errno "
+        << c.error << (c.isDevice ? " on a device" : "");
+  }
+}
+
+}  // namespace
+}  // namespace pairlist::os
