@@ -24,6 +24,7 @@ using errors::ErrorNumber;
 using errors::pendingFatalSignal;
 using errors::RunTimeError;
 using os::FileCall;
+
 namespace {
 
 using test::errorOf;

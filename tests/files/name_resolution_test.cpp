@@ -18,6 +18,7 @@ namespace pairlist::files {
 using errors::ErrorNumber;
 using errors::Op;
 using errors::RunTimeError;
+
 namespace {
 
 using test::errorOf;

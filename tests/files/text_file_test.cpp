@@ -18,6 +18,7 @@ using errors::Op;
 using errors::RunTimeError;
 using text::kMaxTextLength;
 using text::Text;
+
 namespace {
 
 using test::errorOf;

@@ -12,6 +12,7 @@ namespace pairlist::os {
 
 using errors::ErrorNumber;
 using errors::Op;
+
 namespace {
 
 struct ErrnoCase {

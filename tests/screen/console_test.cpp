@@ -27,6 +27,7 @@ using errors::ErrorNumber;
 using errors::Op;
 using errors::pendingFatalSignal;
 using errors::RunTimeError;
+
 namespace {
 
 using test::RecordingDisplay;

@@ -17,6 +17,7 @@ using errors::Condition;
 using errors::Op;
 using errors::RunTimeError;
 using text::Text;
+
 namespace {
 
 using test::RecordingDisplay;

@@ -7,6 +7,7 @@
 namespace pairlist::screen {
 
 using text::Real;
+
 namespace {
 
 struct NumberCase {

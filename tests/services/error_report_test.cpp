@@ -29,6 +29,7 @@ using screen::ItemEnd;
 using screen::Key;
 using screen::KeyCode;
 using screen::KeySource;
+
 namespace {
 
 class CountingKeys : public KeySource {

@@ -15,6 +15,7 @@ using errors::Condition;
 using errors::ErrorNumber;
 using errors::Op;
 using errors::RunTimeError;
+
 namespace {
 
 using namespace std::string_literals;
