@@ -19,18 +19,13 @@ using listing::PackedKey;
 using screen::ItemEnd;
 using text::Order;
 
-constexpr int kPairRow = 21;
-constexpr int kPairColumn = 2;
-// Where the next print zone after a key of at most kKeyLength bytes from column 2 begins.
-constexpr int kSecondKeyColumn = screen::nextZoneColumn(kPairColumn + int{listing::kKeyLength});
+constexpr int kPairRow = screen::kPairAt.row;
+constexpr int kPairColumn = screen::kPairAt.column;
+constexpr int kSecondKeyColumn = screen::secondKeyColumn(int{listing::kKeyLength});
 
-// The row that collects the completion messages.
-constexpr int kMessagesRow = 23;
-
-// Covers columns 2 to 62 of the pair row.
 constexpr std::string_view kPairBlanks =
     "                                                             ";
-static_assert(kPairBlanks.size() == 61);
+static_assert(kPairBlanks.size() == screen::kPairWidth);
 // Both keys lie on the blanked part of the row, and a whole zone of room follows the second
 // key's column, so the keys printed one by one (NextZone) put it there too.
 static_assert(kSecondKeyColumn + int{listing::kKeyLength} <=
@@ -106,8 +101,9 @@ class Comparison {
         bbs_(Side::Bbs, rt.files),
         pairRow_(rt.console) {}
 
-  // One pass, its merge and drain made for its row: the row's rules are constants in its loop.
-  // The notices stand under the answers once the first pass has opened its files.
+  // Each pass is its own instance of the merge, so the rules of its row are constants in the
+  // loop rather than tests made for every entry. The notices are printed only once the first
+  // pass has opened its files, so a run whose listing cannot be opened shows none.
   template <std::size_t kPass>
   void runPass() {
     constexpr const PassRow& pass = kPasses[kPass];
@@ -138,7 +134,7 @@ class Comparison {
 
   void complete(const PassRow& pass) {
     rt_.files.closeFiles({yours_.fileNumber, bbs_.fileNumber, pass.result.number});
-    rt_.console.moveCursor(kMessagesRow, pass.messageColumn);
+    rt_.console.moveCursor(pass.completedAt.row, pass.completedAt.column);
     rt_.console.printText(pass.completedMessage, ItemEnd::LineEnd);
   }
 
@@ -243,7 +239,7 @@ ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
   Comparison comparison(rt, yourName, bbsName);
   [&]<std::size_t... kPass>(std::index_sequence<kPass...>) { (comparison.runPass<kPass>(), ...); }
   (std::make_index_sequence<kPasses.size()>());
-  // Both line ends fall on the last row of the text area, so each scrolls it up by one.
+  rt.console.moveCursor(screen::kClosingRow, 1);
   rt.console.printText("", ItemEnd::LineEnd);
   rt.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
   return comparison.keysSeen();

@@ -1,5 +1,6 @@
 // The comparison's passes as rows of data: the result file each writes, by which rule it writes,
-// and what the screen says of it. The merge and the drains read a row and nothing else.
+// and what the screen says of it. A new kind of result is a new row here and its place in
+// screen/layout.h; the merge and the drains are made from the rows.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "files/file_table.h"
 #include "listing/file_roles.h"
+#include "screen/layout.h"
 
 namespace pairlist::compare {
 
@@ -30,7 +32,8 @@ struct PassRow {
   std::optional<Side> bbsLower;
   // The listing whose rest the pass writes when the other one ends.
   std::optional<Side> drains;
-  int messageColumn;  // of the completion message on the messages row
+  // Printed once the pass has closed its files, at a place from the layout.
+  screen::Place completedAt;
   std::string_view completedMessage;
 };
 
@@ -42,7 +45,7 @@ inline constexpr std::array<PassRow, 3> kPasses = {{
      .equal = {},
      .bbsLower = {},
      .drains = Side::Yours,
-     .messageColumn = 1,
+     .completedAt = screen::kUploadCompletedAt,
      .completedMessage = "Upload completed..."},
     {.result = {4, "DL.DAT"},
      .noticeWords = "download opportunities",
@@ -50,7 +53,7 @@ inline constexpr std::array<PassRow, 3> kPasses = {{
      .equal = {},
      .bbsLower = Side::Bbs,
      .drains = Side::Bbs,
-     .messageColumn = 26,
+     .completedAt = screen::kDownloadCompletedAt,
      .completedMessage = "Download completed..."},
     {.result = {5, "COMMON.DAT"},
      .noticeWords = "common files",
@@ -58,7 +61,7 @@ inline constexpr std::array<PassRow, 3> kPasses = {{
      .equal = Side::Bbs,
      .bbsLower = {},
      .drains = {},
-     .messageColumn = 52,
+     .completedAt = screen::kCommonCompletedAt,
      .completedMessage = "Common completed..."},
 }};
 
@@ -98,6 +101,33 @@ static_assert([] {
   }
   return unmatchedPassOf(Side::Yours) < kPasses.size() &&
          unmatchedPassOf(Side::Bbs) < kPasses.size();
+}());
+
+// The column after a pass's completion message.
+constexpr int completedMessageEnd(const PassRow& row) {
+  return row.completedAt.column + static_cast<int>(row.completedMessage.size());
+}
+
+// The screen has room for every pass: the notices end above the pair row even after the sort
+// path, and each completion message fits its row above the closing lines without covering
+// another one, so none of their line ends scrolls the screen.
+static_assert(screen::kFirstNoticeRowAfterSort + static_cast<int>(kPasses.size()) <=
+              screen::kPairAt.row);
+static_assert([] {
+  for (std::size_t pass = 0; pass < kPasses.size(); ++pass) {
+    const PassRow& row = kPasses[pass];
+    if (row.completedAt.row < 1 || row.completedAt.row >= screen::kClosingRow ||
+        row.completedAt.column < 1 || completedMessageEnd(row) > screen::kScreenWidth + 1)
+      return false;
+    for (std::size_t before = 0; before < pass; ++before) {
+      const PassRow& other = kPasses[before];
+      if (other.completedAt.row == row.completedAt.row &&
+          other.completedAt.column < completedMessageEnd(row) &&
+          row.completedAt.column < completedMessageEnd(other))
+        return false;
+    }
+  }
+  return true;
 }());
 
 }  // namespace pairlist::compare

@@ -8,8 +8,8 @@
 #include "flow/start_screen.h"
 #include "listing/sort_path.h"
 #include "listing/sorted_copy.h"
+#include "screen/layout.h"
 #include "screen/line_editor.h"
-#include "screen/screen_rows.h"
 #include "services/error_report.h"
 
 namespace pairlist::flow {
@@ -17,16 +17,9 @@ namespace pairlist::flow {
 using screen::ItemEnd;
 using text::Text;
 
-namespace {
-
-// Every time it is asked, over the answer before.
-constexpr int kSortQuestionColumn = 5;
-
-}  // namespace
-
 bool askSortFirst(services::RunServices& rt) {
   for (;;) {
-    rt.console.moveCursor(screen::kSortQuestionRow, kSortQuestionColumn);
+    rt.console.moveCursor(screen::kSortQuestionAt.row, screen::kSortQuestionAt.column);
     const Text answer = screen::promptLine(rt.console, rt.keys, kSortQuestion, false);
     if (answer == "N" || answer == "n") return false;
     if (answer == "Y" || answer == "y") return true;

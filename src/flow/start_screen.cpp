@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "screen/layout.h"
+
 namespace pairlist::flow {
 
 namespace {
@@ -13,10 +15,8 @@ using screen::ItemEnd;
 constexpr char kTopLeft = '\xD5', kHorizontal = '\xCD', kTopRight = '\xB8';
 constexpr char kVertical = '\xB3', kBottomLeft = '\xD4', kBottomRight = '\xBE';
 constexpr int kInsideWidth = 55;
-// The box stands from column 11: ten blanks before its frame.
-constexpr int kIndent = 10;
-constexpr int kBoxRow = 3;
-constexpr int kWarningRow = 9;
+// Each line of the box is printed from column 1: blanks, then the frame at the box's column.
+constexpr int kIndent = screen::kTitleBoxAt.column - 1;
 
 std::string frameLine(char left, char right) {
   return std::string(kIndent, ' ') + left + std::string(kInsideWidth, kHorizontal) + right;
@@ -37,11 +37,11 @@ void showStartScreen(screen::Console& console) {
       frameLine(kBottomLeft, kBottomRight),
   };
   console.clearScreen();
-  console.moveCursor(kBoxRow, 1);
+  console.moveCursor(screen::kTitleBoxAt.row, 1);
   for (const std::string& line : box) console.printText(line, ItemEnd::LineEnd);
-  console.moveCursor(kWarningRow, 1);
+  console.moveCursor(screen::kWarningRow, 1);
   console.printText(kWarning, ItemEnd::LineEnd);
-  console.printText("", ItemEnd::LineEnd);
+  console.moveCursor(screen::kFirstPromptRow, 1);
 }
 
 }  // namespace pairlist::flow

@@ -12,8 +12,8 @@ inline constexpr std::string_view kBbsPrompt = "    Enter the BBS directory file
 inline constexpr std::string_view kSortQuestion = "Sort files first? (Y or N)";
 inline constexpr std::string_view kWarning = "No validity checks are done on the file names!";
 
-// Clears the screen, prints the title box on rows 3-7 and the warning on row 9, and leaves the
-// cursor on row 11, column 1.
+// Clears the screen, prints the title box and the warning at their places in the layout, and
+// leaves the cursor at the start of the first prompt's row.
 void showStartScreen(screen::Console& console);
 
 }  // namespace pairlist::flow

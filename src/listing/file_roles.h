@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "files/file_table.h"
-#include "screen/screen_rows.h"
+#include "screen/layout.h"
 
 namespace pairlist::listing {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "listing/entry.h"
+#include "screen/layout.h"
 #include "screen/number_format.h"
 
 namespace pairlist::listing {
@@ -24,7 +25,7 @@ void showCount(screen::Console& console, int row, std::size_t count, std::string
   text[length++] = ' ';
   std::memcpy(text + length, words.data(), words.size());
   length += words.size();
-  console.printAt(row, 1, {text, length}, screen::ItemEnd::LineEnd);
+  console.printAt(row, screen::kListingCountColumn, {text, length}, screen::ItemEnd::LineEnd);
 }
 
 // The running count as the console holds it (printHeld): the count and its listing, made into
@@ -45,7 +46,8 @@ class RunningCount {
     for (; count >= nextPowerOfTen_; nextPowerOfTen_ *= 10) ++digits_;
     text_.count = count;
     const std::size_t length = 1 + digits_ + 1 + textsOf(text_.side).runningText.size();
-    console_.printHeld(listing.row, 1, length, screen::ItemEnd::LineEnd, text_);
+    console_.printHeld(listing.row, screen::kListingCountColumn, length, screen::ItemEnd::LineEnd,
+                       text_);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "errors/error.h"
+#include "screen/layout.h"
 #include "screen/number_format.h"
 
 namespace pairlist::listing {
@@ -16,7 +17,7 @@ using screen::ItemEnd;
 using text::Real;
 
 // The progress and completion lines begin after the final count on the listing's row.
-constexpr int kColumn = 23;
+constexpr int kColumn = screen::kSortLineColumn;
 // Steps between two prints of a pass's progress line. The line is the same for every step of a
 // pass, so printing it again changes nothing; it lets the display paint a frame that has fallen
 // due while a long pass runs.
