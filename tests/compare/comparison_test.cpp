@@ -1,14 +1,19 @@
-// The three passes on real listing files: the exact bytes of UL.DAT, DL.DAT and COMMON.DAT,
-// the failures at the opens, and the screen the comparison leaves.
+// The passes on real listing files: the exact bytes of each result file, the failures at the
+// opens, and the screen the comparison leaves.
 #include "compare/comparison.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
+#include "compare/passes.h"
 #include "errors/error.h"
 #include "errors/error_number.h"
 #include "support/test_run.h"
@@ -40,13 +45,15 @@ struct PassCase {
   std::string ul;     // expected bytes of the result files (kNoFile: must not exist)
   std::string dl;
   std::string common;
-  std::string pairRow;  // row 21 at the end, trimmed; row 19 once the closing lines scrolled
+  std::string pairRow;  // the pair row at the end, trimmed
   std::string yourName = "OWN.LST";
   std::string bbsName = "BBS.LST";
   // The error the run ends with, none for the normal end.
   std::optional<errors::ErrorNumber> error = std::nullopt;
-  bool noticesShown = false;    // for a failed run: whether the notices were printed
-  std::string stale = kNoFile;  // earlier contents of all three result files
+  // For a failed run: whether the notices were printed. The one such case fails when the
+  // second pass opens its result file.
+  bool noticesShown = false;
+  std::string stale = kNoFile;  // earlier contents of every result file
 };
 
 const std::string kOld = crlf({"OLD LINE 1", "OLD LINE 2", "OLD LINE 3", "OLD LINE 4"});
@@ -138,26 +145,55 @@ class ComparisonTest : public ::testing::TestWithParam<PassCase>, public test::T
  protected:
   std::string row(int r) const { return test::shown(rt.console, r); }
 
-  void expectResult(const char* name, const std::string& expected) const {
+  void expectResult(std::string_view name, const std::string& expected) const {
+    const std::string file(name);
     if (expected == kNoFile) {
-      EXPECT_FALSE(dir.exists(name)) << name;
+      EXPECT_FALSE(dir.exists(file)) << file;
     } else {
-      ASSERT_TRUE(dir.exists(name)) << name;
-      EXPECT_EQ(dir.read(name), expected) << name;
+      ASSERT_TRUE(dir.exists(file)) << file;
+      EXPECT_EQ(dir.read(file), expected) << file;
     }
   }
 };
 
+std::string noticeOf(const PassRow& pass) {
+  return "Output file for " + std::string(pass.noticeWords) + " will be " +
+         std::string(pass.result.name);
+}
+
+// What the comparison leaves on a screen that was blank below the answers, by row: the empty
+// line and the notices from the row under the cursor, the last pair, and the completion
+// messages of the first `passesCompleted` passes.
+std::map<int, std::string> rowsShown(int firstNoticeRow, const std::string& pairRow,
+                                     std::size_t passesCompleted) {
+  std::map<int, std::string> rows;
+  rows[firstNoticeRow - 1] = "";
+  for (std::size_t pass = 0; pass < kPasses.size(); ++pass)
+    rows[firstNoticeRow + static_cast<int>(pass)] = noticeOf(kPasses[pass]);
+  rows[screen::kPairAt.row] = pairRow;
+  std::map<int, std::string> messageRows;
+  for (std::size_t pass = 0; pass < passesCompleted; ++pass) {
+    const PassRow& row = kPasses[pass];
+    std::string& text = messageRows[row.completedAt.row];
+    text.resize(std::max<std::size_t>(text.size(), 80), ' ');
+    text.replace(row.completedAt.column - 1, row.completedMessage.size(), row.completedMessage);
+  }
+  for (auto& [at, text] : messageRows) rows[at] = text.substr(0, text.find_last_not_of(' ') + 1);
+  return rows;
+}
+
 TEST_P(ComparisonTest, WritesTheResultFiles) {
   const PassCase& c = GetParam();
+  const std::array<std::string, kPasses.size()> results = {c.ul, c.dl, c.common};
   if (c.stale != kNoFile) {
-    for (const char* result : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) dir.write(result, c.stale);
+    for (const PassRow& pass : kPasses) dir.write(std::string(pass.result.name), c.stale);
   }
   if (c.yours != kNoFile) dir.write(c.yourName, c.yours);
   if (c.bbs != kNoFile) dir.write(c.bbsName, c.bbs);
   // Where the program flow leaves the cursor after the answer "n".
+  const int cursorRow = screen::kSortQuestionAt.row + 1;
   rt.console.clearScreen();
-  rt.console.moveCursor(15, 1);
+  rt.console.moveCursor(cursorRow, 1);
 
   const std::optional<errors::RunTimeError> failure =
       test::raisedBy([&] { runComparison(rt, c.yourName, c.bbsName); });
@@ -169,9 +205,8 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
   }
   EXPECT_EQ(failure ? std::optional(failure->number) : std::nullopt, c.error);
 
-  expectResult("UL.DAT", c.ul);
-  expectResult("DL.DAT", c.dl);
-  expectResult("COMMON.DAT", c.common);
+  for (std::size_t pass = 0; pass < kPasses.size(); ++pass)
+    expectResult(kPasses[pass].result.name, results[pass]);
   // The listings are only read.
   if (c.yours != kNoFile) {
     EXPECT_EQ(dir.read(c.yourName), c.yours);
@@ -180,34 +215,22 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
     EXPECT_EQ(dir.read(c.bbsName), c.bbs);
   }
 
-  const std::string uploadNotice = "Output file for upload opportunities will be UL.DAT";
-  const std::string downloadNotice = "Output file for download opportunities will be DL.DAT";
-  const std::string commonNotice = "Output file for common files will be COMMON.DAT";
+  std::map<int, std::string> want;
+  int scrolled = 0;
   if (!c.error) {
-    // The two line ends of the closing lines scrolled everything up by two rows: the notices
-    // printed on rows 16 to 18, the pair of row 21 and the messages of row 23 stand two higher.
-    EXPECT_EQ(row(13), "");
-    EXPECT_EQ(row(14), uploadNotice);
-    EXPECT_EQ(row(15), downloadNotice);
-    EXPECT_EQ(row(16), commonNotice);
-    EXPECT_EQ(row(19), c.pairRow);
-    EXPECT_EQ(row(21), placed({{1, "Upload completed..."},
-                               {26, "Download completed..."},
-                               {52, "Common completed..."}}));
-    EXPECT_EQ(row(22), "");
-    EXPECT_EQ(row(23), "Send money, my young adults need college money!");
-    EXPECT_EQ(row(24), "");
-    EXPECT_EQ(rt.console.row(), 24);
+    // The two line ends of the closing lines on the last row of the text area scrolled
+    // everything up by two rows; the closing words were printed after the first scroll.
+    scrolled = 2;
+    want = rowsShown(cursorRow + 1, c.pairRow, kPasses.size());
+    want[screen::kClosingRow + 1] = "Send money, my young adults need college money!";
+    EXPECT_EQ(rt.console.row(), screen::kClosingRow);
     EXPECT_EQ(rt.console.column(), 1);
   } else if (c.noticesShown) {
-    EXPECT_EQ(row(15), "");
-    EXPECT_EQ(row(16), uploadNotice);
-    EXPECT_EQ(row(17), downloadNotice);
-    EXPECT_EQ(row(18), commonNotice);
-    EXPECT_EQ(row(21), c.pairRow);
-    EXPECT_EQ(row(23), "Upload completed...");
-  } else {
-    for (int r = 15; r <= 25; ++r) EXPECT_EQ(row(r), "") << "row " << r;
+    want = rowsShown(cursorRow + 1, c.pairRow, 1);
+  }
+  for (int r = 1; r <= screen::kScreenHeight; ++r) {
+    const auto wanted = want.find(r + scrolled);
+    EXPECT_EQ(row(r), wanted == want.end() ? "" : wanted->second) << "row " << r;
   }
   EXPECT_EQ(output.text, "");  // the comparison writes nothing to standard output
 }

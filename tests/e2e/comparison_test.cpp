@@ -32,18 +32,7 @@ TEST_P(ComparisonE2e, AnswerNComparesTheListingsAsTypedAndEndsAfterTwoScrolls) {
   // scrolled rows 1 to 24 up twice.
   // The common pass showed the BBS key alone and blanked the download pass's pair.
   const std::vector<std::string> want = finishedRows(
-      {
-          kYourPrompt + "OWN.LST",
-          kBbsPrompt + "BBS.LST",
-          "",
-          kSortQuestion + "n",
-          "",
-          kNotices[0],
-          kNotices[1],
-          kNotices[2],
-          "",
-          "",
-      },
+      withNotices({kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", ""}),
       kSortedListings.lastPairRow);
   EXPECT_TRUE(screenIs(screen, height, want));
   EXPECT_EQ(screen.cursorRow(), 24);
@@ -105,10 +94,9 @@ TEST(ComparisonE2eScreen, APassThatWritesNoLineLeavesTheLastPairShown) {
   ASSERT_TRUE(reachesFirstPrompt(screen));
   screen.send("OWN.LST\rBBS.LST\rn\r");
   EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
-  const std::vector<std::string> want =
-      finishedRows({kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", "",
-                    kNotices[0], kNotices[1], kNotices[2], "", ""},
-                   " C            B");
+  const std::vector<std::string> want = finishedRows(
+      withNotices({kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", ""}),
+      " C            B");
   EXPECT_TRUE(screenIs(screen, 25, want));
   EXPECT_EQ(dir.read("COMMON.DAT"), "");
 }
@@ -128,9 +116,12 @@ TEST(ComparisonE2eScreen, AReportDuringAPassShowsThePairOfTheLineThatFailed) {
   ASSERT_TRUE(screen.waitForText(24, "Hit any key to return to system")) << screen.dump();
   ASSERT_TRUE(screen.waitUntilBlockedOnInput());
   std::vector<std::string> want = startRows(
-      {kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", "", kNotices[0],
-       kNotices[1], kNotices[2], "", "", " ALPHA        BETA", "",
-       "Device I/O error in module PAIRLIST at address ", "", "Hit any key to return to system"});
+      withNotices({kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", ""}));
+  // The pair on row 21, the report below it.
+  want.resize(20);
+  want.insert(want.end(),
+              {" ALPHA        BETA", "", "Device I/O error in module PAIRLIST at address ", "",
+               "Hit any key to return to system"});
   want.erase(want.begin());
   EXPECT_TRUE(screenIs(screen, 25, want, withoutReportAddress));
   screen.send("x");

@@ -4,6 +4,9 @@
 
 #include <regex>
 
+#include "compare/passes.h"
+#include "listing/file_roles.h"
+
 namespace pairlist::test {
 
 const std::vector<std::string> kTitleRows = {
@@ -80,12 +83,42 @@ std::vector<std::string> startRows(const std::vector<std::string>& tail) {
   return rows;
 }
 
+std::vector<std::string> withNotices(std::vector<std::string> rows) {
+  rows.insert(rows.end(), kNotices.begin(), kNotices.end());
+  return rows;
+}
+
 std::vector<std::string> finishedRows(const std::vector<std::string>& tail,
                                       const std::string& lastPairRow) {
+  constexpr std::size_t kRowsAboveThePair = 18;
   std::vector<std::string> rows = startRows(tail);
   rows.erase(rows.begin(), rows.begin() + 2);
+  EXPECT_LE(rows.size(), kRowsAboveThePair) << "the tail runs into the pair row";
+  rows.resize(kRowsAboveThePair);
   rows.insert(rows.end(), {lastPairRow, "", kCompletionRow, "", kClosingLine, ""});
   return rows;
+}
+
+std::vector<std::string> resultFiles() {
+  std::vector<std::string> names;
+  for (const compare::PassRow& pass : compare::kPasses) names.emplace_back(pass.result.name);
+  return names;
+}
+
+std::vector<std::string> writtenFiles() {
+  std::vector<std::string> names = resultFiles();
+  for (const listing::FileRole& copy : {listing::kYourCopy, listing::kBbsCopy})
+    names.emplace_back(copy.name);
+  return names;
+}
+
+testing::AssertionResult noneExists(const TempDir& dir, const std::vector<std::string>& names) {
+  std::string existing;
+  for (const std::string& name : names) {
+    if (dir.exists(name)) existing += " " + name;
+  }
+  if (existing.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "these exist:" << existing;
 }
 
 namespace {

@@ -64,19 +64,29 @@ extern const std::vector<std::string> kTitleRows;
 inline const std::string kYourPrompt = "       Enter YOUR directory file:? ";
 inline const std::string kBbsPrompt = "    Enter the BBS directory file:? ";
 inline const std::string kSortQuestion = "    Sort files first? (Y or N)";
-inline const std::string kNotices[3] = {
+// The notices of the result files, in the order the passes run.
+inline const std::vector<std::string> kNotices = {
     "Output file for upload opportunities will be UL.DAT",
     "Output file for download opportunities will be DL.DAT",
     "Output file for common files will be COMMON.DAT",
 };
+// `rows` followed by the notices.
+std::vector<std::string> withNotices(std::vector<std::string> rows);
 // The start screen's rows: two empty rows, the title box and the warning, an empty row, then
 // `tail` from row 11.
 std::vector<std::string> startRows(const std::vector<std::string>& tail);
 // The screen a whole run ends on, after its closing lines scrolled the start screen up by two:
-// `tail` from row 9 (the two name prompts first), the last pair on row 19, the completion
-// messages on row 21 and the closing line on row 23.
+// `tail` from row 9 (the two name prompts first) and empty rows after it, the last pair on
+// row 19, the completion messages on row 21 and the closing line on row 23.
 std::vector<std::string> finishedRows(const std::vector<std::string>& tail,
                                       const std::string& lastPairRow);
+
+// The files a run writes, by the program's own tables: the result files in the order the
+// passes write them, and those with the sorted copies.
+std::vector<std::string> resultFiles();
+std::vector<std::string> writtenFiles();
+// Succeeds when none of `names` exists in `dir`; fails naming those that do.
+testing::AssertionResult noneExists(const TempDir& dir, const std::vector<std::string>& names);
 // Row 23 after the three passes: the messages at columns 1, 26 and 52.
 extern const std::string kCompletionRow;
 inline const std::string kClosingLine = "Send money, my young adults need college money!";

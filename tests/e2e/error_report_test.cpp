@@ -39,9 +39,7 @@ class ErrorReportE2e : public testing::Test {
     EXPECT_EQ(screen_.rowText(18), "Hit any key to return to system");
     for (int row = 19; row <= 25; ++row) EXPECT_EQ(screen_.rowText(row), "") << "row " << row;
     // Nothing was created: both listings are opened before any file is written.
-    for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT", "xyz321z.bbs", "xyz321x.bbs"}) {
-      EXPECT_FALSE(dir_.exists(name)) << name;
-    }
+    EXPECT_TRUE(noneExists(dir_, writtenFiles()));
   }
 
   void expectTerminalRestored() {

@@ -50,7 +50,7 @@ TEST(FileNamesE2e, ANameThatOnlyLookAlikesAnswerIsNotFound) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.out.find("File not found"), std::string::npos) << result.out;
     EXPECT_EQ(dir.read(c.lookAlike), kSortedListings.yours);
-    for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) EXPECT_FALSE(dir.exists(name));
+    EXPECT_TRUE(noneExists(dir, resultFiles()));
   }
 }
 
@@ -126,7 +126,7 @@ TEST(LongNamesE2e, LookAlikesAndNamesInTwoCasesFollowTheUsualRules) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.out.find("File not found"), std::string::npos) << result.out;
     EXPECT_EQ(dir.read(lookAlike), kSortedListings.yours);
-    EXPECT_FALSE(dir.exists("DL.DAT"));
+    EXPECT_TRUE(noneExists(dir, resultFiles()));
   }
 
   // An 8.3 name: the first in byte order, as without the option.

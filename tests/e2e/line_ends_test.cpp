@@ -31,7 +31,7 @@ std::string withLineEnds(std::string_view text, const std::vector<std::string>& 
 // The files a run writes, those it wrote.
 std::map<std::string, std::string> resultsOf(const TempDir& dir) {
   std::map<std::string, std::string> results;
-  for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT", "xyz321z.bbs", "xyz321x.bbs"}) {
+  for (const std::string& name : writtenFiles()) {
     if (dir.exists(name)) results[name] = dir.read(name);
   }
   return results;
@@ -119,8 +119,9 @@ TEST(KeyboardListingE2e, LinesFromAPipeEndAsThePipeEndsThem) {
       empty.write("OWN.LST", "");
       empty.write("BBS.LST", pair.bbs);
       const auto later = finishedRun(empty, {"OWN.LST", "BBS.LST", "n"});
-      expected["DL.DAT"] = later.at("DL.DAT");
-      expected["COMMON.DAT"] = later.at("COMMON.DAT");
+      const std::vector<std::string> results = resultFiles();
+      for (std::size_t pass = 1; pass < results.size(); ++pass)
+        expected[results[pass]] = later.at(results[pass]);
     }
     const std::vector<std::string> kEnds[] = {{"\r\n"}, {"\n"}, {"\r"}, {"\r\n", "\n", "\r"}};
     for (const std::vector<std::string>& ends : kEnds) {

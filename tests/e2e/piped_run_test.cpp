@@ -62,7 +62,7 @@ TEST(PipedRunE2e, EndOfInputBeforeAValidAnswerIsABreakWithStatusOne) {
     EXPECT_EQ(result.status, 1);
     // Without a terminal there is no key wait and nothing on standard output.
     EXPECT_EQ(result.out, "");
-    EXPECT_FALSE(dir.exists("UL.DAT"));
+    EXPECT_TRUE(noneExists(dir, writtenFiles()));
   }
 }
 
@@ -88,9 +88,7 @@ TEST(PipedRunE2e, MissingListingReportsOnStandardOutputWithoutAKeyWait) {
         std::regex_match(result.out, std::regex("\r\n" + c.message + kReportPattern + "\r\n")))
         << testing::PrintToString(result.out);
     // Both listings are opened before anything is written.
-    for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT", "xyz321z.bbs", "xyz321x.bbs"}) {
-      EXPECT_FALSE(dir.exists(name)) << name;
-    }
+    EXPECT_TRUE(noneExists(dir, writtenFiles()));
   }
 }
 

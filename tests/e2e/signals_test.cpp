@@ -75,7 +75,7 @@ class SlowListing {
   static testing::AssertionResult reachWait(VtermScreen& screen) {
     if (!reachesFirstPrompt(screen)) return testing::AssertionFailure() << "no prompt";
     screen.send("OWN.LST\rBBS.LST\rn\r");
-    if (!waitForShown(screen, kNotices[2]) || !screen.waitUntilBlockedOnInput()) {
+    if (!waitForShown(screen, kNotices.back()) || !screen.waitUntilBlockedOnInput()) {
       return testing::AssertionFailure() << "the pass does not wait:\n" << screen.dump();
     }
     return testing::AssertionSuccess();

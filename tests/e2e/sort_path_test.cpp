@@ -71,20 +71,10 @@ TEST_P(SortPathE2e, LoadsSortsCopiesAndComparesTheCopies) {
 
   // Before the two closing scrolls: counts and sort lines on rows 14 and 15 (over the sort
   // question), the comparison's empty line on row 16, its notices on rows 17 to 19.
-  const std::vector<std::string> want = finishedRows(
-      {
-          kYourPrompt + "OWN.LST",
-          kBbsPrompt + "BBS.LST",
-          "",
-          f.yourSortRow,
-          f.bbsSortRow,
-          "",
-          kNotices[0],
-          kNotices[1],
-          kNotices[2],
-          "",
-      },
-      " GAMMA");
+  const std::vector<std::string> want =
+      finishedRows(withNotices({kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", f.yourSortRow,
+                                f.bbsSortRow, ""}),
+                   " GAMMA");
   EXPECT_TRUE(screenIs(screen, param.height, want, maskSeconds));
   EXPECT_EQ(screen.cursorRow(), 24);
   EXPECT_EQ(screen.cursorCol(), 1);
@@ -218,7 +208,7 @@ TEST(SortPathE2ePiped, FullLinesGiveTheResultsOfTheListingsSortedBeforehand) {
   const PipedRun run = runPipedProgram(dir, "", {"--full-lines", "OWN.LST", "BBS.LST", "y"});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out, "");
-  for (const char* result : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+  for (const std::string& result : resultFiles()) {
     EXPECT_EQ(dir.read(result), presorted.read(result)) << result;
   }
   EXPECT_EQ(dir.read("UL.DAT"),
@@ -240,7 +230,7 @@ TEST(SortPathE2ePiped, FullLinesGiveTheResultsOfTheListingsSortedBeforehand) {
   plain.write("OWN.LST", yoursSorted);
   plain.write("BBS.LST", bbsSorted);
   ASSERT_EQ(runPipedProgram(plain, "", {"--full-lines", "OWN.LST", "BBS.LST", "n"}).status, 0);
-  for (const char* result : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+  for (const std::string& result : resultFiles()) {
     EXPECT_EQ(plain.read(result), presorted.read(result)) << result;
   }
 }
@@ -268,7 +258,7 @@ TEST(SortPathE2ePiped, FullLinesWorkWithLineFeedsAndLongNames) {
                        "board lists/other-board-files.txt", "y"});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "");
-  for (const char* file : {"xyz321z.bbs", "xyz321x.bbs", "UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+  for (const std::string& file : writtenFiles()) {
     EXPECT_EQ(dir.read(file), twins.read(file)) << file;
   }
   EXPECT_EQ(dir.read("DL.DAT"), unsortedFullLines().dl);

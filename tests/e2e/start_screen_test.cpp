@@ -157,7 +157,7 @@ TEST_P(StartScreenE2e, AsksTheSortQuestionAgainOverTheWrongAnswer) {
   ASSERT_TRUE(screen.waitUntilBlockedOnInput());
   screen.send("x");
   EXPECT_EQ(screen.waitExit(), 1);
-  EXPECT_FALSE(dir.exists("UL.DAT"));
+  EXPECT_TRUE(noneExists(dir, writtenFiles()));
 }
 
 TEST_P(StartScreenE2e, CtrlCAtTheFirstPromptBreaksAndRestoresTheTerminal) {
@@ -194,7 +194,7 @@ TEST_P(StartScreenE2e, CtrlCAtTheFirstPromptBreaksAndRestoresTheTerminal) {
   EXPECT_TRUE(screen.cursorBlinks());
   EXPECT_EQ(screen.cursorRow(), 13);
   EXPECT_EQ(screen.cursorCol(), 1);
-  EXPECT_FALSE(dir.exists("UL.DAT"));
+  EXPECT_TRUE(noneExists(dir, writtenFiles()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, StartScreenE2e, testing::Values(25, 24),

@@ -21,9 +21,11 @@
 #include <tuple>
 #include <vector>
 
+#include "compare/passes.h"
 #include "errors/error.h"
 #include "files/text_file.h"
 #include "flow/program.h"
+#include "listing/file_roles.h"
 #include "platform/signals.h"
 #include "support/pending_signal_reset.h"
 #include "support/test_run.h"
@@ -76,8 +78,15 @@ Listings realisticPair() {
   return pair;
 }
 
-const std::vector<std::string> kResultFiles = {"UL.DAT", "DL.DAT", "COMMON.DAT", "xyz321z.bbs",
-                                               "xyz321x.bbs"};
+// Every file a run writes: the passes' result files and the sorted copies.
+std::vector<std::string> writtenFiles() {
+  std::vector<std::string> names;
+  for (const compare::PassRow& pass : compare::kPasses) names.emplace_back(pass.result.name);
+  for (const listing::FileRole& copy : {listing::kYourCopy, listing::kBbsCopy})
+    names.emplace_back(copy.name);
+  return names;
+}
+const std::vector<std::string> kWrittenFiles = writtenFiles();
 
 struct RunPath {
   const char* id;
@@ -232,7 +241,7 @@ class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCas
     allocationsUntilFailure = 0;
     outcome.allocations = allocationsMade - allocationsBefore;
     outcome.output = run.output.text;
-    for (const std::string& name : kResultFiles) {
+    for (const std::string& name : kWrittenFiles) {
       outcome.files[name] = run.dir.exists(name) ? std::optional(run.dir.read(name)) : std::nullopt;
     }
     for (FileCall call : {FileCall::Open, FileCall::Read, FileCall::Write, FileCall::Truncate,
@@ -307,7 +316,8 @@ TEST_P(FaultLoopTest, AtEveryPointEndsSensibly) {
   const auto& [path, c] = GetParam();
   const Outcome clean = run(path, kCases[0], 0);
   ASSERT_EQ(clean.status, 0) << clean.output;
-  for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+  for (const compare::PassRow& pass : compare::kPasses) {
+    const std::string name(pass.result.name);
     ASSERT_TRUE(clean.files.at(name).has_value()) << name;
     ASSERT_FALSE(clean.files.at(name)->empty()) << name;
   }
