@@ -23,6 +23,7 @@ constexpr int kPairRow = screen::kPairAt.row;
 constexpr int kPairColumn = screen::kPairAt.column;
 constexpr int kSecondKeyColumn = screen::secondKeyColumn(int{listing::kKeyLength});
 
+// Each pair is printed over these, so a short key leaves nothing of a longer one before it.
 constexpr std::string_view kPairBlanks =
     "                                                             ";
 static_assert(kPairBlanks.size() == screen::kPairWidth);
@@ -39,17 +40,18 @@ struct MergeEnd {
   bool otherEntryUnmatched;
 };
 
-// The pair row as the console holds it (printHeld), for keys whose bytes all show as glyphs:
-// the last keys shown, made into the row's text only when the screen is looked at. That text is
-// the blanked row with the keys printed into their zones, and the print leaves the cursor where
-// the line end after the second key does.
+// The pair row changes with almost every entry, so it is a held print (printHeld): the console
+// keeps the last two keys and makes the row's text from them only when the screen is looked
+// at. The text is the blanked row with the keys in their zones, and the cursor ends where the
+// line end after the second key leaves it, as printing them one by one would.
 class PairRow {
  public:
   explicit PairRow(screen::Console& console) : console_(console) {}
 
-  // The second key empty for none. False, with nothing shown, for a key with a byte that acts
-  // when printed (a bell, a tab, a cursor move). While nobody looks at the screen, a new pair is
-  // a store of the two keys: they are shown only when the row's text is made.
+  // An empty second key shows the first alone. A key with a byte that acts when printed (a
+  // bell, a tab, a cursor move) must go through the console's own print, so then nothing is
+  // shown and the answer is false. Until the screen is looked at, a new pair only replaces the
+  // two keys kept.
   bool show(PackedKey first, PackedKey second) {
     if (!plain(first) || !plain(second)) return false;
     console_.printHeld(kPairRow, kPairColumn, kPairBlanks.size(), ItemEnd::LineEnd,
@@ -70,8 +72,9 @@ class PairRow {
     }
   };
 
-  // screen::isPlainText of the key as shown, on its word: a key holds no NUL, so its bytes
-  // below 20h that are not zero are exactly its control bytes, and the padding shows as blanks.
+  // What screen::isPlainText says of the key as shown, found on its word without making the
+  // text: a key holds no NUL, so its bytes below 20h that are not zero are exactly its control
+  // bytes, and the zero padding shows as blanks.
   static bool plain(PackedKey key) {
     const PackedKey::Word word = key.word();
     return (text::bytesBelow(word, ' ') & ~text::zeroBytes(word)) == 0;
