@@ -108,11 +108,13 @@ constexpr int completedMessageEnd(const PassRow& row) {
   return row.completedAt.column + static_cast<int>(row.completedMessage.size());
 }
 
-// The screen has room for every pass: the notices end above the pair row even after the sort
-// path, and each completion message fits its row above the closing lines without covering
-// another one, so none of their line ends scrolls the screen.
-static_assert(screen::kFirstNoticeRowAfterSort + static_cast<int>(kPasses.size()) <=
-              screen::kPairAt.row);
+// The screen has room for every pass: the notices end above the pair row on either path, and
+// each completion message fits its row above the closing lines without covering another one,
+// so none of their line ends scrolls the screen.
+static_assert(screen::kFirstNoticeRowAfterAnswer + static_cast<int>(kPasses.size()) <=
+                  screen::kPairAt.row &&
+              screen::kFirstNoticeRowAfterSort + static_cast<int>(kPasses.size()) <=
+                  screen::kPairAt.row);
 static_assert([] {
   for (std::size_t pass = 0; pass < kPasses.size(); ++pass) {
     const PassRow& row = kPasses[pass];

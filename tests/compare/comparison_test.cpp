@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <map>
@@ -161,21 +160,19 @@ std::string noticeOf(const PassRow& pass) {
          std::string(pass.result.name);
 }
 
-// What the comparison leaves on a screen that was blank below the answers, by row: the empty
-// line and the notices from the row under the cursor, the last pair, and the completion
-// messages of the first `passesCompleted` passes.
-std::map<int, std::string> rowsShown(int firstNoticeRow, const std::string& pairRow,
-                                     std::size_t passesCompleted) {
+// The rows that are not empty when the comparison started below the answer "n" on a blank
+// screen: the notices after an empty line, the last pair, and the completion messages of the
+// first `passesCompleted` passes.
+std::map<int, std::string> rowsShown(const std::string& pairRow, std::size_t passesCompleted) {
   std::map<int, std::string> rows;
-  rows[firstNoticeRow - 1] = "";
   for (std::size_t pass = 0; pass < kPasses.size(); ++pass)
-    rows[firstNoticeRow + static_cast<int>(pass)] = noticeOf(kPasses[pass]);
+    rows[screen::kFirstNoticeRowAfterAnswer + static_cast<int>(pass)] = noticeOf(kPasses[pass]);
   rows[screen::kPairAt.row] = pairRow;
   std::map<int, std::string> messageRows;
   for (std::size_t pass = 0; pass < passesCompleted; ++pass) {
     const PassRow& row = kPasses[pass];
     std::string& text = messageRows[row.completedAt.row];
-    text.resize(std::max<std::size_t>(text.size(), 80), ' ');
+    text.resize(screen::kScreenWidth, ' ');
     text.replace(row.completedAt.column - 1, row.completedMessage.size(), row.completedMessage);
   }
   for (auto& [at, text] : messageRows) rows[at] = text.substr(0, text.find_last_not_of(' ') + 1);
@@ -184,6 +181,7 @@ std::map<int, std::string> rowsShown(int firstNoticeRow, const std::string& pair
 
 TEST_P(ComparisonTest, WritesTheResultFiles) {
   const PassCase& c = GetParam();
+  // In the order of the passes.
   const std::array<std::string, kPasses.size()> results = {c.ul, c.dl, c.common};
   if (c.stale != kNoFile) {
     for (const PassRow& pass : kPasses) dir.write(std::string(pass.result.name), c.stale);
@@ -191,9 +189,8 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
   if (c.yours != kNoFile) dir.write(c.yourName, c.yours);
   if (c.bbs != kNoFile) dir.write(c.bbsName, c.bbs);
   // Where the program flow leaves the cursor after the answer "n".
-  const int cursorRow = screen::kSortQuestionAt.row + 1;
   rt.console.clearScreen();
-  rt.console.moveCursor(cursorRow, 1);
+  rt.console.moveCursor(screen::kSortQuestionAt.row + 1, 1);
 
   const std::optional<errors::RunTimeError> failure =
       test::raisedBy([&] { runComparison(rt, c.yourName, c.bbsName); });
@@ -221,12 +218,12 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
     // The two line ends of the closing lines on the last row of the text area scrolled
     // everything up by two rows; the closing words were printed after the first scroll.
     scrolled = 2;
-    want = rowsShown(cursorRow + 1, c.pairRow, kPasses.size());
+    want = rowsShown(c.pairRow, kPasses.size());
     want[screen::kClosingRow + 1] = "Send money, my young adults need college money!";
     EXPECT_EQ(rt.console.row(), screen::kClosingRow);
     EXPECT_EQ(rt.console.column(), 1);
   } else if (c.noticesShown) {
-    want = rowsShown(cursorRow + 1, c.pairRow, 1);
+    want = rowsShown(c.pairRow, 1);
   }
   for (int r = 1; r <= screen::kScreenHeight; ++r) {
     const auto wanted = want.find(r + scrolled);
