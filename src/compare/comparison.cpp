@@ -242,6 +242,8 @@ ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
   Comparison comparison(rt, yourName, bbsName);
   [&]<std::size_t... kPass>(std::index_sequence<kPass...>) { (comparison.runPass<kPass>(), ...); }
   (std::make_index_sequence<kPasses.size()>());
+  // The last message leaves the cursor on the closing row already; the move keeps the closing
+  // lines there wherever a pass's message stands.
   rt.console.moveCursor(screen::kClosingRow, 1);
   rt.console.printText("", ItemEnd::LineEnd);
   rt.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
