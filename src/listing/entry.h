@@ -22,14 +22,12 @@ enum class KeyForm { Loading, Reading };
 inline bool isContinuationLine(std::string_view line) {
   return !line.empty() && line.front() == ' ';
 }
-text::Text entryKey(std::string_view line, KeyForm form);
 // The key is always the start of its line: its length, for callers that keep the line, and the
 // key packed, made in the same step.
 struct EntryKey {
   std::size_t length;
   PackedKey packed;
 };
-std::size_t entryKeyLength(std::string_view line, KeyForm form);
 
 namespace detail {
 

@@ -15,8 +15,8 @@ constexpr std::size_t kLongestWords = kFinalText.size();
 static_assert(textsOf(Side::Yours).runningText.size() < kLongestWords &&
               textsOf(Side::Bbs).runningText.size() < kLongestWords);
 
-// The count as printNumber prints it, then the words: one text, which fits the row as both
-// parts do, so the row and the cursor end as the two prints leave them.
+// The count, a blank and the words go out as one print: the console can then hold it, and the
+// row and the cursor end where a print of each part would leave them, as the text fits the row.
 void showCount(screen::Console& console, int row, std::size_t count, std::string_view words) {
   static_assert(screen::kLongestNumber + 1 + kLongestWords <= screen::kScreenWidth);
   char text[screen::kLongestNumber + 1 + kLongestWords];

@@ -53,8 +53,6 @@ class PackedKey {
 
   // The empty key.
   constexpr PackedKey() = default;
-  // A key of at most kKeyLength bytes, none a NUL.
-  static PackedKey of(std::string_view key);
 
   // The first kKeyLength bytes of `line` in memory order, zero past them and past its end: the
   // key rule looks at them as one word, and the key is a prefix of them. Reads no byte beyond

@@ -202,12 +202,6 @@ void Console::printText(std::string_view text, ItemEnd end) {
   changed();
 }
 
-void Console::printNumber(Real value, ItemEnd end) {
-  std::string text = formatNumber(value);
-  text += ' ';
-  printText(text, end);
-}
-
 void Console::printPicture(std::string_view picture, Real value) {
   settle();
   for (const char c : formatPicture(picture, value)) outputByte(static_cast<std::uint8_t>(c));

@@ -58,7 +58,6 @@ class Console {
   // IllegalFunctionCall outside rows 1..25 / columns 1..80.
   void moveCursor(int row, int column);
   void printText(std::string_view text, ItemEnd end);
-  void printNumber(text::Real value, ItemEnd end);
   void printPicture(std::string_view picture, text::Real value);
   void putChar(std::uint8_t byte);
   void newLine();

@@ -10,7 +10,8 @@
 
 namespace pairlist::screen {
 
-// Without the trailing blank that printNumber adds.
+// The sign's place (a blank or "-") and the digits; the blank that follows a number on the
+// screen is the caller's to add.
 std::string formatNumber(text::Real value);
 // The longest text formatNumber gives, as "-1.234567E+38".
 inline constexpr std::size_t kLongestNumber = 13;

@@ -11,6 +11,7 @@
 
 #include "listing/line_list.h"
 #include "listing/listing_test_run.h"
+#include "listing/packed_keys.h"
 #include "support/pending_signal_reset.h"
 #include "support/test_services.h"
 
@@ -28,7 +29,7 @@ std::string progress(const char* percent) {
 
 EntryList listOf(const std::vector<std::string>& keys) {
   EntryList list;
-  for (const std::string& key : keys) list.store(key);
+  for (const std::string& key : keys) list.storePacked(test::packedKeyOf(key));
   return list;
 }
 
@@ -178,7 +179,7 @@ TEST(ShellSortTest, SortsShuffledListsCompletely) {
 
     std::vector<std::string> expected = keys;
     expected.push_back("");
-    std::sort(expected.begin(), expected.end(), text::textLess);
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(slotsOf(list), expected);
   }
 }
@@ -233,7 +234,7 @@ TEST(ShellSortTest, WholeLinesSortStablyWithTheSameProgress) {
     std::vector<std::pair<PackedKey, std::string>> entries;
     for (int i = 0; i < count; ++i) {
       const std::string key(1, static_cast<char>('A' + random() % 5));
-      entries.emplace_back(PackedKey::of(key), key + ".ZIP line " + std::to_string(i));
+      entries.emplace_back(test::packedKeyOf(key), key + ".ZIP line " + std::to_string(i));
     }
     LineList lines;
     EntryList keys;
