@@ -166,10 +166,9 @@ void Console::newLine() {
   changed();
 }
 
-// The fit rule first: an item that does not fit in the rest of the row starts a new one.
-// A text without control bytes that then fits is copied in one go; anything else goes byte by
-// byte. The progress lines of the sort print here at every step, so the copy stays small
-// enough to be part of printText.
+// An item that does not fit in the rest of its row starts on a new row, unless its row is still
+// empty. Most texts then fit and hold no control byte, so they are copied in one go; any other
+// text goes byte by byte, for its control bytes to act and for it to wrap.
 inline void Console::writeItem(std::string_view text) {
   if (text.empty()) return;
   const auto left = [this] { return static_cast<std::size_t>(kScreenWidth + 1 - column_); };
