@@ -25,7 +25,7 @@ class EntryList {
 
   // Number of entries stored; slots 0..count() exist, slot count() holds the empty key.
   std::size_t count() const { return count_; }
-  // Into slot count(), which then grows by one.
+  // Stores the key in slot count(); the empty slot moves up one.
   void storePacked(PackedKey packed) {
     if (count_ + 1 == capacity_) grow();
     slots_[count_] = packed;

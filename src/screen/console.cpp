@@ -21,12 +21,12 @@ namespace {
 // The last row whose line end moves the cursor down without scrolling the text area.
 constexpr int kLastRowOfALineEndInPlace = kTextAreaBottom - 1;
 
-// The bytes below 20h are those print does not show as glyphs.
+// The bytes below 20h are not shown as glyphs: print acts on them or ignores them.
 constexpr std::uint8_t kLastControlByte = 0x1F;
 
 }  // namespace
 
-// Every printed text is asked.
+// Every printed text is asked, so the bytes are scanned many at a time.
 bool isPlainText(std::string_view text) { return !anyByteAtMost(text, kLastControlByte); }
 
 Console::Console() {
