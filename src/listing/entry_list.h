@@ -17,9 +17,6 @@ class EntryList {
  public:
   EntryList();
   ~EntryList();
-  // A list moved from may only be assigned to or destroyed.
-  EntryList(EntryList&& other) noexcept;
-  EntryList& operator=(EntryList&& other) noexcept;
   EntryList(const EntryList&) = delete;
   EntryList& operator=(const EntryList&) = delete;
 
