@@ -20,6 +20,7 @@ static_assert(textsOf(Side::Yours).runningText.size() < kLongestWords &&
 void showCount(screen::Console& console, int row, std::size_t count, std::string_view words) {
   static_assert(screen::kLongestNumber + 1 + kLongestWords <= screen::kScreenWidth);
   char text[screen::kLongestNumber + 1 + kLongestWords];
+  // A Real, as every number on the screen is, so a count from 2^24 on shows rounded.
   std::size_t length = screen::formatNumber(static_cast<text::Real>(count), text);
   text[length++] = ' ';
   std::memcpy(text + length, words.data(), words.size());
