@@ -1,4 +1,4 @@
-// The program's texts and numbers, and the letter rules that more than one layer uses.
+// The program's texts and numbers, and the small rules on them that more than one layer uses.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +8,10 @@
 namespace pairlist::text {
 
 using Text = std::string;
-// The numbers the screen shows (the counts, the sort's percentage and time) are single
-// precision, as the original program's variables were. That is visible: a count from 2^24 on
-// rounds to the nearest float before its seven digits are formatted, and a percentage is
-// rounded to a float before its picture rounds it again.
+// Every number the screen shows (the counts, the sort's percentage and time) is single
+// precision, because the screen's number forms are defined on such values: a count from 2^24
+// on rounds to the nearest float before its seven digits are formatted, and a percentage is
+// rounded to a float before its picture rounds it again. A double would change what is shown.
 using Real = float;
 
 // The most bytes one text can hold; a longer line raises OutOfStringSpace.
