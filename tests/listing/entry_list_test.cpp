@@ -33,9 +33,9 @@ TEST(EntryListTest, KeepsKeysInListingOrderWithAnEmptySlotAfterThem) {
   EXPECT_EQ(list.key(list.count()), "");
 }
 
-// The sort orders slots with slotLess and the merge reads the sorted copy's lines by their
-// text: the two orders must agree for every pair of keys, or the merge would misread the copies.
-// std::string orders its bytes as unsigned values, a proper prefix first.
+// The sort orders slots with slotLess, and the copy it writes must stand in the keys' byte order,
+// which the merge expects: the two orders must agree for every pair of keys. std::string's <
+// is that order (bytes as unsigned values, a proper prefix first).
 TEST(EntryListTest, OrdersSlotsExactlyAsTheTextOrder) {
   EntryList list;
   for (const std::string& key : kKeys) list.storePacked(test::packedKeyOf(key));
