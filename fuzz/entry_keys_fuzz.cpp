@@ -1,6 +1,7 @@
 // Any lines as listing entries: the key of each form (also loaded in place) equals the plain rule
 // (the first eight bytes, cut before the first dot and trimmed of trailing blanks, in the form's
-// order), and the packed list of loading keys gives each key back and orders them as texts.
+// order), and the list of loaded keys gives each key back and orders them as their bytes do
+// (std::string's order: unsigned bytes, a proper prefix first).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,7 +12,6 @@
 #include "fuzz/fuzz_targets.h"
 #include "listing/entry.h"
 #include "listing/entry_list.h"
-#include "text/text.h"
 
 namespace pairlist::fuzz {
 namespace {
@@ -36,6 +36,7 @@ std::string plainKey(std::string_view line, KeyForm form) {
 int entryKeys(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> loadingKeys;
+  listing::EntryList list;
   std::size_t start = 0;
   while (start <= bytes.size()) {
     std::size_t end = bytes.find('\n', start);
@@ -45,30 +46,32 @@ int entryKeys(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(listing::isContinuationLine(line) == (!line.empty() && line[0] == ' '));
     for (const KeyForm form : {KeyForm::Loading, KeyForm::Reading}) {
       const std::string key = plainKey(line, form);
-      FUZZ_CHECK(listing::entryKey(line, form) == key);
-      FUZZ_CHECK(listing::entryKeyLength(line, form) == key.size());
+      const listing::EntryKey copied = listing::entryKeyOf(line, form);
+      FUZZ_CHECK(line.substr(0, copied.length) == key);
       // In place: the input's bytes after the line may be in the word that is loaded.
       const listing::EntryKey inPlace =
           listing::entryKeyOf(line, form, bytes.data() + bytes.size());
       FUZZ_CHECK(inPlace.length == key.size());
       if (key.find('\0') == std::string::npos) {
-        FUZZ_CHECK(inPlace.packed == listing::PackedKey::of(key));
+        FUZZ_CHECK(copied.packed.text() == key);
+        FUZZ_CHECK(inPlace.packed == copied.packed);
       }
     }
     // The read rules drop NULs, so a loaded key never holds one.
     const std::string key = plainKey(line, KeyForm::Loading);
-    if (key.find('\0') == std::string::npos) loadingKeys.push_back(key);
+    if (key.find('\0') == std::string::npos) {
+      loadingKeys.push_back(key);
+      list.storePacked(listing::entryKeyOf(line, KeyForm::Loading).packed);
+    }
   }
 
-  listing::EntryList list;
-  for (const std::string& key : loadingKeys) list.store(key);
   FUZZ_CHECK(list.count() == loadingKeys.size());
   FUZZ_CHECK(list.key(list.count()).empty());
   for (std::size_t a = 0; a < loadingKeys.size(); ++a) {
     FUZZ_CHECK(list.key(a) == loadingKeys[a]);
     for (std::size_t b = 0; b < loadingKeys.size() && b < 16; ++b) {
       FUZZ_CHECK(listing::EntryList::slotLess(list.slotAt(a), list.slotAt(b)) ==
-                 text::textLess(loadingKeys[a], loadingKeys[b]));
+                 (loadingKeys[a] < loadingKeys[b]));
     }
   }
   return 0;

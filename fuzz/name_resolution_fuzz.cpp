@@ -56,7 +56,11 @@ int nameResolution(const std::uint8_t* data, std::size_t size) {
   test::MemoryFileSystem& fs = tree();
   files::ResolvedName name;
   try {
-    name = files::resolveName(typed, fs, errors::Op::OpenForInput);
+    // The two halves as an open takes them.
+    name = files::resolveFullPath(typed, fs, errors::Op::OpenForInput);
+    if (name.device == files::DeviceWord::None) {
+      files::locateHostPath(name, fs, errors::Op::OpenForInput);
+    }
   } catch (const errors::RunTimeError& error) {
     FUZZ_CHECK(error.condition == errors::Condition::Numbered);
     using errors::ErrorNumber;

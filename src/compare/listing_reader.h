@@ -22,7 +22,7 @@ using listing::Side;
 class ListingReader {
  public:
   ListingReader(Side readerSide, files::FileTable& fileTable)
-      : side(readerSide), fileNumber(listing::listingOf(readerSide).number), files_(fileTable) {}
+      : fileNumber(listing::listingOf(readerSide).number), files_(fileTable) {}
 
   // True: the next entry is current. False: the listing holds no further entry; the pass then
   // takes its end path and does not use this reader again until its next pass. Inline: the
@@ -53,7 +53,6 @@ class ListingReader {
   // The entry's line number in the listing, counting continuation lines.
   std::uint64_t lineNumber() const { return current_->lineNumber; }
 
-  const Side side;
   const files::FileNumber fileNumber;
   // The keys' order and repeats, each line looked at the first time a pass reads it: the
   // passes together read each listing whole at least once, so this sees every entry once.

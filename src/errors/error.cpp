@@ -30,7 +30,9 @@ void raiseCondition(Condition condition, Op op) {
 }
 
 std::string addressOf(Op op) {
-  // One code segment; each operation has its own entry offset in it.
+  // The report shows where a failure happened as segment:offset. One segment serves the whole
+  // program, and each operation's offset follows from its number, so an address always names
+  // the same operation.
   constexpr unsigned kCodeSegment = 0x1F3A;
   const unsigned offset = 0x0120 + 0x2C * static_cast<unsigned>(op);
   char text[16];

@@ -397,13 +397,6 @@ std::string linkNameFor(std::string_view component) {
   return upperCase(link);
 }
 
-ResolvedName resolveName(std::string_view typed, FileSystem& fs, Op op,
-                         const NameOptions& options) {
-  ResolvedName name = resolveFullPath(typed, fs, op, options);
-  if (name.device == DeviceWord::None) locateHostPath(name, fs, op, options);
-  return name;
-}
-
 std::optional<ResolvedName> resolveLongName(std::string_view typed, FileSystem& fs,
                                             const NameOptions& options) {
   // A NUL would end the path early and name another file.

@@ -50,19 +50,18 @@ struct ResolvedName {
   std::string missingReason;
 };
 
-// Raises BadFileNameOrNumber, BadFileName, DeviceUnavailable or PathNotFound as the name rules
-// say, with the rule (or the system's reason) for standard error; a missing last component is not
-// an error here (exists = false, hostPath spelled as typed after 8.3 shortening).
-ResolvedName resolveName(std::string_view typed, os::FileSystem& fs,
-                         errors::Op op = errors::Op::OpenForInput, const NameOptions& options = {});
-
-// The two halves of resolveName, for the open operations, which test the file number between
-// them. The name rules alone: a device word, or fullPath and components (BadFileNameOrNumber,
+// A name is resolved in two steps because an open tests the file number between them: a bad
+// name is refused before a bad number, and a number in use before anything is looked up on
+// disk. Each failure raises its numbered error with the rule, or the system's reason, for
+// standard error.
+//
+// The name rules alone: a device word, or fullPath and components (BadFileNameOrNumber,
 // BadFileName, DeviceUnavailable).
 ResolvedName resolveFullPath(std::string_view typed, os::FileSystem& fs, errors::Op op,
                              const NameOptions& options = {});
 // Matches the components to the directory entries on Linux: hostPath and exists
-// (PathNotFound).
+// (PathNotFound). A missing last component is not an error here: exists is false, and hostPath
+// is spelled as typed after 8.3 shortening, for a file to be created.
 void locateHostPath(ResolvedName& name, os::FileSystem& fs, errors::Op op,
                     const NameOptions& options = {});
 

@@ -16,20 +16,20 @@
 
 namespace pairlist::listing {
 
-// The loader trims before it cuts at the dot, the comparison readers cut before they trim.
+// The loader and the comparison's readers take the same two steps in another order: the loader
+// trims trailing blanks and then cuts at the first dot ("AB .ZIP" gives "AB "), the readers cut
+// first and then trim ("AB").
 enum class KeyForm { Loading, Reading };
 
 inline bool isContinuationLine(std::string_view line) {
   return !line.empty() && line.front() == ' ';
 }
-text::Text entryKey(std::string_view line, KeyForm form);
-// The key is always the start of its line: its length, for callers that keep the line, and the
-// key packed, made in the same step.
+// A key is always the start of its line, so its length is all a caller that keeps the line
+// needs; the packed key, for comparing, is made in the same step.
 struct EntryKey {
   std::size_t length;
   PackedKey packed;
 };
-std::size_t entryKeyLength(std::string_view line, KeyForm form);
 
 namespace detail {
 
@@ -73,11 +73,11 @@ inline std::size_t firstDot(PackedKey::Word word) {
 
 }  // namespace detail
 
-// The steps (take the first kKeyLength bytes, cut at the dot, trim) only shorten a length over
-// the line's first bytes; cutting at a dot is keeping what stands before the first one, and one
-// cut leaves no dot, so the rule's repetition never cuts again. Every entry of every pass goes
-// through here, so the bytes are loaded once, as one word, and give the packed key too; and it
-// is inline, in the readers' loops.
+// The rule (take the first kKeyLength bytes, cut at the first dot, trim) only ever shortens a
+// prefix of the line, and after one cut no dot is left, so the rule's repetition never cuts
+// again and one pass is enough. Every entry of every pass comes through here, so the bytes are
+// loaded once, as one word that gives the packed key too, and the function is inline in the
+// readers' loops.
 inline EntryKey entryKeyOfLoaded(std::string_view line, KeyForm form, PackedKey::Word word) {
   const std::size_t first = std::min(line.size(), kKeyLength);
   const std::size_t dot = detail::firstDot(word);

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <new>
-#include <utility>
 
 #include "listing/grown_block.h"
 
@@ -23,21 +22,6 @@ EntryList::EntryList()
 }
 
 EntryList::~EntryList() { std::free(slots_); }
-
-EntryList::EntryList(EntryList&& other) noexcept
-    : slots_(std::exchange(other.slots_, nullptr)),
-      count_(std::exchange(other.count_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
-
-EntryList& EntryList::operator=(EntryList&& other) noexcept {
-  if (this != &other) {
-    std::free(slots_);
-    slots_ = std::exchange(other.slots_, nullptr);
-    count_ = std::exchange(other.count_, 0);
-    capacity_ = std::exchange(other.capacity_, 0);
-  }
-  return *this;
-}
 
 void EntryList::grow() { growBlock(slots_, capacity_, capacity_ + 1); }
 

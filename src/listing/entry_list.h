@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "listing/packed_key.h"
 #include "text/text.h"
@@ -18,18 +17,12 @@ class EntryList {
  public:
   EntryList();
   ~EntryList();
-  // A list moved from may only be assigned to or destroyed.
-  EntryList(EntryList&& other) noexcept;
-  EntryList& operator=(EntryList&& other) noexcept;
   EntryList(const EntryList&) = delete;
   EntryList& operator=(const EntryList&) = delete;
 
   // Number of entries stored; slots 0..count() exist, slot count() holds the empty key.
   std::size_t count() const { return count_; }
-  // Into slot count(), which then grows by one. The key must be at most kKeyLength bytes
-  // without NUL.
-  void store(std::string_view key) { storePacked(PackedKey::of(key)); }
-  // The same for a key already packed.
+  // Stores the key in slot count(); the empty slot moves up one.
   void storePacked(PackedKey packed) {
     if (count_ + 1 == capacity_) grow();
     slots_[count_] = packed;

@@ -31,8 +31,8 @@ class LineList {
     used_ = 0;
     slots_[0] = {};
   }
-  // `line` into the block and a slot for it with `key` into slot count(), which then grows by
-  // one. std::bad_alloc when the memory is not there.
+  // Copies `line` into the block and stores its slot, ordered by `key`, in slot count(); the
+  // empty slot moves up one. std::bad_alloc when the memory is not there.
   void store(std::string_view line, PackedKey key);
   // The line in a slot, 0..count(); empty for the empty slot.
   std::string_view line(std::size_t slot) const {
@@ -44,7 +44,7 @@ class LineList {
     std::uint64_t place = 0;  // offset << kLengthBits | length
   };
   static_assert(sizeof(Slot) == 16);
-  // For the sort: a slot held aside and put back, and the order of two.
+  // The sort holds a slot aside, puts it back elsewhere and orders two slots.
   Slot slotAt(std::size_t slot) const { return slots_[slot]; }
   void setSlot(std::size_t slot, const Slot& value) { slots_[slot] = value; }
   // One comparison of the two words as one number, key first: no branch on the key alone.

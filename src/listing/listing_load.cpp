@@ -16,11 +16,12 @@ constexpr std::size_t kLongestWords = kFinalText.size();
 static_assert(textsOf(Side::Yours).runningText.size() < kLongestWords &&
               textsOf(Side::Bbs).runningText.size() < kLongestWords);
 
-// The count as printNumber prints it, then the words: one text, which fits the row as both
-// parts do, so the row and the cursor end as the two prints leave them.
+// The count, a blank and the words go out as one print: the console can then hold it, and the
+// row and the cursor end where a print of each part would leave them, as the text fits the row.
 void showCount(screen::Console& console, int row, std::size_t count, std::string_view words) {
   static_assert(screen::kLongestNumber + 1 + kLongestWords <= screen::kScreenWidth);
   char text[screen::kLongestNumber + 1 + kLongestWords];
+  // A Real, as every number on the screen is, so a count from 2^24 on shows rounded.
   std::size_t length = screen::formatNumber(static_cast<text::Real>(count), text);
   text[length++] = ' ';
   std::memcpy(text + length, words.data(), words.size());
@@ -28,15 +29,16 @@ void showCount(screen::Console& console, int row, std::size_t count, std::string
   console.printAt(row, screen::kListingCountColumn, {text, length}, screen::ItemEnd::LineEnd);
 }
 
-// The running count as the console holds it (printHeld): the count and its listing, made into
-// the row's text only when the screen is looked at. Below 10^7 a whole number prints as a blank
-// and its digits, so a larger count is never shorter and each print covers the one before; from
-// there on the number form changes, and each count is printed as it comes.
+// The running count is a held print (printHeld): each entry costs a copy of the count and its
+// side, and the row's text is made only when the screen is looked at. Below 10^7 a whole number
+// prints as a blank and its digits, so a larger count is never shorter and each print covers
+// the one before, as a held print must; from 10^7 on the number form changes, and each count is
+// printed in full.
 class RunningCount {
  public:
   RunningCount(screen::Console& console, Side side) : console_(console), text_{.side = side} {}
 
-  // Counts that only grow.
+  // `count` never decreases from one call to the next, which the digit count relies on.
   void show(std::size_t count) {
     const FileRole& listing = listingOf(text_.side);
     if (count >= kFirstCountOfAnotherForm) {
@@ -70,8 +72,8 @@ class RunningCount {
   std::size_t nextPowerOfTen_ = 10;
 };
 
-// Every entry line to `store`, with the running count of the entries `list` holds; the
-// final count after the last line.
+// Hands every entry line to `store` and shows the running count of the entries `list` holds,
+// then the final count after the last line.
 template <typename List, typename Store>
 void loadEntries(services::RunServices& rt, List& list, Side side, Store store) {
   const FileRole& listing = listingOf(side);
@@ -98,7 +100,7 @@ void loadListing(services::RunServices& rt, EntryList& list, Side side) {
 }
 
 void loadListing(services::RunServices& rt, LineList& list, Side side) {
-  // Ordered by the key the comparison reads the copy's lines by.
+  // Sorted by the key's reading form, the one the comparison reads the copy's lines by.
   loadEntries(rt, list, side, [&list](std::string_view line) {
     list.store(line, entryKeyOf(line, KeyForm::Reading).packed);
   });

@@ -1,5 +1,6 @@
-// Loading a listing into its EntryList on the sort path: every line read once, the key of
-// each entry line stored, the running count and then the final count on the listing's row.
+// Loading a listing into memory on the sort path, as keys alone (EntryList) or as whole lines
+// (LineList). Each line is read once, and the listing's row shows a running count while it
+// loads and the final count after it.
 #pragma once
 
 #include "listing/entry_list.h"

@@ -1,14 +1,6 @@
 #include "listing/packed_key.h"
 
-#include <cassert>
-
 namespace pairlist::listing {
-
-PackedKey PackedKey::of(std::string_view key) {
-  assert(key.size() <= kKeyLength);
-  assert(key.find('\0') == std::string_view::npos);
-  return fromLoaded(load(key), std::min(key.size(), kKeyLength));
-}
 
 // The key's bytes are those before the padding: a key holds no NUL, so the padding is the run
 // of zero bytes at the word's low end.

@@ -53,8 +53,6 @@ class PackedKey {
 
   // The empty key.
   constexpr PackedKey() = default;
-  // A key of at most kKeyLength bytes, none a NUL.
-  static PackedKey of(std::string_view key);
 
   // The first kKeyLength bytes of `line` in memory order, zero past them and past its end: the
   // key rule looks at them as one word, and the key is a prefix of them. Reads no byte beyond
@@ -75,9 +73,10 @@ class PackedKey {
     std::memcpy(&word, line.data(), std::min(line.size(), kKeyLength));
     return word;
   }
-  // load, for a line that stands in a block whose bytes may be read up to `readableEnd`: a
-  // short line's word is loaded whole from there and its bytes past the line cleared, and only a
-  // line that ends within a word of the block's end is copied.
+  // load(line) for a line inside a block that may be read up to `readableEnd` (a file's
+  // buffer): a short line's word is read whole from the block and its bytes past the line are
+  // cleared, which is cheaper than a copy. Only a line that ends within a word of the block's
+  // end is copied.
   static Word load(std::string_view line, const char* readableEnd) {
     if (line.size() >= kWordBytes || readableEnd - line.data() < std::ptrdiff_t{kWordBytes}) {
       return load(line);
@@ -120,7 +119,8 @@ class PackedKey {
   Word word_ = 0;
 };
 
-// The sort keeps keys in blocks that realloc moves, and the console copies the shown form.
+// realloc moves the sort's blocks of keys, and the console copies a held print's key byte for
+// byte: both are right only for a trivially copyable key.
 static_assert(std::is_trivially_copyable_v<PackedKey> &&
               sizeof(PackedKey) == PackedKey::kWordBytes);
 

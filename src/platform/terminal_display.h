@@ -56,7 +56,6 @@ class TerminalDisplay : public screen::Display, public WaitHook {
   bool takeWindowSize();
   void paintSizeNotice(bool finalFrame);
   void drawRow(const screen::Console& console, int row);
-  void appendGlyph(std::uint8_t byte);
   void send();
 
   int fd_;

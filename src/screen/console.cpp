@@ -21,12 +21,12 @@ namespace {
 // The last row whose line end moves the cursor down without scrolling the text area.
 constexpr int kLastRowOfALineEndInPlace = kTextAreaBottom - 1;
 
-// The bytes below 20h are those print does not show as glyphs.
+// The bytes below 20h are not shown as glyphs: print acts on them or ignores them.
 constexpr std::uint8_t kLastControlByte = 0x1F;
 
 }  // namespace
 
-// Every printed text is asked.
+// Every printed text is asked, so the bytes are scanned many at a time.
 bool isPlainText(std::string_view text) { return !anyByteAtMost(text, kLastControlByte); }
 
 Console::Console() {
@@ -166,10 +166,9 @@ void Console::newLine() {
   changed();
 }
 
-// The fit rule first: an item that does not fit in the rest of the row starts a new one.
-// A text without control bytes that then fits is copied in one go; anything else goes byte by
-// byte. The progress lines of the sort print here at every step, so the copy stays small
-// enough to be part of printText.
+// An item that does not fit in the rest of its row starts on a new row, unless its row is still
+// empty. Most texts then fit and hold no control byte, so they are copied in one go; any other
+// text goes byte by byte, for its control bytes to act and for it to wrap.
 inline void Console::writeItem(std::string_view text) {
   if (text.empty()) return;
   const auto left = [this] { return static_cast<std::size_t>(kScreenWidth + 1 - column_); };
@@ -200,12 +199,6 @@ void Console::printText(std::string_view text, ItemEnd end) {
       break;
   }
   changed();
-}
-
-void Console::printNumber(Real value, ItemEnd end) {
-  std::string text = formatNumber(value);
-  text += ' ';
-  printText(text, end);
 }
 
 void Console::printPicture(std::string_view picture, Real value) {

@@ -58,7 +58,6 @@ class Console {
   // IllegalFunctionCall outside rows 1..25 / columns 1..80.
   void moveCursor(int row, int column);
   void printText(std::string_view text, ItemEnd end);
-  void printNumber(text::Real value, ItemEnd end);
   void printPicture(std::string_view picture, text::Real value);
   void putChar(std::uint8_t byte);
   void newLine();
@@ -69,13 +68,13 @@ class Console {
   // but the latest costs nothing. The model is the same at every such moment; a print that
   // would change nothing changes nothing, not even the version.
   void printAt(int row, int column, std::string_view text, ItemEnd end);
-  // printAt for a text of `length` bytes, none below 20h, that `source` makes (it writes exactly
-  // that many): a print that nobody looks at costs the copy of the source and not the text.
-  // Each print must cover the one before (the same place, at least the same length), or the
-  // one before goes into the cells first.
-  // A print over the one still pending at its place, from a source of its kind, is the store of
-  // the new source: nobody has looked since the one before, which changed the version and told
-  // the display, and the next look sees the new one alone.
+  // printAt for a text of exactly `length` bytes, none below 20h, that `source` writes only when
+  // the print goes into the cells: the running count prints for every entry, and a count nobody
+  // sees should cost a copy of a few bytes, not a formatted text. A print that does not cover the
+  // one before (the same place, at least the same length) first puts that one into the cells.
+  // The usual call replaces the source of the print still pending at the same place, and is only
+  // a copy: the print before it already changed the version and told the display, and nobody has
+  // looked since.
   template <HeldSource Source>
   void printHeld(int row, int column, std::size_t length, ItemEnd end, const Source& source) {
     if (heldPending_ && held_.write == &writeHeld<Source> && row == held_.row &&
@@ -130,7 +129,7 @@ class Console {
     int column = 0;
     ItemEnd end = ItemEnd::SameLine;
     std::size_t length = 0;
-    // printHeld's: makes the text from the copy of its source; else the text is `text`.
+    // Set by printHeld, to write the text from `source`; null for printAt, whose text is `text`.
     void (*write)(const unsigned char* source, char* out) = nullptr;
     std::array<unsigned char, kHeldSourceBytes> source{};
     std::array<char, kScreenWidth> text{};
@@ -142,8 +141,8 @@ class Console {
     std::memcpy(&copy, bytes, sizeof copy);
     copy.write(out);
   }
-  // printHeld where the print is not the store of a new source for the one pending: out of
-  // line, so that the store is all a held print costs its caller.
+  // The rest of printHeld, out of line so that the part inlined in the caller's loop stays a
+  // comparison and a copy.
   template <HeldSource Source>
   [[gnu::noinline]] void printNewHeld(int row, int column, std::size_t length, ItemEnd end,
                                       const Source& source) {
@@ -160,7 +159,7 @@ class Console {
   }
   bool holdable(int row, int column, std::size_t length, ItemEnd end) const;
   void makeRoom(int row, int column, std::size_t length);
-  // False when the print cannot be held; else makeRoom, and held_'s text may be set.
+  // False when the print cannot be held; otherwise makes room, and the caller sets held_'s text.
   bool makeRoomToHold(int row, int column, std::size_t length, ItemEnd end);
   // Holds held_'s text (its copy or its source, already set) at the place given.
   void hold(int row, int column, std::size_t length, ItemEnd end);

@@ -118,7 +118,8 @@ class LineEditor {
       apply(key);
       view_.place(index_);
     }
-    // The cursor visits the end of the line and the line end is made from where it stood.
+    // Enter takes the cursor to the end of the line first, which scrolls the screen as the echo
+    // of the line would, and back; the line end is then made from where the cursor stood.
     view_.visitEnd(line_);
     if (index_ != line_.size()) view_.place(index_);
     console_.newLine();

@@ -48,9 +48,9 @@ bool incrementDigits(std::string& digits) {
   return true;
 }
 
-// The counts are whole numbers below 10^7: their form is the sign's place and their plain
-// digits, written into `out` (room for kLongestNumber bytes) with no string made. The length,
-// or 0 for any other value (not finite, a fraction, too large for seven digits).
+// A count is printed for every entry and is a whole number below 10^7, whose form is only the
+// sign's place and the digits; they are written straight into `out` (room for kLongestNumber
+// bytes). Returns the length, or 0 for any other value, which takes the general way.
 std::size_t formatWholeNumber(Real value, char* out) {
   const float magnitude = std::fabs(value);
   if (!(magnitude < 1e7f && magnitude == std::floor(magnitude))) return 0;
@@ -81,7 +81,7 @@ std::string formatNumber(Real value) {
   }
 
   const Expansion x = expand(value);
-  // Seven significant digits, the eighth deciding.
+  // The form shows at most seven significant digits; the eighth rounds them.
   std::string d(x.digits, 7);
   int e = x.exponent - 6;  // magnitude = d x 10^e
   if (x.digits[7] >= '5' && incrementDigits(d)) {

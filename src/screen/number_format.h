@@ -10,14 +10,16 @@
 
 namespace pairlist::screen {
 
-// Without the trailing blank that printNumber adds.
+// The sign's place (a blank or "-") and the digits; the blank that follows a number on the
+// screen is the caller's to add.
 std::string formatNumber(text::Real value);
 // The longest text formatNumber gives, as "-1.234567E+38".
 inline constexpr std::size_t kLongestNumber = 13;
-// formatNumber into `out`, which has room for kLongestNumber bytes; the text's length. No
-// string is made for a whole number, the counts printed for every entry.
+// The same text written into `out`, which has room for kLongestNumber bytes; returns its length.
+// The running count prints a number for every entry, so a whole number makes no string.
 std::size_t formatNumber(text::Real value, char* out);
-// Pictures of P "#", one ".", d "#"; a value too wide by 1-4 positions gets a leading "%".
+// A picture is "#"s with at most one "." among them: the value is rounded to the picture's
+// decimals and right-aligned. A value too wide for it is shown whole behind a "%".
 std::string formatPicture(std::string_view picture, text::Real value);
 
 }  // namespace pairlist::screen

@@ -1,27 +1,24 @@
-// Texts and numbers as the program sees them: byte strings ordered as unsigned bytes, and
-// single-precision reals for every numeric variable.
+// The program's texts and numbers, and the small rules on them that more than one layer uses.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace pairlist::text {
 
 using Text = std::string;
+// Every number the screen shows (the counts, the sort's percentage and time) is single
+// precision, because the screen's number forms are defined on such values: a count from 2^24
+// on rounds to the nearest float before its seven digits are formatted, and a percentage is
+// rounded to a float before its picture rounds it again. A double would change what is shown.
 using Real = float;
 
 // The most bytes one text can hold; a longer line raises OutOfStringSpace.
 inline constexpr std::size_t kMaxTextLength = 32767;
 
+// How one key stands to another, for the merge to switch on.
 enum class Order { Less, Equal, Greater };
-
-// Byte by byte as unsigned values; a proper prefix orders first.
-Order compareText(std::string_view a, std::string_view b);
-inline bool textLess(std::string_view a, std::string_view b) {
-  return compareText(a, b) == Order::Less;
-}
 
 // The letters A-Z and a-z and the digits: what the line editor's word moves skip by and what a
 // link name for a long name is made of. Every other byte, CP437's letters included, is not.

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/posix_file_system.h"
@@ -22,6 +23,14 @@ using errors::RunTimeError;
 namespace {
 
 using test::errorOf;
+
+// Both steps of resolution, in the order an open takes them.
+ResolvedName resolvePath(std::string_view typed, os::FileSystem& fs, Op op = Op::OpenForInput,
+                         const NameOptions& options = {}) {
+  ResolvedName name = resolveFullPath(typed, fs, op, options);
+  if (name.device == DeviceWord::None) locateHostPath(name, fs, op, options);
+  return name;
+}
 
 std::string upperDosPath(const std::string& hostPath) {
   std::string path = "C:";
@@ -118,7 +127,7 @@ class NameResolution : public ::testing::TestWithParam<NameCase> {
 TEST_P(NameResolution, GivesFullPathAndHostFileOrError) {
   const NameCase& c = GetParam();
   ResolvedName name;
-  ASSERT_EQ(errorOf([&] { name = resolveName(c.typed, fs); }), c.number) << c.typed;
+  ASSERT_EQ(errorOf([&] { name = resolvePath(c.typed, fs); }), c.number) << c.typed;
   if (c.number) return;
   EXPECT_EQ(name.device, c.device);
   if (c.device != DeviceWord::None) return;
@@ -133,12 +142,12 @@ INSTANTIATE_TEST_SUITE_P(Typed, NameResolution, ::testing::ValuesIn(kNames));
 
 TEST(NameResolutionPaths, AbsoluteNamesAndTheRoot) {
   platform::PosixFileSystem fs;
-  ResolvedName name = resolveName("\\DEV\\null", fs);
+  ResolvedName name = resolvePath("\\DEV\\null", fs);
   EXPECT_EQ(name.fullPath, "C:\\DEV\\NULL");
   EXPECT_EQ(name.hostPath, "/dev/null");
   EXPECT_TRUE(name.exists);
 
-  name = resolveName("\\", fs);
+  name = resolvePath("\\", fs);
   EXPECT_EQ(name.fullPath, "C:\\");
   EXPECT_EQ(name.hostPath, "/");
 
@@ -148,7 +157,7 @@ TEST(NameResolutionPaths, AbsoluteNamesAndTheRoot) {
   dir.write("UPPER.TXT", "");
   std::string typed = dir.path() + "/upper.txt";
   for (char& c : typed) c = c == '/' ? '\\' : c;
-  EXPECT_EQ(errorOf([&] { resolveName(typed, fs); }), ErrorNumber::PathNotFound);
+  EXPECT_EQ(errorOf([&] { resolvePath(typed, fs); }), ErrorNumber::PathNotFound);
 }
 
 TEST(NameResolutionPaths, GoingAboveTheRootIsABadName) {
@@ -158,9 +167,9 @@ TEST(NameResolutionPaths, GoingAboveTheRootIsABadName) {
   for (const char c : dir.path()) {
     if (c == '/') up += "..\\";
   }
-  EXPECT_EQ(resolveName(up + "x", fs).fullPath, "C:\\X");
-  EXPECT_EQ(errorOf([&] { resolveName(up + "..\\x", fs); }), ErrorNumber::BadFileName);
-  EXPECT_EQ(errorOf([&] { resolveName("\\..", fs); }), ErrorNumber::BadFileName);
+  EXPECT_EQ(resolvePath(up + "x", fs).fullPath, "C:\\X");
+  EXPECT_EQ(errorOf([&] { resolvePath(up + "..\\x", fs); }), ErrorNumber::BadFileName);
+  EXPECT_EQ(errorOf([&] { resolvePath("\\..", fs); }), ErrorNumber::BadFileName);
 }
 
 TEST(NameResolutionPaths, FullPathHoldsAtMost129Characters) {
@@ -168,12 +177,12 @@ TEST(NameResolutionPaths, FullPathHoldsAtMost129Characters) {
   std::string directories;
   for (int i = 0; i < 13; ++i) directories += "\\ABCDEFGH";
   // "C:" + 117 + "\ABCDE.TXT": 129 characters, so only the missing directory is wrong.
-  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDE.TXT", fs); }),
+  EXPECT_EQ(errorOf([&] { resolvePath(directories + "\\ABCDE.TXT", fs); }),
             ErrorNumber::PathNotFound);
-  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDEF.TXT", fs); }),
+  EXPECT_EQ(errorOf([&] { resolvePath(directories + "\\ABCDEF.TXT", fs); }),
             ErrorNumber::BadFileName);
   // Dropped extension characters do not count.
-  EXPECT_EQ(errorOf([&] { resolveName(directories + "\\ABCDE.TXTXXXXXX", fs); }),
+  EXPECT_EQ(errorOf([&] { resolvePath(directories + "\\ABCDE.TXTXXXXXX", fs); }),
             ErrorNumber::PathNotFound);
 }
 
@@ -188,9 +197,9 @@ TEST(NameResolutionPaths, TheCurrentDirectoryCountsAtItsShortLength) {
     ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
   }
   ASSERT_EQ(::chdir(deep.c_str()), 0);
-  EXPECT_EQ(errorOf([&] { resolveName("UL.DAT", fs); }), std::nullopt);
+  EXPECT_EQ(errorOf([&] { resolvePath("UL.DAT", fs); }), std::nullopt);
   // The full path keeps the directory whole: it names this file and no other.
-  EXPECT_NE(resolveName("UL.DAT", fs).fullPath.find(std::string(60, 'D')), std::string::npos);
+  EXPECT_NE(resolvePath("UL.DAT", fs).fullPath.find(std::string(60, 'D')), std::string::npos);
 }
 
 TEST(LinkNames, TheWholeWordsThatFitAndTheFirstThreeOfTheExtension) {
@@ -245,14 +254,14 @@ TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
        "again with --long-names)"},
   };
   for (const Case& c : cases) {
-    const std::optional<RunTimeError> raised = test::raisedBy([&] { resolveName(c.typed, fs); });
+    const std::optional<RunTimeError> raised = test::raisedBy([&] { resolvePath(c.typed, fs); });
     EXPECT_EQ(raised ? std::optional(raised->number) : std::nullopt, c.number) << c.typed;
     EXPECT_EQ(raised ? raised->reason : "", c.reason) << c.typed;
     EXPECT_EQ(raised ? raised->subject : "", c.number ? c.typed : "") << c.typed;
   }
   // The reason a missing file gives when it is opened for input.
-  EXPECT_EQ(resolveName("missing.lst", fs).missingReason, "No such file or directory");
-  EXPECT_EQ(resolveName("longlisting", fs).missingReason,
+  EXPECT_EQ(resolvePath("missing.lst", fs).missingReason, "No such file or directory");
+  EXPECT_EQ(resolvePath("longlisting", fs).missingReason,
             "not an 8.3 name (a link named LONGLIST reaches it, or run again with --long-names)");
 }
 
@@ -335,7 +344,7 @@ TEST(NameRefusals, NameTheLinkAndTheOptionThatReachALongName) {
   };
   for (const auto& c : cases) {
     const std::optional<RunTimeError> raised =
-        test::raisedBy([&] { resolveName(c.typed, fs, Op::OpenForInput, {c.longNames}); });
+        test::raisedBy([&] { resolvePath(c.typed, fs, Op::OpenForInput, {c.longNames}); });
     ASSERT_TRUE(raised) << c.typed;
     EXPECT_EQ(raised->number, c.number) << c.typed;
     EXPECT_EQ(raised->reason, c.reason) << c.typed;
@@ -370,7 +379,7 @@ TEST(Utf8Names, CrossToTheFileSystemInUtf8) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.typed)) + (c.utf8 ? " UTF-8" : " C"));
-    const ResolvedName name = resolveName(c.typed, fs, Op::OpenForInput, {.utf8Names = c.utf8});
+    const ResolvedName name = resolvePath(c.typed, fs, Op::OpenForInput, {.utf8Names = c.utf8});
     EXPECT_EQ(name.exists, c.exists);
     EXPECT_EQ(name.hostPath, dir.file(c.hostTail));
   }
@@ -383,7 +392,7 @@ TEST(Utf8Names, CrossToTheFileSystemInUtf8) {
             dir.file("caf\xc3\xa9 au lait.lst"));
   EXPECT_FALSE(resolveLongName("caf\x82 au lait.lst", fs, {.longNames = true}).has_value());
   // The long name that 8.3 shortening missed is found by its characters.
-  EXPECT_EQ(resolveName("caf\x82"
+  EXPECT_EQ(resolvePath("caf\x82"
                         "aulait",
                         fs, Op::OpenForInput, utf8)
                 .missingReason,
@@ -401,10 +410,10 @@ TEST(Utf8Names, TheCurrentDirectoryStaysAsTheSystemGivesIt) {
   top.write("euro\xe2\x82\xac-\xff/board-listing.lst", "x\r\n");
   platform::PosixFileSystem fs;
   const NameOptions utf8{.longNames = true, .utf8Names = true};
-  const ResolvedName name = resolveName("caf\x82.lst", fs, Op::OpenForInput, utf8);
+  const ResolvedName name = resolvePath("caf\x82.lst", fs, Op::OpenForInput, utf8);
   EXPECT_TRUE(name.exists);
   EXPECT_EQ(name.hostPath, here + "/caf\xc3\xa9.lst");
-  EXPECT_EQ(resolveName("ul.dat", fs, Op::OpenForOutput, utf8).hostPath, here + "/ul.dat");
+  EXPECT_EQ(resolvePath("ul.dat", fs, Op::OpenForOutput, utf8).hostPath, here + "/ul.dat");
   EXPECT_EQ(resolveLongName("board-listing.lst", fs, utf8)->hostPath, here + "/board-listing.lst");
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "listing/packed_keys.h"
+
 namespace pairlist::listing {
 namespace {
 
@@ -23,7 +25,7 @@ TEST(EntryListTest, StartsEmptyWithTheEmptySlot) {
 
 TEST(EntryListTest, KeepsKeysInListingOrderWithAnEmptySlotAfterThem) {
   EntryList list;
-  for (const std::string& key : kKeys) list.store(key);
+  for (const std::string& key : kKeys) list.storePacked(test::packedKeyOf(key));
   ASSERT_EQ(list.count(), kKeys.size());
   for (std::size_t slot = 0; slot < kKeys.size(); ++slot) {
     EXPECT_EQ(list.key(slot), kKeys[slot]) << slot;
@@ -31,15 +33,15 @@ TEST(EntryListTest, KeepsKeysInListingOrderWithAnEmptySlotAfterThem) {
   EXPECT_EQ(list.key(list.count()), "");
 }
 
-// The sort orders slots with slotLess, the comparison merges with compareText: the two orders
-// must be the same for every pair of keys, or the merge would misread the copies.
+// The sort orders slots with slotLess, and the copy it writes must stand in the keys' byte order,
+// which the merge expects: the two orders must agree for every pair of keys. std::string's <
+// is that order (bytes as unsigned values, a proper prefix first).
 TEST(EntryListTest, OrdersSlotsExactlyAsTheTextOrder) {
   EntryList list;
-  for (const std::string& key : kKeys) list.store(key);
+  for (const std::string& key : kKeys) list.storePacked(test::packedKeyOf(key));
   for (std::size_t a = 0; a <= list.count(); ++a) {
     for (std::size_t b = 0; b <= list.count(); ++b) {
-      EXPECT_EQ(EntryList::slotLess(list.slotAt(a), list.slotAt(b)),
-                text::textLess(list.key(a), list.key(b)))
+      EXPECT_EQ(EntryList::slotLess(list.slotAt(a), list.slotAt(b)), list.key(a) < list.key(b))
           << '"' << list.key(a) << "\" vs \"" << list.key(b) << '"';
     }
   }
@@ -48,8 +50,8 @@ TEST(EntryListTest, OrdersSlotsExactlyAsTheTextOrder) {
 // The sort holds a slot aside and puts it back elsewhere: the key goes with it whole.
 TEST(EntryListTest, ASlotHeldAsideAndPutBackKeepsItsKey) {
   EntryList list;
-  list.store("FIRST");
-  list.store("SECOND");
+  list.storePacked(test::packedKeyOf("FIRST"));
+  list.storePacked(test::packedKeyOf("SECOND"));
   const EntryList::Slot held = list.slotAt(0);
   list.setSlot(0, list.slotAt(2));
   list.setSlot(2, held);
@@ -60,7 +62,7 @@ TEST(EntryListTest, ASlotHeldAsideAndPutBackKeepsItsKey) {
 
 TEST(EntryListTest, GrowsWithoutLimit) {
   EntryList list;
-  for (int i = 0; i < 100000; ++i) list.store(std::to_string(i));
+  for (int i = 0; i < 100000; ++i) list.storePacked(test::packedKeyOf(std::to_string(i)));
   ASSERT_EQ(list.count(), 100000u);
   EXPECT_EQ(list.key(2000), "2000");
   EXPECT_EQ(list.key(99999), "99999");

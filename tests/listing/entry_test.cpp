@@ -19,16 +19,21 @@ struct KeyCase {
 // Failures name the case instead of dumping its bytes.
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << testing::PrintToString(c.line); }
 
+// The key as the readers take it: the start of its line.
+std::string keyOf(std::string_view line, KeyForm form) {
+  return std::string(line.substr(0, entryKeyOf(line, form).length));
+}
+
 class EntryKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(EntryKeyTest, BothForms) {
   const KeyCase& c = GetParam();
   EXPECT_FALSE(isContinuationLine(c.line));
-  EXPECT_EQ(entryKey(c.line, KeyForm::Loading), c.loading);
-  EXPECT_EQ(entryKey(c.line, KeyForm::Reading), c.reading);
+  EXPECT_EQ(keyOf(c.line, KeyForm::Loading), c.loading);
+  EXPECT_EQ(keyOf(c.line, KeyForm::Reading), c.reading);
   // The comparison of the sorted copies reads loading-form keys: it must see the same keys as
   // on the listings themselves.
-  EXPECT_EQ(entryKey(c.loading, KeyForm::Reading), c.reading);
+  EXPECT_EQ(keyOf(c.loading, KeyForm::Reading), c.reading);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"1234.56", "1234", "1234"}));
 
 // The key rule as it is stated, step by step over whole texts: the reference that the fast
-// entryKey, which works on one word, is checked against.
+// entryKeyOf, which works on one word, is checked against.
 std::string takeLeft(std::string_view text, std::size_t n) {
   return std::string(text.substr(0, n));
 }
@@ -74,15 +79,14 @@ TEST(EntryKeyTest, AgreesWithTheRuleAsStatedOnEveryShortLine) {
   const auto visit = [&](auto& self, std::size_t length) -> void {
     for (const KeyForm form : {KeyForm::Loading, KeyForm::Reading}) {
       const std::string reference = referenceKey(line, form);
-      ASSERT_EQ(entryKey(line, form), reference) << testing::PrintToString(line);
-      ASSERT_EQ(entryKeyOf(line, form).packed, PackedKey::of(reference))
-          << testing::PrintToString(line);
+      ASSERT_EQ(keyOf(line, form), reference) << testing::PrintToString(line);
+      ASSERT_EQ(entryKeyOf(line, form).packed.text(), reference) << testing::PrintToString(line);
       // In place in a block, with the bytes after the line (blanks, dots, a tab) in its word.
       const std::string block = line + " .A\t. B.";
       ASSERT_EQ(entryKeyOf(std::string_view(block).substr(0, line.size()), form,
                            block.data() + block.size())
-                    .packed,
-                PackedKey::of(reference))
+                    .packed.text(),
+                reference)
           << testing::PrintToString(line);
     }
     if (length == kKeyLength + 1) return;
@@ -106,10 +110,9 @@ TEST(ContinuationLineTest, OnlyALeadingBlankContinues) {
 }
 
 TEST(KeyOrderTest, CaseCountsAndUpperCaseOrdersFirst) {
-  const auto upper = entryKey("ABC.ZIP", KeyForm::Reading);
-  const auto lower = entryKey("abc.zip", KeyForm::Reading);
-  EXPECT_NE(upper, lower);
-  EXPECT_TRUE(text::textLess(upper, lower));
+  const PackedKey upper = entryKeyOf("ABC.ZIP", KeyForm::Reading).packed;
+  const PackedKey lower = entryKeyOf("abc.zip", KeyForm::Reading).packed;
+  EXPECT_LT(upper, lower);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listing/listing_test_run.h"
+#include "screen/number_format.h"
 
 namespace pairlist::listing {
 namespace {
@@ -140,12 +142,11 @@ TEST(LoadListingTest, LoadsLargeListingsWholly) {
 // The words of the final count end before column 23 for every count the fixed number form
 // shows, so the progress line printed from column 23 never covers them.
 TEST(LoadListingTest, FinalCountWordsStayLeftOfTheProgressColumn) {
-  screen::Console console;
+  constexpr std::string_view kWords = "records read.";
   for (const text::Real count : {0.0f, 2000.0f, 100000.0f, 9999999.0f}) {
-    console.moveCursor(14, 1);
-    console.printNumber(count, screen::ItemEnd::SameLine);
-    console.printText("records read.", screen::ItemEnd::SameLine);
-    EXPECT_LE(console.column(), 23) << count;
+    // The count, a blank and the words, from column 1.
+    const std::size_t lastColumn = screen::formatNumber(count).size() + 1 + kWords.size();
+    EXPECT_LE(lastColumn, 22u) << count;
   }
 }
 

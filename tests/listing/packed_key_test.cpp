@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "listing/entry.h"
+#include "listing/packed_keys.h"
 
 namespace pairlist::listing {
 namespace {
@@ -31,7 +32,7 @@ TEST(PackedKeyTest, LoadsNoByteBeyondTheLine) {
     EXPECT_EQ(std::memcmp(&loaded, expected, sizeof expected), 0);
 
     const std::string key = first.substr(0, first.find('.'));
-    EXPECT_EQ(entryKeyOf(line, KeyForm::Reading).packed, PackedKey::of(key));
+    EXPECT_EQ(entryKeyOf(line, KeyForm::Reading).packed.text(), key);
     EXPECT_EQ(PackedKey::fromLoaded(loaded, first.size()).text(), first);
   }
 }
@@ -40,7 +41,7 @@ TEST(PackedKeyTest, ShowsTheKeyThenBlanksInAFieldOfTheKeyLength) {
   for (const std::string& key : {std::string(), std::string("A"), std::string("\xFF"),
                                  std::string("A B"), std::string(kKeyLength, 'Z')}) {
     SCOPED_TRACE(key);
-    const PackedKey::Shown shown = PackedKey::of(key).shown();
+    const PackedKey::Shown shown = test::packedKeyOf(key).shown();
     std::string expected = key;
     expected.resize(kKeyLength, ' ');
     EXPECT_EQ(std::string(shown.data(), shown.size()), expected);

@@ -11,6 +11,7 @@
 
 #include "listing/line_list.h"
 #include "listing/listing_test_run.h"
+#include "listing/packed_keys.h"
 #include "support/pending_signal_reset.h"
 #include "support/test_services.h"
 
@@ -26,10 +27,8 @@ std::string progress(const char* percent) {
   return tail(std::string("Sort is") + percent + "% complete");
 }
 
-EntryList listOf(const std::vector<std::string>& keys) {
-  EntryList list;
-  for (const std::string& key : keys) list.store(key);
-  return list;
+void storeKeys(EntryList& list, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) list.storePacked(test::packedKeyOf(key));
 }
 
 std::vector<std::string> slotsOf(const EntryList& list) {
@@ -65,7 +64,8 @@ TEST(ShellSortTest, ProgressLinesPerPass) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys.size());
     SortRun sortRun;
-    EntryList list = listOf(c.keys);
+    EntryList list;
+    storeKeys(list, c.keys);
     sortRun.sort(list);
     EXPECT_EQ(sortRun.progressLines.lines, c.expected);
   }
@@ -99,7 +99,8 @@ TEST(ShellSortTest, GapsForLargerLists) {
     std::vector<std::string> keys;
     for (int i = 0; i < c.count; ++i) keys.push_back(std::to_string(c.count - i));
     SortRun sortRun;
-    EntryList list = listOf(keys);
+    EntryList list;
+    storeKeys(list, keys);
     sortRun.sort(list);
     std::vector<std::string> expected;
     for (const char* percent : c.percents) expected.push_back(progress(percent));
@@ -117,7 +118,8 @@ TEST(ShellSortTest, AFatalSignalEndsTheSortAtTheNextStep) {
   test::TestRun run;
   const test::PendingSignalReset pendingSignal;
   run.rt.console.attach(&display);
-  EntryList list = listOf({"C", "B", "A"});
+  EntryList list;
+  storeKeys(list, {"C", "B", "A"});
   const std::optional<errors::RunTimeError> raised =
       test::raisedBy([&] { sortListing(run.rt, list, Side::Yours); });
   ASSERT_TRUE(raised) << "the sort ended normally";
@@ -155,7 +157,8 @@ TEST(ShellSortTest, SortsIntoByteOrderWithTheEmptySlotFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SortRun sortRun;
-    EntryList list = listOf(c.keys);
+    EntryList list;
+    storeKeys(list, c.keys);
     sortRun.sort(list);
     EXPECT_EQ(slotsOf(list), c.slots);
   }
@@ -172,13 +175,14 @@ TEST(ShellSortTest, SortsShuffledListsCompletely) {
       for (int b = 0; b < length; ++b) key += static_cast<char>(1 + random() % 255);
       keys.push_back(key);
     }
-    EntryList list = listOf(keys);
+    EntryList list;
+    storeKeys(list, keys);
     test::TestRun run;
     sortListing(run.rt, list, Side::Bbs);
 
     std::vector<std::string> expected = keys;
     expected.push_back("");
-    std::sort(expected.begin(), expected.end(), text::textLess);
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(slotsOf(list), expected);
   }
 }
@@ -187,7 +191,8 @@ TEST(ShellSortTest, CompletionLineCoversTheProgressLine) {
   SortRun sortRun;
   sortRun.run.rt.console.moveCursor(14, 1);
   sortRun.run.rt.console.printText(" 3 records read.", screen::ItemEnd::LineEnd);
-  EntryList list = listOf({"C", "B", "A"});
+  EntryList list;
+  storeKeys(list, {"C", "B", "A"});
   sortRun.sort(list);
   EXPECT_EQ(sortRun.run.rt.console.rowText(14),
             " 3 records read.      Sort of YOUR file completed in   1.5 seconds.             ");
@@ -210,7 +215,8 @@ TEST(ShellSortTest, CompletionLineOfTheBbsListing) {
     SCOPED_TRACE(c.seconds);
     test::TestRun run;
     run.clock.readings = {c.start, c.end};
-    EntryList list = listOf({"B", "A"});
+    EntryList list;
+    storeKeys(list, {"B", "A"});
     sortListing(run.rt, list, Side::Bbs);
     EXPECT_EQ(run.rt.console.rowText(15), std::string(22, ' ') + "Sort of BBS  file completed in" +
                                               c.seconds + " seconds." + std::string(13, ' '));
@@ -233,7 +239,7 @@ TEST(ShellSortTest, WholeLinesSortStablyWithTheSameProgress) {
     std::vector<std::pair<PackedKey, std::string>> entries;
     for (int i = 0; i < count; ++i) {
       const std::string key(1, static_cast<char>('A' + random() % 5));
-      entries.emplace_back(PackedKey::of(key), key + ".ZIP line " + std::to_string(i));
+      entries.emplace_back(test::packedKeyOf(key), key + ".ZIP line " + std::to_string(i));
     }
     LineList lines;
     EntryList keys;

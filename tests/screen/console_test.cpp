@@ -292,18 +292,8 @@ TEST(ConsoleTest, ClearScreenBlanksAllRowsIncludingRowTwentyFive) {
   expectCursor(console, {1, 1});
 }
 
-TEST(ConsoleTest, NumbersAndPictures) {
+TEST(ConsoleTest, Pictures) {
   Console console;
-  console.moveCursor(14, 1);
-  console.printNumber(123, ItemEnd::SameLine);
-  console.printText("records read from YOUR file.", ItemEnd::SameLine);
-  EXPECT_EQ(shown(console, 14), " 123 records read from YOUR file.");
-  console.moveCursor(15, 1);
-  console.printNumber(0, ItemEnd::SameLine);
-  expectCursor(console, {15, 4});
-  console.printNumber(2000, ItemEnd::SameLine);
-  EXPECT_EQ(console.rowText(15).substr(0, 9), " 0  2000 ");
-
   console.moveCursor(14, 23);
   console.printText("Sort is", ItemEnd::SameLine);
   console.printPicture("###.#", 45.25F);
