@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "options/options.h"
 #include "platform/posix_file_system.h"
 #include "support/temp_dir.h"
 #include "support/test_services.h"
@@ -334,8 +335,8 @@ TEST(NameRefusals, NameTheLinkAndTheOptionThatReachALongName) {
        ErrorNumber::PathNotFound},
   };
   for (const auto& c : cases) {
-    const std::optional<RunTimeError> raised =
-        test::raisedBy([&] { resolveName(c.typed, fs, Op::OpenForInput, {c.longNames}); });
+    const std::optional<RunTimeError> raised = test::raisedBy(
+        [&] { resolveName(c.typed, fs, Op::OpenForInput, {.longNames = c.longNames}); });
     ASSERT_TRUE(raised) << c.typed;
     EXPECT_EQ(raised->number, c.number) << c.typed;
     EXPECT_EQ(raised->reason, c.reason) << c.typed;
@@ -375,7 +376,7 @@ TEST(Utf8Names, CrossToTheFileSystemInUtf8) {
     EXPECT_EQ(name.hostPath, dir.file(c.hostTail));
   }
   // No typed name reaches the entry with a character CP437 lacks, in any letter case.
-  const NameOptions utf8{.longNames = true, .utf8Names = true};
+  const options::Options utf8{.longNames = true, .utf8Names = true};
   EXPECT_FALSE(resolveLongName("EURO\xe2\x82\xac.LST", fs, utf8).has_value());
   EXPECT_EQ(resolveLongName("CAF\x82 AU LAIT.LST", fs, utf8)->hostPath,
             dir.file("caf\xc3\xa9 au lait.lst"));
@@ -400,7 +401,7 @@ TEST(Utf8Names, TheCurrentDirectoryStaysAsTheSystemGivesIt) {
   top.write("euro\xe2\x82\xac-\xff/caf\xc3\xa9.lst", "x\r\n");
   top.write("euro\xe2\x82\xac-\xff/board-listing.lst", "x\r\n");
   platform::PosixFileSystem fs;
-  const NameOptions utf8{.longNames = true, .utf8Names = true};
+  const options::Options utf8{.longNames = true, .utf8Names = true};
   const ResolvedName name = resolveName("caf\x82.lst", fs, Op::OpenForInput, utf8);
   EXPECT_TRUE(name.exists);
   EXPECT_EQ(name.hostPath, here + "/caf\xc3\xa9.lst");
