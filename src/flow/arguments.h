@@ -11,7 +11,7 @@
 
 namespace pairlist::flow {
 
-// Your listing, the BBS listing, and the sort question.
+// One answer for each prompt: your listing, the BBS listing and the sort question.
 inline constexpr std::size_t kMostAnswers = 3;
 
 enum class CommandAction { Run, ShowHelp, ShowVersion, UsageError };

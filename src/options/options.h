@@ -36,7 +36,9 @@ enum class OptionKind {
   EndOfOptions  // what follows is answers, even if it starts with '-'
 };
 
-// No option takes a value yet, so a row has no argument: a flag is only ever switched on.
+// Whether an option takes an argument is its kind: none of these does. No option takes a value
+// yet, so there is no kind for one; the first that does brings it, with its form on the
+// command line.
 struct OptionRow {
   std::string_view spelling;   // "--lf"; for EndOfOptions "--"
   std::string_view shortForm;  // "-h", or empty when there is none
