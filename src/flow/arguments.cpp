@@ -1,6 +1,5 @@
 #include "flow/arguments.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #ifndef PAIRLIST_VERSION
@@ -65,22 +64,7 @@ std::string labelOf(const options::OptionRow& row) {
 
 std::string optionsHelp() {
   std::string help;
-  for (const options::OptionRow& row : options::kOptionTable) {
-    std::string label = labelOf(row);
-    // A label too long for its column still keeps two blanks before its help.
-    label.resize(std::max(kHelpColumn, label.size() + 2), ' ');
-    std::string_view lines = row.help;
-    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos;) {
-      help += label;
-      help += lines.substr(0, end);
-      help += '\n';
-      label.assign(kHelpColumn, ' ');
-      lines.remove_prefix(end + 1);
-    }
-    help += label;
-    help += lines;
-    help += '\n';
-  }
+  for (const options::OptionRow& row : options::kOptionTable) help += helpOf(row);
   return help;
 }
 
@@ -98,6 +82,31 @@ CommandLine usageError(std::string problem) {
 }
 
 }  // namespace
+
+std::string helpOf(const options::OptionRow& row) {
+  std::string help;
+  std::string label = labelOf(row);
+  // A label that would meet its help stands on a line of its own, so that every help line
+  // still begins in the column.
+  if (label.size() + 2 > kHelpColumn) {
+    help += label;
+    help += '\n';
+    label.clear();
+  }
+  label.resize(kHelpColumn, ' ');
+  std::string_view lines = row.help;
+  for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos;) {
+    help += label;
+    help += lines.substr(0, end);
+    help += '\n';
+    label.assign(kHelpColumn, ' ');
+    lines.remove_prefix(end + 1);
+  }
+  help += label;
+  help += lines;
+  help += '\n';
+  return help;
+}
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
   CommandLine line;

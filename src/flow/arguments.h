@@ -31,6 +31,10 @@ struct CommandLine {
 // not known) is the outcome. "--" ends the options; "-" alone is an answer.
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments);
 
+// The lines --help gives one row of the table: its spellings, and its help lines from the
+// column of descriptions on.
+std::string helpOf(const options::OptionRow& row);
+
 // The texts of --help (its options part made from the table) and --version, and the usage hint
 // after a usage error; each ends with a line end.
 std::string helpText();

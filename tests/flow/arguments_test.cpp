@@ -109,6 +109,17 @@ TEST(CommandLineTest, TheHelpListsTheOptionsInItsColumns) {
   EXPECT_NE(helpText().find(options), std::string::npos) << helpText();
 }
 
+// A spelling too long for the labels' column puts its help below it, in the column.
+TEST(CommandLineTest, ALongSpellingPutsItsHelpOnTheNextLine) {
+  bool options::Options::*const field = &options::Options::lineFeedEndsLine;
+  EXPECT_EQ(helpOf({"--spelling-13", "", options::OptionKind::Flag, field, "one\ntwo"}),
+            "      --spelling-13\n"
+            "                    one\n"
+            "                    two\n");
+  EXPECT_EQ(helpOf({"--spelled-12", "-e", options::OptionKind::Flag, field, "fits"}),
+            "  -e, --spelled-12  fits\n");
+}
+
 TEST(CommandLineTest, VersionIsTheProjectsAndTheHelpNamesTheResultFiles) {
   EXPECT_EQ(versionText(), std::string("pairlist ") + PAIRLIST_VERSION + "\n");
   const std::string help = helpText();
