@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace pairlist::options {
@@ -65,5 +66,23 @@ inline constexpr std::array kOptionTable{
               "end the options: what follows is answers, even if it starts\n"
               "with -"},
 };
+
+// A flag without its field would set nothing, and a spelling in two rows would hide the second.
+constexpr bool rowsAreSound() {
+  for (std::size_t i = 0; i < kOptionTable.size(); ++i) {
+    const OptionRow& row = kOptionTable[i];
+    if ((row.kind == OptionKind::Flag) != (row.field != nullptr)) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      for (const std::string_view spelling : {row.spelling, row.shortForm}) {
+        if (!spelling.empty() &&
+            (spelling == kOptionTable[j].spelling || spelling == kOptionTable[j].shortForm)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(rowsAreSound(), "each flag sets its field, and each spelling has one row");
 
 }  // namespace pairlist::options
