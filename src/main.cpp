@@ -88,9 +88,8 @@ int run(const flow::CommandLine& commandLine) {
   platform::PosixFileSystem fileSystem;
   platform::SystemClock clock;
   services::RunServices rt(answerKeys, fileSystem, clock, out);
-  rt.files.setOptions({.lineFeedEndsLine = commandLine.lineFeedEndsLine,
-                       .longNames = commandLine.longNames,
-                       .utf8Names = utf8});
+  rt.options = commandLine.options;
+  rt.options.utf8Names = utf8;
 
   std::optional<platform::TerminalDisplay> display;
   if (terminal) {
@@ -106,7 +105,7 @@ int run(const flow::CommandLine& commandLine) {
   if (terminal) terminal->enterRawMode();
   if (terminalKeys) terminalKeys->takeCookedTypeAhead();
 
-  const int status = flow::runProgram(rt, {.fullLines = commandLine.fullLines});
+  const int status = flow::runProgram(rt);
 
   if (display) display->finish(rt.console);
   // After a hang-up nobody is left at the terminal to be told how to put it right.

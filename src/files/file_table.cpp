@@ -98,17 +98,14 @@ const DeviceRule& ruleFor(DeviceWord word) { return kDeviceRules[static_cast<std
 
 }  // namespace
 
-FileTable::FileTable(FileSystem& fileSystem) : fs_(fileSystem) {}
+FileTable::FileTable(FileSystem& fileSystem, const options::Options& options)
+    : fs_(fileSystem), options_(options) {}
 
 FileTable::~FileTable() {
   for (const FileNumber number : openOrder_) {
     const Entry& entry = *entries_[number];
     if (entry.ownsHandle) fs_.close(entry.text.handle());
   }
-}
-
-NameOptions FileTable::nameOptions() const {
-  return {.longNames = options_.longNames, .utf8Names = options_.utf8Names};
 }
 
 void FileTable::checkNumberFree(FileNumber number, Op op) const {
@@ -119,7 +116,7 @@ void FileTable::checkNumberFree(FileNumber number, Op op) const {
 // What both opens do first: the name rules, then the number, before anything is looked up.
 ResolvedName FileTable::resolveForOpen(std::string_view name, FileNumber number, Op op) {
   checkPendingSignal();
-  ResolvedName resolved = resolveFullPath(name, fs_, op, nameOptions());
+  ResolvedName resolved = resolveFullPath(name, fs_, op, options_);
   checkNumberFree(number, op);
   return resolved;
 }
@@ -193,13 +190,13 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   std::optional<ResolvedName> resolved;
   if (options_.longNames) {
     checkPendingSignal();
-    resolved = resolveLongName(name, fs_, nameOptions());
+    resolved = resolveLongName(name, fs_, options_);
     if (resolved) checkNumberFree(number, op);
   }
   if (!resolved) {
     resolved = resolveForOpen(name, number, op);
     if (resolved->device == DeviceWord::None) {
-      locateHostPath(*resolved, fs_, op, nameOptions());
+      locateHostPath(*resolved, fs_, op, options_);
       if (!resolved->exists) {
         raiseError(ErrorNumber::FileNotFound, op, resolved->typed, resolved->missingReason);
       }
@@ -285,7 +282,7 @@ void FileTable::openForOutput(std::string_view name, FileNumber number) {
   constexpr Op op = Op::OpenForOutput;
   ResolvedName resolved = resolveForOpen(name, number, op);
   if (resolved.device == DeviceWord::None) {
-    locateHostPath(resolved, fs_, op, nameOptions());
+    locateHostPath(resolved, fs_, op, options_);
     checkNotOpenElsewhere(resolved, op);
   }
   Entry entry = openEntry(resolved, FileMode::Output, op);

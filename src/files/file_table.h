@@ -13,6 +13,7 @@
 
 #include "errors/error.h"
 #include "files/text_file.h"
+#include "options/options.h"
 #include "os/file_system.h"
 #include "text/text.h"
 
@@ -22,31 +23,17 @@ using FileNumber = int;
 
 inline constexpr FileNumber kLargestFileNumber = 255;
 
-struct NameOptions;
 struct ResolvedName;
-
-// How the listings are read and found, beside the program's rules: what a Linux user may ask
-// for, and the locale's character set. All off, the rules hold exactly.
-struct FileOptions {
-  // --lf: a LF alone ends a line of every file read, as CR LF and CR do.
-  bool lineFeedEndsLine = false;
-  // --long-names: a name opened for input that names a file, as typed, opens that file (or the
-  // one entry that is that name in another letter case); else the rules find it.
-  bool longNames = false;
-  // The locale is UTF-8: a name's bytes 80h-FFh reach the file system as their characters in
-  // UTF-8, and directory entries are read back into code page 437 before they are matched.
-  bool utf8Names = false;
-};
 
 class FileTable {
  public:
-  explicit FileTable(os::FileSystem& fileSystem);
+  // `options` is read at each open and must outlive the table; without it the rules hold
+  // exactly.
+  explicit FileTable(os::FileSystem& fileSystem,
+                     const options::Options& options = options::kRulesOnly);
   ~FileTable();  // releases handles without writing buffers (the report closes properly)
   FileTable(const FileTable&) = delete;  // one owner for each handle
   FileTable& operator=(const FileTable&) = delete;
-
-  void setOptions(const FileOptions& options) { options_ = options; }
-  const FileOptions& options() const { return options_; }
 
   void openForInput(std::string_view name, FileNumber number);
   void openForOutput(std::string_view name, FileNumber number);
@@ -108,7 +95,6 @@ class FileTable {
     }
     return entry->text;
   }
-  NameOptions nameOptions() const;
   // BadFileNameOrNumber for a number out of range, FileAlreadyOpen for one in use.
   void checkNumberFree(FileNumber number, errors::Op op) const;
   ResolvedName resolveForOpen(std::string_view name, FileNumber number, errors::Op op);
@@ -132,7 +118,7 @@ class FileTable {
   void closeFile(FileNumber number, errors::Op op);
 
   os::FileSystem& fs_;
-  FileOptions options_;
+  const options::Options& options_;
   // The open files, one slot per number (0 is never used): the per-line operations find their
   // file with one load. An entry keeps its address while it is open.
   std::array<std::unique_ptr<Entry>, kLargestFileNumber + 1> entries_;

@@ -18,6 +18,7 @@ namespace pairlist::files {
 using errors::ErrorNumber;
 using errors::Op;
 using errors::raiseError;
+using options::Options;
 using os::FileCall;
 using os::FileStatus;
 using os::FileSystem;
@@ -63,19 +64,19 @@ std::string upperCase(std::string_view text) {
 bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
 
 // A typed (CP437) component as Linux spells it.
-std::string hostSpelling(std::string_view cp437, const NameOptions& options) {
+std::string hostSpelling(std::string_view cp437, const Options& options) {
   return options.utf8Names ? utf8FromCp437(cp437) : std::string(cp437);
 }
 
 // A directory entry's name as the CP437 a typed name is matched against; nothing when it has
 // no such form, so no typed name reaches it.
-std::optional<std::string> entryAsTyped(const std::string& entry, const NameOptions& options) {
+std::optional<std::string> entryAsTyped(const std::string& entry, const Options& options) {
   return options.utf8Names ? cp437FromUtf8(entry) : std::optional<std::string>(entry);
 }
 
 // A component of the current directory as the full path holds it: its CP437 form when it has
 // one, else its bytes as they are (it is never matched, only compared as part of a full path).
-std::string currentDirectoryName(const std::string& own, const NameOptions& options) {
+std::string currentDirectoryName(const std::string& own, const Options& options) {
   return entryAsTyped(own, options).value_or(own);
 }
 
@@ -134,7 +135,7 @@ std::optional<std::string> resolvedEntryName(std::string_view entry) {
 
 // How a file with a long name is reached after all: through a link with an 8.3 name, or with
 // --long-names, which a run that has it already tried.
-std::string waysToALongName(std::string_view component, const NameOptions& options) {
+std::string waysToALongName(std::string_view component, const Options& options) {
   std::string ways;
   const auto add = [&ways](std::string_view way) {
     if (!ways.empty()) ways += ", or ";
@@ -149,14 +150,13 @@ std::string waysToALongName(std::string_view component, const NameOptions& optio
 
 // The reason a component longer than 8.3 gives: the last one is the typed file, any other a
 // directory on its way.
-std::string notAnEightThreeName(std::string_view component, bool isLast,
-                                const NameOptions& options) {
+std::string notAnEightThreeName(std::string_view component, bool isLast, const Options& options) {
   return (isLast ? std::string("not an 8.3 name")
                  : "the directory " + std::string(component) + " is not an 8.3 name") +
          waysToALongName(component, options);
 }
 
-std::string beginsWithDot(std::string_view component, bool isLast, const NameOptions& options) {
+std::string beginsWithDot(std::string_view component, bool isLast, const Options& options) {
   return (isLast
               ? std::string("a name may not begin with a dot")
               : "the directory " + std::string(component) + ": a name may not begin with a dot") +
@@ -177,7 +177,7 @@ std::string forbiddenCharacter(char c) {
 // Why no entry of `directory` is named by `part`: the directory holds no such file, or it holds
 // the file under the long name that was typed, which the 8.3 rules shortened.
 std::string missingReason(const std::string& directory, const PathComponent& part, bool isLast,
-                          FileSystem& fs, const NameOptions& options) {
+                          FileSystem& fs, const Options& options) {
   std::string_view typed = part.typed;
   while (!typed.empty() && typed.back() == '.') typed.remove_suffix(1);
   if (typed == part.spelled) return reasonFor(ENOENT);
@@ -200,7 +200,7 @@ std::string missingReason(const std::string& directory, const PathComponent& par
 // file: taking it would read the wrong listing or overwrite a user's file.
 std::optional<std::string> findEntry(const std::string& directory, const PathComponent& part,
                                      FileSystem& fs, Op op, std::string_view subject,
-                                     const NameOptions& options) {
+                                     const Options& options) {
   std::vector<std::string> entries;
   if (const int error = fs.listDirectory(directory, &entries); error != 0) {
     raiseFileError(op, FileCall::ListDirectory, error, false, subject);
@@ -218,7 +218,7 @@ std::optional<std::string> findEntry(const std::string& directory, const PathCom
 // The one entry of `directory` whose whole name is `typed` ignoring letter case; nothing when
 // none or several are, or the directory cannot be listed.
 std::optional<std::string> onlyEntryInAnyCase(const std::string& directory, std::string_view typed,
-                                              FileSystem& fs, const NameOptions& options) {
+                                              FileSystem& fs, const Options& options) {
   std::vector<std::string> entries;
   if (fs.listDirectory(directory, &entries) != 0) return std::nullopt;
   const std::string wanted = upperCase(typed);
@@ -244,7 +244,7 @@ std::optional<DeviceWord> deviceWordOf(std::string_view typed) {
 }
 
 ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
-                             const NameOptions& options) {
+                             const Options& options) {
   ResolvedName name;
   name.typed = typed;
   if (typed.empty()) refuse(name, ErrorNumber::BadFileNameOrNumber, op, "no file name was given");
@@ -339,7 +339,7 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
   return name;
 }
 
-void locateHostPath(ResolvedName& name, FileSystem& fs, Op op, const NameOptions& options) {
+void locateHostPath(ResolvedName& name, FileSystem& fs, Op op, const Options& options) {
   std::string host;
   for (std::size_t i = 0; i < name.components.size(); ++i) {
     const PathComponent& part = name.components[i];
@@ -398,7 +398,7 @@ std::string linkNameFor(std::string_view component) {
 }
 
 std::optional<ResolvedName> resolveLongName(std::string_view typed, FileSystem& fs,
-                                            const NameOptions& options) {
+                                            const Options& options) {
   // A NUL would end the path early and name another file.
   if (typed.empty() || typed.find('\0') != std::string_view::npos) return std::nullopt;
   if (deviceWordOf(typed)) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "options/options.h"
 #include "os/file_system.h"
 
 namespace pairlist::files {
@@ -27,15 +28,6 @@ struct PathComponent {
   std::string typed;  // as typed, before shortening (empty for the current directory's)
 };
 
-// What name resolution reads of the run's file options.
-struct NameOptions {
-  // --long-names is on: its long names were tried first, so no refusal suggests it.
-  bool longNames = false;
-  // The locale is UTF-8: a name's bytes 80h-FFh reach Linux as UTF-8, and an entry's name is
-  // matched as the CP437 it decodes to (never when it does not decode).
-  bool utf8Names = false;
-};
-
 struct ResolvedName {
   std::string typed;  // the name as it was typed, for the reasons of failures
   DeviceWord device = DeviceWord::None;
@@ -50,6 +42,10 @@ struct ResolvedName {
   std::string missingReason;
 };
 
+// Of the options, name resolution reads two: under --long-names the long name was tried first,
+// so no refusal suggests it; with UTF-8 names an entry is matched as the CP437 it decodes to,
+// and never when it does not decode.
+
 // A name is resolved in two steps because an open tests the file number between them: a bad
 // name is refused before a bad number, and a number in use before anything is looked up on
 // disk. Each failure raises its numbered error with the rule, or the system's reason, for
@@ -58,12 +54,12 @@ struct ResolvedName {
 // The name rules alone: a device word, or fullPath and components (BadFileNameOrNumber,
 // BadFileName, DeviceUnavailable).
 ResolvedName resolveFullPath(std::string_view typed, os::FileSystem& fs, errors::Op op,
-                             const NameOptions& options = {});
+                             const options::Options& options = {});
 // Matches the components to the directory entries on Linux: hostPath and exists
 // (PathNotFound). A missing last component is not an error here: exists is false, and hostPath
 // is spelled as typed after 8.3 shortening, for a file to be created.
 void locateHostPath(ResolvedName& name, os::FileSystem& fs, errors::Op op,
-                    const NameOptions& options = {});
+                    const options::Options& options = {});
 
 // --long-names: the existing file (or directory) that `typed` names as it stands, "/" and "\"
 // separating its components, none of the name rules applied; where a component names no entry,
@@ -71,7 +67,7 @@ void locateHostPath(ResolvedName& name, os::FileSystem& fs, errors::Op op,
 // device word, or when a component names no entry or several: the name rules then decide.
 // fullPath is the path upper-cased, as the rules would write it; hostPath is absolute.
 std::optional<ResolvedName> resolveLongName(std::string_view typed, os::FileSystem& fs,
-                                            const NameOptions& options);
+                                            const options::Options& options);
 
 // An 8.3 name that a link to a file with the long name `component` could have: the whole words
 // (runs of letters and digits) of its name part that fit in eight characters, and the first

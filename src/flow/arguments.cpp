@@ -1,5 +1,7 @@
 #include "flow/arguments.h"
 
+#include <cstddef>
+
 #ifndef PAIRLIST_VERSION
 #error "PAIRLIST_VERSION comes from the project's version in CMakeLists.txt"
 #endif
@@ -11,7 +13,7 @@ namespace {
 constexpr std::string_view kUsage = "Usage: pairlist [--] [YOUR-LISTING [BBS-LISTING [Y|N]]]\n";
 constexpr std::string_view kInformationUsage = "       pairlist --help | --version\n";
 
-constexpr std::string_view kDescription =
+constexpr std::string_view kBeforeOptions =
     "\n"
     "Compares your board's file listing with another board's and writes, into the\n"
     "current directory:\n"
@@ -27,17 +29,9 @@ constexpr std::string_view kDescription =
     "Backspace, Del, Ins (insert or overwrite), Tab, Esc (erase the line),\n"
     "Ctrl+End (cut the line at the cursor), Enter; Ctrl+C ends the run.\n"
     "\n"
-    "Options, before the answers or among them:\n"
-    "      --lf          a LF alone also ends a listing's line (files made on Linux);\n"
-    "                    without it only CR LF and CR do\n"
-    "      --long-names  a listing name that names a file opens that file, whatever\n"
-    "                    its length; without it names follow the 8.3 rules\n"
-    "      --full-lines  on the Y path keep each entry's whole line, so the result\n"
-    "                    files hold lines as on the N path; without it, keys alone\n"
-    "  -h, --help        show this text and exit\n"
-    "      --version     show the version and exit\n"
-    "  --                end the options: what follows is answers, even if it starts\n"
-    "                    with -\n"
+    "Options, before the answers or among them:\n";
+
+constexpr std::string_view kAfterOptions =
     "\n"
     "Exit status: 0 after a normal end; 1 after an error report, a start-up\n"
     "failure or Ctrl+C; 2 after a usage error; 128 + the signal's number after\n"
@@ -46,7 +40,33 @@ constexpr std::string_view kDescription =
     "\n"
     "The manual: man pairlist (in the source tree: man -l docs/pairlist.1).\n";
 
+// The column where every option's help lines begin.
+constexpr std::size_t kHelpColumn = 20;
+
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument.front() == '-'; }
+
+const options::OptionRow* rowFor(std::string_view argument) {
+  for (const options::OptionRow& row : options::kOptionTable) {
+    if (argument == row.spelling || (!row.shortForm.empty() && argument == row.shortForm)) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+// "  -h, --help", or "      --lf" with blanks where a short form would stand. "--" is no
+// option of its own but the end of them, so it stands in the short forms' column.
+std::string labelOf(const options::OptionRow& row) {
+  if (row.kind == options::OptionKind::EndOfOptions) return "  " + std::string(row.spelling);
+  const std::string shortPart = row.shortForm.empty() ? "    " : std::string(row.shortForm) + ", ";
+  return "  " + shortPart + std::string(row.spelling);
+}
+
+std::string optionsHelp() {
+  std::string help;
+  for (const options::OptionRow& row : options::kOptionTable) help += helpOf(row);
+  return help;
+}
 
 CommandLine actionOnly(CommandAction action) {
   CommandLine line;
@@ -63,30 +83,50 @@ CommandLine usageError(std::string problem) {
 
 }  // namespace
 
+std::string helpOf(const options::OptionRow& row) {
+  std::string help;
+  std::string label = labelOf(row);
+  // A label that would meet its help stands on a line of its own, so that every help line
+  // still begins in the column.
+  if (label.size() + 2 > kHelpColumn) {
+    help += label;
+    help += '\n';
+    label.clear();
+  }
+  label.resize(kHelpColumn, ' ');
+  std::string_view lines = row.help;
+  for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos;) {
+    help += label;
+    help += lines.substr(0, end);
+    help += '\n';
+    label.assign(kHelpColumn, ' ');
+    lines.remove_prefix(end + 1);
+  }
+  help += label;
+  help += lines;
+  help += '\n';
+  return help;
+}
+
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
   CommandLine line;
   bool optionsEnded = false;
   for (const std::string_view argument : arguments) {
     if (!optionsEnded && isOption(argument)) {
-      if (argument == "--") {
-        optionsEnded = true;
-        continue;
+      const options::OptionRow* row = rowFor(argument);
+      if (row == nullptr) return usageError("unknown option '" + std::string(argument) + "'");
+      switch (row->kind) {
+        case options::OptionKind::Flag:
+          line.options.*row->field = true;
+          continue;
+        case options::OptionKind::ShowHelp:
+          return actionOnly(CommandAction::ShowHelp);
+        case options::OptionKind::ShowVersion:
+          return actionOnly(CommandAction::ShowVersion);
+        case options::OptionKind::EndOfOptions:
+          optionsEnded = true;
+          continue;
       }
-      if (argument == "--help" || argument == "-h") return actionOnly(CommandAction::ShowHelp);
-      if (argument == "--version") return actionOnly(CommandAction::ShowVersion);
-      if (argument == "--lf") {
-        line.lineFeedEndsLine = true;
-        continue;
-      }
-      if (argument == "--long-names") {
-        line.longNames = true;
-        continue;
-      }
-      if (argument == "--full-lines") {
-        line.fullLines = true;
-        continue;
-      }
-      return usageError("unknown option '" + std::string(argument) + "'");
     }
     if (line.answers.size() == kMostAnswers) {
       return usageError("too many arguments: '" + std::string(argument) +
@@ -98,7 +138,8 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
 }
 
 std::string helpText() {
-  return std::string(kUsage) + std::string(kInformationUsage) + std::string(kDescription);
+  return std::string(kUsage) + std::string(kInformationUsage) + std::string(kBeforeOptions) +
+         optionsHelp() + std::string(kAfterOptions);
 }
 
 std::string versionText() { return "pairlist " PAIRLIST_VERSION "\n"; }

@@ -26,14 +26,13 @@ bool askSortFirst(services::RunServices& rt) {
   }
 }
 
-void runAfterAnswers(services::RunServices& rt, Text yourName, Text bbsName, bool sortFirst,
-                     const SessionOptions& options) {
+void runAfterAnswers(services::RunServices& rt, Text yourName, Text bbsName, bool sortFirst) {
   const Text typedYours = yourName;
   const Text typedBbs = bbsName;
   if (sortFirst) {
     listing::runSortPath(
         rt, yourName, bbsName,
-        options.fullLines ? listing::CopyForm::FullLines : listing::CopyForm::Keys);
+        rt.options.fullLines ? listing::CopyForm::FullLines : listing::CopyForm::Keys);
     listing::useSortedCopies(yourName, bbsName);
   }
   const compare::ListingKeys keys = compare::runComparison(rt, yourName, bbsName);
@@ -43,7 +42,7 @@ void runAfterAnswers(services::RunServices& rt, Text yourName, Text bbsName, boo
   noteListingWarnings(rt, typedYours, typedBbs, keys, !sortFirst);
 }
 
-void runSession(services::RunServices& rt, const SessionOptions& options) {
+void runSession(services::RunServices& rt) {
   screen::Console& console = rt.console;
   showStartScreen(console);
 
@@ -52,12 +51,12 @@ void runSession(services::RunServices& rt, const SessionOptions& options) {
   console.printText("", ItemEnd::LineEnd);
   console.printText("", ItemEnd::LineEnd);
 
-  runAfterAnswers(rt, yourName, bbsName, askSortFirst(rt), options);
+  runAfterAnswers(rt, yourName, bbsName, askSortFirst(rt));
 }
 
-int runProgram(services::RunServices& rt, const SessionOptions& options) {
+int runProgram(services::RunServices& rt) {
   try {
-    runSession(rt, options);
+    runSession(rt);
     rt.console.flush();
     return 0;
   } catch (const errors::RunTimeError& error) {

@@ -7,24 +7,19 @@
 
 namespace pairlist::flow {
 
-// What the command line chose beside the answers, for the course of the run.
-struct SessionOptions {
-  // --full-lines: on the sort path the working copies hold each entry's whole line.
-  bool fullLines = false;
-};
-
 // The whole run; returns the process's exit status.
-int runProgram(services::RunServices& rt, const SessionOptions& options = {});
+int runProgram(services::RunServices& rt);
 
 // From the first screen to the normal end (raises RunTimeError on any failure).
-void runSession(services::RunServices& rt, const SessionOptions& options = {});
+void runSession(services::RunServices& rt);
 
 // Asks the sort question until it is answered with Y or N, in either case: true for Y.
 bool askSortFirst(services::RunServices& rt);
 
 // What follows the answers: the sorted working copies when `sortFirst`, the comparison on the
-// copies or on the listings as typed, then the normal end with every file closed.
+// copies or on the listings as typed, then the normal end with every file closed. The copies
+// hold keys, or whole lines under rt.options.fullLines.
 void runAfterAnswers(services::RunServices& rt, text::Text yourName, text::Text bbsName,
-                     bool sortFirst, const SessionOptions& options = {});
+                     bool sortFirst);
 
 }  // namespace pairlist::flow

@@ -1,12 +1,13 @@
-// One run's services, owned in one place and passed by reference: the console, the keyboard,
-// the table of open files, the clock, standard output and the run state, and what standard
-// error is to say at the end.
+// One run's services, owned in one place and passed by reference: the options, the console, the
+// keyboard, the table of open files, the clock, standard output and the run state, and what
+// standard error is to say at the end.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "files/file_table.h"
+#include "options/options.h"
 #include "os/clock.h"
 #include "os/standard_output.h"
 #include "screen/console.h"
@@ -17,8 +18,10 @@ namespace pairlist::services {
 struct RunServices {
   RunServices(screen::KeySource& keySource, os::FileSystem& fileSystem, os::Clock& systemClock,
               os::StandardOutput& output)
-      : keys(keySource), files(fileSystem), clock(systemClock), standardOutput(output) {}
+      : keys(keySource), files(fileSystem, options), clock(systemClock), standardOutput(output) {}
 
+  // Set by the wiring before the run; the file table reads them at each open.
+  options::Options options;
   screen::Console console;
   screen::KeySource& keys;
   files::FileTable files;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "options/options.h"
 #include "platform/posix_file_system.h"
 #include "support/faulty_file_system.h"
 #include "support/pending_signal_reset.h"
@@ -34,7 +35,8 @@ struct FileTableTest : ::testing::Test {
   test::TempDir dir;
   platform::PosixFileSystem posix;
   test::FaultyFileSystem fs{posix};
-  FileTable files{fs};
+  options::Options options;
+  FileTable files{fs, options};
 };
 
 std::string repeated(char c, std::size_t n) { return std::string(n, c); }
@@ -79,7 +81,7 @@ TEST_F(FileTableTest, KeyboardDeviceWordFromAFileEndsLinesAsTheFileDoes) {
   dir.write("KEYS.TXT", "abc\r\n" + repeated('x', 40) + "\r\nlf\ncr\rend");
   for (const bool lineFeedEndsLine : {false, true}) {
     SCOPED_TRACE(lineFeedEndsLine ? "--lf" : "no option");
-    files.setOptions({.lineFeedEndsLine = lineFeedEndsLine});
+    options.lineFeedEndsLine = lineFeedEndsLine;
     const int saved = ::dup(STDIN_FILENO);
     const int file = ::open(dir.file("KEYS.TXT").c_str(), O_RDONLY);
     ASSERT_GE(file, 0);
@@ -98,7 +100,7 @@ TEST_F(FileTableTest, KeyboardDeviceWordFromAFileEndsLinesAsTheFileDoes) {
 // The option reaches every file read, and none written: results keep their CR LF.
 TEST_F(FileTableTest, LineFeedOptionEndsTheLinesOfFilesRead) {
   dir.write("A.LST", "a\nb\r\nc\n");
-  files.setOptions({.lineFeedEndsLine = true});
+  options.lineFeedEndsLine = true;
   files.openForInput("A.LST", 1);
   files.openForOutput("C.DAT", 3);
   while (!files.atEnd(1)) files.writeLine(3, files.readLine(1));
@@ -305,7 +307,7 @@ TEST_F(FileTableTest, PendingFatalSignalStopsFileOperationsButNotTheFinalClose) 
 // warnings, and by path and by device and inode for the already-open test. Output opens keep
 // the name rules.
 TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
-  files.setOptions({.longNames = true});
+  options.longNames = true;
   dir.write("walnut-derived-1.lst", "A.ZIP\nB.ZIP\n");
   ASSERT_EQ(::link("walnut-derived-1.lst", "UL.DAT"), 0);
   files.openForInput("walnut-derived-1.lst", 1);
@@ -334,7 +336,7 @@ TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
 }
 
 TEST_F(FileTableTest, LongNamesKeepDevicesAndTheRefusalOfADirectory) {
-  files.setOptions({.longNames = true});
+  options.longNames = true;
   dir.makeDirectory("long-directory-name");
   const std::optional<RunTimeError> raised =
       test::raisedBy([&] { files.openForInput("long-directory-name", 1); });
@@ -348,7 +350,7 @@ TEST_F(FileTableTest, LongNamesKeepDevicesAndTheRefusalOfADirectory) {
 
 // In a UTF-8 locale a file the run creates is named by the characters of its CP437 bytes.
 TEST_F(FileTableTest, ACreatedFileGetsItsNameInUtf8) {
-  files.setOptions({.utf8Names = true});
+  options.utf8Names = true;
   files.openForOutput("R\x82SULT.DAT", 3);
   files.writeLine(3, "caf\x82");  // contents stay bytes
   files.closeAllFiles();

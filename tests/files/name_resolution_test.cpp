@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "options/options.h"
 #include "platform/posix_file_system.h"
 #include "support/temp_dir.h"
 #include "support/test_services.h"
@@ -26,7 +27,7 @@ using test::errorOf;
 
 // Both steps of resolution, in the order an open takes them.
 ResolvedName resolvePath(std::string_view typed, os::FileSystem& fs, Op op = Op::OpenForInput,
-                         const NameOptions& options = {}) {
+                         const options::Options& options = {}) {
   ResolvedName name = resolveFullPath(typed, fs, op, options);
   if (name.device == DeviceWord::None) locateHostPath(name, fs, op, options);
   return name;
@@ -343,8 +344,8 @@ TEST(NameRefusals, NameTheLinkAndTheOptionThatReachALongName) {
        ErrorNumber::PathNotFound},
   };
   for (const auto& c : cases) {
-    const std::optional<RunTimeError> raised =
-        test::raisedBy([&] { resolvePath(c.typed, fs, Op::OpenForInput, {c.longNames}); });
+    const std::optional<RunTimeError> raised = test::raisedBy(
+        [&] { resolvePath(c.typed, fs, Op::OpenForInput, {.longNames = c.longNames}); });
     ASSERT_TRUE(raised) << c.typed;
     EXPECT_EQ(raised->number, c.number) << c.typed;
     EXPECT_EQ(raised->reason, c.reason) << c.typed;
@@ -384,7 +385,7 @@ TEST(Utf8Names, CrossToTheFileSystemInUtf8) {
     EXPECT_EQ(name.hostPath, dir.file(c.hostTail));
   }
   // No typed name reaches the entry with a character CP437 lacks, in any letter case.
-  const NameOptions utf8{.longNames = true, .utf8Names = true};
+  const options::Options utf8{.longNames = true, .utf8Names = true};
   EXPECT_FALSE(resolveLongName("EURO\xe2\x82\xac.LST", fs, utf8).has_value());
   EXPECT_EQ(resolveLongName("CAF\x82 AU LAIT.LST", fs, utf8)->hostPath,
             dir.file("caf\xc3\xa9 au lait.lst"));
@@ -409,7 +410,7 @@ TEST(Utf8Names, TheCurrentDirectoryStaysAsTheSystemGivesIt) {
   top.write("euro\xe2\x82\xac-\xff/caf\xc3\xa9.lst", "x\r\n");
   top.write("euro\xe2\x82\xac-\xff/board-listing.lst", "x\r\n");
   platform::PosixFileSystem fs;
-  const NameOptions utf8{.longNames = true, .utf8Names = true};
+  const options::Options utf8{.longNames = true, .utf8Names = true};
   const ResolvedName name = resolvePath("caf\x82.lst", fs, Op::OpenForInput, utf8);
   EXPECT_TRUE(name.exists);
   EXPECT_EQ(name.hostPath, here + "/caf\xc3\xa9.lst");

@@ -9,6 +9,7 @@
 
 #include "flow/answer_keys.h"
 #include "flow/program.h"
+#include "options/options.h"
 #include "platform/posix_file_system.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
@@ -57,6 +58,66 @@ TEST(CommandLineTest, OptionsAndAnswersInOrder) {
     EXPECT_EQ(line.answers, c.answers);
     EXPECT_EQ(line.problem, c.problem);
   }
+}
+
+// Each flag sets its own field alone, wherever it stands among the answers, and after "--" it
+// is an answer like any other.
+TEST(CommandLineTest, EachFlagSetsItsOwnField) {
+  using options::Options;
+  const struct {
+    std::vector<std::string_view> arguments;
+    Options options;
+    std::vector<std::string> answers;
+  } cases[] = {
+      {{}, {}, {}},
+      {{"--lf"}, {.lineFeedEndsLine = true}, {}},
+      {{"OWN.LST", "--long-names", "BBS.LST"}, {.longNames = true}, {"OWN.LST", "BBS.LST"}},
+      {{"a", "b", "y", "--full-lines"}, {.fullLines = true}, {"a", "b", "y"}},
+      {{"--full-lines", "--lf", "--full-lines", "--long-names"},
+       {.lineFeedEndsLine = true, .longNames = true, .fullLines = true},
+       {}},
+      {{"--lf", "--", "--long-names"}, {.lineFeedEndsLine = true}, {"--long-names"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, CommandAction::Run);
+    EXPECT_EQ(line.options.lineFeedEndsLine, c.options.lineFeedEndsLine);
+    EXPECT_EQ(line.options.longNames, c.options.longNames);
+    EXPECT_EQ(line.options.fullLines, c.options.fullLines);
+    EXPECT_FALSE(line.options.utf8Names);  // the locale's, never the command line's
+    EXPECT_EQ(line.answers, c.answers);
+  }
+}
+
+// The table makes this part of the help; users and scripts read it as it stands.
+TEST(CommandLineTest, TheHelpListsTheOptionsInItsColumns) {
+  const std::string options =
+      "Options, before the answers or among them:\n"
+      "      --lf          a LF alone also ends a listing's line (files made on Linux);\n"
+      "                    without it only CR LF and CR do\n"
+      "      --long-names  a listing name that names a file opens that file, whatever\n"
+      "                    its length; without it names follow the 8.3 rules\n"
+      "      --full-lines  on the Y path keep each entry's whole line, so the result\n"
+      "                    files hold lines as on the N path; without it, keys alone\n"
+      "  -h, --help        show this text and exit\n"
+      "      --version     show the version and exit\n"
+      "  --                end the options: what follows is answers, even if it starts\n"
+      "                    with -\n"
+      "\n"
+      "Exit status:";
+  EXPECT_NE(helpText().find(options), std::string::npos) << helpText();
+}
+
+// A spelling too long for the labels' column puts its help below it, in the column.
+TEST(CommandLineTest, ALongSpellingPutsItsHelpOnTheNextLine) {
+  bool options::Options::*const field = &options::Options::lineFeedEndsLine;
+  EXPECT_EQ(helpOf({"--spelling-13", "", options::OptionKind::Flag, field, "one\ntwo"}),
+            "      --spelling-13\n"
+            "                    one\n"
+            "                    two\n");
+  EXPECT_EQ(helpOf({"--spelled-12", "-e", options::OptionKind::Flag, field, "fits"}),
+            "  -e, --spelled-12  fits\n");
 }
 
 TEST(CommandLineTest, VersionIsTheProjectsAndTheHelpNamesTheResultFiles) {

@@ -26,6 +26,7 @@
 #include "files/text_file.h"
 #include "flow/program.h"
 #include "listing/file_roles.h"
+#include "options/options.h"
 #include "platform/signals.h"
 #include "support/pending_signal_reset.h"
 #include "support/test_run.h"
@@ -92,7 +93,7 @@ struct RunPath {
   const char* id;
   const char* name;
   std::string answers;
-  SessionOptions options;
+  options::Options options;
 };
 const RunPath kPaths[] = {
     {"Compare", "compare", "OWN.LST\rBBS.LST\rn\r", {}},
@@ -237,7 +238,8 @@ class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCas
     Outcome outcome;
     const long allocationsBefore = allocationsMade;
     if (c.fault == Fault::NoMemory) allocationsUntilFailure = nth;
-    outcome.status = runProgram(run.rt, path.options);
+    run.rt.options = path.options;
+    outcome.status = runProgram(run.rt);
     allocationsUntilFailure = 0;
     outcome.allocations = allocationsMade - allocationsBefore;
     outcome.output = run.output.text;

@@ -1,0 +1,88 @@
+// The run's options and the one table of the command line's options. The table drives both the
+// parsing of the command line and the options part of --help, and a test checks that the manual
+// and the README name every option in it, so an option is added by its field, its row, its
+// behaviour where the field is read, and its docs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace pairlist::options {
+
+// What the user chose beside the program's rules, read by every layer that behaves differently
+// for it. With every field false (and in the C locale) each read and each name follows the
+// rules exactly.
+struct Options {
+  // --lf: a LF alone ends a line of every listing read, as CR LF and CR do.
+  bool lineFeedEndsLine = false;
+  // --long-names: a listing name that names a file, as typed, opens that file (or the one entry
+  // that is that name in another letter case) before the 8.3 rules are tried.
+  bool longNames = false;
+  // --full-lines: on the sort path the working copies hold each entry's whole line.
+  bool fullLines = false;
+  // Not an option: the locale is UTF-8, which the wiring finds out. A name's bytes 80h-FFh reach
+  // Linux as UTF-8, and directory entries are read back into code page 437 before they are
+  // matched.
+  bool utf8Names = false;
+};
+
+// No option given: every read and every name as the rules say.
+inline constexpr Options kRulesOnly{};
+
+enum class OptionKind {
+  Flag,         // sets its field; the run goes on
+  ShowHelp,     // the outcome is the help text
+  ShowVersion,  // the outcome is the version
+  EndOfOptions  // what follows is answers, even if it starts with '-'
+};
+
+// Whether an option takes an argument is its kind: none of these does. No option takes a value
+// yet, so there is no kind for one; the first that does brings it, with its form on the
+// command line.
+struct OptionRow {
+  std::string_view spelling;   // "--lf"; for EndOfOptions "--"
+  std::string_view shortForm;  // "-h", or empty when there is none
+  OptionKind kind = OptionKind::Flag;
+  bool Options::*field = nullptr;  // the field a Flag sets
+  // The help's lines for it, separated by '\n', each shown in the column of descriptions.
+  std::string_view help;
+};
+
+// In the order --help lists them.
+inline constexpr std::array kOptionTable{
+    OptionRow{"--lf", "", OptionKind::Flag, &Options::lineFeedEndsLine,
+              "a LF alone also ends a listing's line (files made on Linux);\n"
+              "without it only CR LF and CR do"},
+    OptionRow{"--long-names", "", OptionKind::Flag, &Options::longNames,
+              "a listing name that names a file opens that file, whatever\n"
+              "its length; without it names follow the 8.3 rules"},
+    OptionRow{"--full-lines", "", OptionKind::Flag, &Options::fullLines,
+              "on the Y path keep each entry's whole line, so the result\n"
+              "files hold lines as on the N path; without it, keys alone"},
+    OptionRow{"--help", "-h", OptionKind::ShowHelp, nullptr, "show this text and exit"},
+    OptionRow{"--version", "", OptionKind::ShowVersion, nullptr, "show the version and exit"},
+    OptionRow{"--", "", OptionKind::EndOfOptions, nullptr,
+              "end the options: what follows is answers, even if it starts\n"
+              "with -"},
+};
+
+// A flag without its field would set nothing, and a spelling in two rows would hide the second.
+constexpr bool rowsAreSound() {
+  for (std::size_t i = 0; i < kOptionTable.size(); ++i) {
+    const OptionRow& row = kOptionTable[i];
+    if ((row.kind == OptionKind::Flag) != (row.field != nullptr)) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      for (const std::string_view spelling : {row.spelling, row.shortForm}) {
+        if (!spelling.empty() &&
+            (spelling == kOptionTable[j].spelling || spelling == kOptionTable[j].shortForm)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(rowsAreSound(), "each flag sets its field, and each spelling has one row");
+
+}  // namespace pairlist::options
