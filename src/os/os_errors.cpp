@@ -74,6 +74,15 @@ constexpr Row kRows[] = {
 
 constexpr bool holds(Set set, unsigned member) { return (set & (1u << member)) != 0; }
 
+// The system's text for a port that timed out would only puzzle: the port's open waits for it
+// to become ready, and a missing port never does.
+std::string refusalReason(FileCall call, int error, bool isDevice) {
+  if (call == FileCall::Open && error == ETIMEDOUT && isDevice) {
+    return "the port is missing, or it did not become ready within a second";
+  }
+  return reasonFor(error);
+}
+
 }  // namespace
 
 ErrorNumber errorNumberFor(Op op, FileCall call, int error, bool isDevice) {
@@ -104,7 +113,18 @@ void raiseFileError(Op op, FileCall call, int error, bool isDevice, std::string_
     outOfMemory.reason = reasonFor(error);
     throw outOfMemory;
   }
-  raiseError(errorNumberFor(op, call, error, isDevice), op, subject, reasonFor(error));
+  raiseError(errorNumberFor(op, call, error, isDevice), op, subject,
+             refusalReason(call, error, isDevice));
+}
+
+void raiseShortWrite(Op op, bool isDevice, std::string_view subject) {
+  // A disk takes part of a write only when it has no room for the rest.
+  raiseError(errorNumberFor(op, FileCall::Write, ENOSPC, isDevice), op, subject,
+             isDevice ? "the device took only part of a line" : reasonFor(ENOSPC));
+}
+
+void raiseDirectoryOpened(Op op, std::string_view subject) {
+  raiseError(errorNumberFor(op, FileCall::Open, EISDIR), op, subject, reasonFor(EISDIR));
 }
 
 std::string reasonFor(int error) {
