@@ -1,4 +1,4 @@
-// The operating system's files as the run-time sees them: a narrow interface whose calls return
+// The operating system's files as the run sees them: a narrow interface whose calls return
 // 0 or the errno value of a refusal. The POSIX implementation lives in platform/; tests wrap it
 // to inject faults.
 #pragma once
@@ -19,8 +19,8 @@ struct FileStatus {
 
 // The kinds of call. The error table reads an errno value by the call that returned it (and
 // the run's operation), and tests aim their faults by it. The last two give the table nothing:
-// a path whose status fails is looked for in its directory instead, and a current directory
-// that cannot be found is refused by the name rules.
+// the run does without the status of a path when it fails, and the name rules refuse a current
+// directory that cannot be found.
 enum class FileCall {
   Open,
   Read,

@@ -105,7 +105,8 @@ const RunPath kPaths[] = {
     {"SortFirst", "sort first", "OWN.LST\rBBS.LST\ry\r", {}},
     {"SortFirstFullLines", "sort first, full lines", "OWN.LST\rBBS.LST\ry\r", {.fullLines = true}}};
 
-// Every kind of call, for the counts of a run.
+// Every kind of call the file system has. A kind added to FileCall belongs here, or neither
+// the counts nor the coverage test see it.
 constexpr FileCall kFileCalls[] = {
     FileCall::Open,          FileCall::Read,         FileCall::Write,
     FileCall::Truncate,      FileCall::Close,        FileCall::Status,
@@ -132,9 +133,11 @@ struct FaultCase {
   Fault fault;
   FileCall call;
   int error;  // for Fault::Fail
-  // Of the one report; empty: no report (a fatal signal, or a fault that changes nothing), or
-  // for a failing open, the report of no free handle.
+  // The message of the one report. Empty when there is none (a fatal signal ends the run
+  // silently, and some faults change nothing), and for running out of handles, whose message
+  // depends on the open (fitsNoFreeHandle).
   std::string message;
+  // The run must end as the fault-free one did: the same status, output and files.
   bool changesNothing = false;
 };
 
@@ -150,7 +153,8 @@ const FaultCase kCases[] = {
      "Path/File access error"},
     {"directory search out of memory", Fault::Fail, FileCall::ListDirectory, ENOMEM,
      "Out of memory"},
-    // The path is looked for in its directory instead, and the file opened is tested too.
+    // Without the status, a result file is told from the listings by its name alone before the
+    // open, and by the identity of the file really opened after it, which is enough.
     {"status of a path fails", Fault::Fail, FileCall::StatusOfPath, EIO, "", true},
     {"current directory gone", Fault::Fail, FileCall::CurrentDirectory, ENOENT, "Path not found"},
     {"short read", Fault::Short, FileCall::Read, 0, "", true},
@@ -167,7 +171,8 @@ const FaultCase kCases[] = {
     {"allocation fails", Fault::NoMemory, FileCall::Open, 0, "Out of memory"},
 };
 
-// No free handle: the missing file of an input open, the full directory of an output open.
+// Running out of handles reads as a missing file on an input open and as a full directory on an
+// output open.
 bool fitsNoFreeHandle(const std::string& message) {
   return message == "File not found" || message == "Too many files";
 }
@@ -241,7 +246,8 @@ class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCas
           if (c.call == FileCall::Write) fs.shortenNthWrite(nth, kShortWriteBytes);
           break;
         case Fault::Interrupt:
-          // An interrupt counts only at a key wait, a resize or a continue only on a screen.
+          // Harmless here: an interrupt is acted on only at a key wait, and a resize or a
+          // continue only on a terminal's screen.
           fs.beforeNth(c.call, nth, [] {
             ::raise(SIGINT);
             ::raise(SIGWINCH);
