@@ -20,10 +20,9 @@ class FaultyFileSystem : public ForwardingFileSystem {
  public:
   using ForwardingFileSystem::ForwardingFileSystem;
 
-  // The nth call of `call` from now on (counted from 1) fails with `error`. A failing open,
-  // read, write, truncate or status does not reach the inner file system; a failing close
-  // does, so that no descriptor leaks. The current directory fails as the real one does, as
-  // an empty name, whatever `error` is.
+  // The nth call of `call` from now on (counted from 1) fails with `error`. A failing call does
+  // not reach the inner file system, except a close, so that no descriptor leaks. The current
+  // directory fails as the real one does, as an empty name, whatever `error` is.
   void failNth(FileCall call, int nth, int error);
   // The nth write from now on accepts only `bytes` of what it is given.
   void shortenNthWrite(int nth, std::size_t bytes);
