@@ -19,8 +19,8 @@ struct FileStatus {
 
 // The kinds of call. The error table reads an errno value by the call that returned it (and
 // the run's operation), and tests aim their faults by it. The last two give the table nothing:
-// the run does without the status of a path when it fails, and the name rules refuse a current
-// directory that cannot be found.
+// the run does without the status of a path when it fails, and a current directory that
+// cannot be found has a refusal of its own (raiseNoCurrentDirectory).
 enum class FileCall {
   Open,
   Read,

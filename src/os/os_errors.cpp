@@ -129,6 +129,10 @@ void raiseDirectoryOpened(Op op, std::string_view subject) {
   raiseError(errorNumberFor(op, FileCall::Open, EISDIR), op, subject, reasonFor(EISDIR));
 }
 
+void raiseNoCurrentDirectory(Op op, std::string_view subject) {
+  raiseError(E::PathNotFound, op, subject, "the current directory cannot be found");
+}
+
 std::string reasonFor(int error) {
   // The program never sets a locale for messages, so the text is the C locale's, the same on
   // every machine.

@@ -28,6 +28,10 @@ errors::ErrorNumber errorNumberFor(errors::Op op, FileCall call, int error, bool
 // program refuses it as the open for writing is refused.
 [[noreturn]] void raiseDirectoryOpened(errors::Op op, std::string_view subject);
 
+// Raises the refusal of a name that starts from a current directory the system cannot name
+// (it was removed): the path to the file is not there.
+[[noreturn]] void raiseNoCurrentDirectory(errors::Op op, std::string_view subject);
+
 // The system's text for errno `error` ("No such file or directory"), as standard error shows it.
 std::string reasonFor(int error);
 

@@ -97,6 +97,9 @@ TEST(ErrnoTable, RefusalsWithTheirOwnReasons) {
        ErrorNumber::DeviceIoError, "the device took only part of a line"},
       {"a directory opened for reading", [] { raiseDirectoryOpened(Op::OpenForInput, "UL.DAT"); },
        ErrorNumber::PathFileAccessError, "Is a directory"},
+      {"a current directory that was removed",
+       [] { raiseNoCurrentDirectory(Op::OpenForInput, "OWN.LST"); }, ErrorNumber::PathNotFound,
+       "the current directory cannot be found"},
   };
   for (const ReasonCase& c : cases) {
     const std::optional<errors::RunTimeError> raised = test::raisedBy(c.raise);
