@@ -1,7 +1,6 @@
 #include "files/file_table.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -17,12 +16,11 @@ using errors::checkPendingSignal;
 using errors::ErrorNumber;
 using errors::Op;
 using errors::raiseError;
-using os::errorNumberFor;
 using os::FileCall;
 using os::FileStatus;
 using os::FileSystem;
+using os::raiseDirectoryOpened;
 using os::raiseFileError;
-using os::reasonFor;
 
 namespace {
 
@@ -142,10 +140,6 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
                        : fs_.openForWriting(resolved.hostPath, !resolved.exists, &handle);
       break;
   }
-  if (error == ETIMEDOUT && byDeviceWord) {
-    raiseError(errorNumberFor(op, FileCall::Open, error, true), op, resolved.typed,
-               "the port is missing, or it did not become ready within a second");
-  }
   if (error != 0) raiseFileError(op, FileCall::Open, error, byDeviceWord, resolved.typed);
   // The keyboard's handle is standard input, shared with the key source: never closed here.
   const bool ownsHandle = use.opens != Opens::Keyboard;
@@ -154,10 +148,7 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   if (const int statusError = fs_.status(handle, &status); statusError != 0) {
     raiseFileError(op, FileCall::Status, statusError, byDeviceWord, resolved.typed);
   }
-  // Linux opens a directory for reading; the name rules refuse it like any access.
-  if (status.isDirectory) {
-    raiseError(ErrorNumber::PathFileAccessError, op, resolved.typed, reasonFor(EISDIR));
-  }
+  if (status.isDirectory) raiseDirectoryOpened(op, resolved.typed);
   // Standard input that is not the terminal holds lines as a pipe or a file carries them.
   const bool lineFeedEnds = forInput && (options_.lineFeedEndsLine ||
                                          (use.opens == Opens::Keyboard && !status.isCharDevice));

@@ -23,6 +23,7 @@ using os::FileCall;
 using os::FileStatus;
 using os::FileSystem;
 using os::raiseFileError;
+using os::raiseNoCurrentDirectory;
 using os::reasonFor;
 using text::cp437FromUtf8;
 using text::isLetterOrDigit;
@@ -270,7 +271,7 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
     // spelling is kept for the path to open, whatever characters it holds.
     const std::string current = fs.currentDirectory();
     if (current.empty() || current.front() != '/') {
-      refuse(name, ErrorNumber::PathNotFound, op, "the current directory cannot be found");
+      raiseNoCurrentDirectory(op, name.typed);
     }
     std::size_t start = 0;
     while (start < current.size()) {

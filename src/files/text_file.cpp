@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -24,7 +23,7 @@ using errors::raiseError;
 using os::FileCall;
 using os::FileSystem;
 using os::raiseFileError;
-using os::reasonFor;
+using os::raiseShortWrite;
 using text::bytesAtMost;
 using text::bytesAtMost64;
 using text::kBytesAtOnce;
@@ -325,11 +324,7 @@ void TextFile::writeOut(Op op) {
   if (const int error = fs_.write(handle_, buffer_.data(), waiting, &put); error != 0) {
     raiseFileError(op, FileCall::Write, error, kind_.isDevice, name_);
   }
-  if (put < waiting) {
-    // The system took part of the bytes and gave no reason.
-    raiseError(kind_.isDevice ? ErrorNumber::DeviceIoError : ErrorNumber::DiskFull, op, name_,
-               kind_.isDevice ? "the device took only part of a line" : reasonFor(ENOSPC));
-  }
+  if (put < waiting) raiseShortWrite(op, kind_.isDevice, name_);
 }
 
 void TextFile::append(std::string_view bytes, Op op) {

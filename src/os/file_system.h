@@ -1,4 +1,4 @@
-// The operating system's files as the run-time sees them: a narrow interface whose calls return
+// The operating system's files as the run sees them: a narrow interface whose calls return
 // 0 or the errno value of a refusal. The POSIX implementation lives in platform/; tests wrap it
 // to inject faults.
 #pragma once
@@ -17,9 +17,21 @@ struct FileStatus {
   std::uint64_t inode = 0;
 };
 
-// The kinds of call, by which an errno value is read (with the run's operation) and a test
-// fault is aimed.
-enum class FileCall { Open, Read, Write, Truncate, Close, Status, ListDirectory };
+// The kinds of call. The error table reads an errno value by the call that returned it (and
+// the run's operation), and tests aim their faults by it. The last two give the table nothing:
+// the run does without the status of a path when it fails, and a current directory that
+// cannot be found has a refusal of its own (raiseNoCurrentDirectory).
+enum class FileCall {
+  Open,
+  Read,
+  Write,
+  Truncate,
+  Close,
+  Status,
+  ListDirectory,
+  StatusOfPath,
+  CurrentDirectory
+};
 
 // Each call returns 0 or an errno value; none throws a refusal. A call that can wait (an open,
 // a read, a write) and is interrupted by a signal looks for a pending fatal signal and raises
@@ -44,7 +56,7 @@ class FileSystem {
   virtual int statusOfPath(const std::string& path, FileStatus* status) = 0;
   // The entries of a directory, "." and ".." left out, in no particular order.
   virtual int listDirectory(const std::string& path, std::vector<std::string>* names) = 0;
-  // The current directory, absolute.
+  // The current directory, absolute; empty when it cannot be found (it was removed).
   virtual std::string currentDirectory() = 0;
 };
 

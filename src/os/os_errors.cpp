@@ -53,26 +53,36 @@ constexpr Row kRows[] = {
     {ETIMEDOUT, kAny, kAny, E::DeviceTimeout, E::DeviceTimeout},  // a device is not ready
     {ENOMEDIUM, kAny, kAny, E::DiskNotReady, E::DiskNotReady},    // no disk in the drive
     {EMEDIUMTYPE, kAny, kAny, E::DiskMediaError, E::DiskMediaError},
-    // Bytes on their way to the medium: a write fault; a failing read or open: a device error.
+    // EIO while bytes go out to the medium is a write fault; in a read or an open, a device
+    // error.
     {EIO, kTransfers, kAny, E::DeviceFault, E::DeviceFault},
     {EIO, kAny, kAny, E::DeviceIoError, E::DeviceIoError},
     // A directory of the path is missing (for an output open, also a dangling link into one).
     {ENOENT, setOf({FileCall::ListDirectory}), kAny, E::PathNotFound, E::PathNotFound},
     {ENOTDIR, kAny, kOpens, E::PathNotFound, E::PathNotFound},
     {ENOENT, kAny, setOf({Op::OpenForOutput}), E::PathNotFound, E::PathNotFound},
-    // Access refused, a directory opened as a file included.
+    // Access refused, including a directory opened as a file.
     {EACCES, kAny, kOpens, E::PathFileAccessError, E::PathFileAccessError},
     {EPERM, kAny, kOpens, E::PathFileAccessError, E::PathFileAccessError},
     {EISDIR, kAny, kOpens, E::PathFileAccessError, E::PathFileAccessError},
     // The keyboard is standard input, and it is closed.
     {EBADF, setOf({FileCall::Open}), kOpens, E::DeviceUnavailable, E::DeviceUnavailable},
-    // No room for the bytes: the disk is full; a device simply failed.
+    // No room for the bytes means a full disk; on a device it is simply a failure.
     {ENOSPC, kTransfers, kAny, E::DiskFull, E::DeviceIoError},
     {EDQUOT, kTransfers, kAny, E::DiskFull, E::DeviceIoError},
     {EFBIG, kTransfers, kAny, E::DiskFull, E::DeviceIoError},
 };
 
 constexpr bool holds(Set set, unsigned member) { return (set & (1u << member)) != 0; }
+
+// The system's text for a port that timed out would only puzzle: the port's open waits for it
+// to become ready, and a missing port never does.
+std::string refusalReason(FileCall call, int error, bool isDevice) {
+  if (call == FileCall::Open && error == ETIMEDOUT && isDevice) {
+    return "the port is missing, or it did not become ready within a second";
+  }
+  return reasonFor(error);
+}
 
 }  // namespace
 
@@ -83,8 +93,9 @@ ErrorNumber errorNumberFor(Op op, FileCall call, int error, bool isDevice) {
       return isDevice ? row.onDevice : row.onDisk;
     }
   }
-  // Every other refusal: of an input open the missing file (no free handle included), of an
-  // output open no free directory entry or handle, of anything else the general device error.
+  // Any other refusal of an input open reads as a missing file (running out of handles too),
+  // of an output open as no free directory entry or handle, and of anything else as the
+  // general device error.
   switch (op) {
     case Op::OpenForInput:
       return E::FileNotFound;
@@ -104,7 +115,22 @@ void raiseFileError(Op op, FileCall call, int error, bool isDevice, std::string_
     outOfMemory.reason = reasonFor(error);
     throw outOfMemory;
   }
-  raiseError(errorNumberFor(op, call, error, isDevice), op, subject, reasonFor(error));
+  raiseError(errorNumberFor(op, call, error, isDevice), op, subject,
+             refusalReason(call, error, isDevice));
+}
+
+void raiseShortWrite(Op op, bool isDevice, std::string_view subject) {
+  // A disk takes part of a write only when it has no room for the rest.
+  raiseError(errorNumberFor(op, FileCall::Write, ENOSPC, isDevice), op, subject,
+             isDevice ? "the device took only part of a line" : reasonFor(ENOSPC));
+}
+
+void raiseDirectoryOpened(Op op, std::string_view subject) {
+  raiseError(errorNumberFor(op, FileCall::Open, EISDIR), op, subject, reasonFor(EISDIR));
+}
+
+void raiseNoCurrentDirectory(Op op, std::string_view subject) {
+  raiseError(E::PathNotFound, op, subject, "the current directory cannot be found");
 }
 
 std::string reasonFor(int error) {

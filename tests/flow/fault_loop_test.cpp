@@ -2,15 +2,18 @@
 // is made short, is interrupted by a signal, or meets a fatal signal, for N = 1 until no such
 // call is left; and the Nth allocation of a run fails. Each run must end with one sensible
 // report (or none, for a fatal signal), its status, and result files that are each a prefix of
-// the fault-free ones, cut where the program can cut them; short reads and harmless signals
-// must change nothing at all.
+// the fault-free ones, cut where the program can cut them, or still the earlier run's; short
+// reads, harmless signals and a failing status of a path must change nothing at all. Every
+// kind of call the program makes is failed by some case.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <new>
 #include <optional>
@@ -89,16 +92,35 @@ std::vector<std::string> writtenFiles() {
 }
 const std::vector<std::string> kWrittenFiles = writtenFiles();
 
+// The result files of an earlier run, longer than this run's, so that a file written over
+// without its cut would keep their tail and not be a prefix of the fault-free one.
+std::string earlierResult() {
+  std::string earlier;
+  while (earlier.size() <= 2 * files::kDiskReadSize) earlier += "EARLIER.ZIP  1 an earlier run\r\n";
+  return earlier;
+}
+
 struct RunPath {
   const char* id;
   const char* name;
   std::string answers;
   options::Options options;
+  // The result files are there from an earlier run: each is tested by the status
+  // of its path before it is opened, and cut at its first write-out.
+  bool overEarlierResults = false;
 };
 const RunPath kPaths[] = {
     {"Compare", "compare", "OWN.LST\rBBS.LST\rn\r", {}},
+    {"CompareAgain", "compare over an earlier run's results", "OWN.LST\rBBS.LST\rn\r", {}, true},
     {"SortFirst", "sort first", "OWN.LST\rBBS.LST\ry\r", {}},
     {"SortFirstFullLines", "sort first, full lines", "OWN.LST\rBBS.LST\ry\r", {.fullLines = true}}};
+
+// Every kind of call the file system has. A kind added to FileCall belongs here, or neither
+// the counts nor the coverage test see it.
+constexpr FileCall kFileCalls[] = {
+    FileCall::Open,          FileCall::Read,         FileCall::Write,
+    FileCall::Truncate,      FileCall::Close,        FileCall::Status,
+    FileCall::ListDirectory, FileCall::StatusOfPath, FileCall::CurrentDirectory};
 
 void PrintTo(const RunPath& path, std::ostream* out) { *out << path.name; }
 
@@ -120,8 +142,13 @@ struct FaultCase {
   const char* name;
   Fault fault;
   FileCall call;
-  int error;            // for Fault::Fail
-  std::string message;  // of the one report; empty: invisible, or no report (a fatal signal)
+  int error;  // for Fault::Fail
+  // The message of the one report. Empty when there is none (a fatal signal ends the run
+  // silently, and some faults change nothing), and for running out of handles, whose message
+  // depends on the open (fitsNoFreeHandle).
+  std::string message;
+  // The run must end as the fault-free one did: the same status, output and files.
+  bool changesNothing = false;
 };
 
 const FaultCase kCases[] = {
@@ -136,12 +163,16 @@ const FaultCase kCases[] = {
      "Path/File access error"},
     {"directory search out of memory", Fault::Fail, FileCall::ListDirectory, ENOMEM,
      "Out of memory"},
-    {"short read", Fault::Short, FileCall::Read, 0, ""},
+    // Without the status, a result file is told from the listings by its name alone before the
+    // open, and by the identity of the file really opened after it, which is enough.
+    {"status of a path fails", Fault::Fail, FileCall::StatusOfPath, EIO, "", true},
+    {"current directory gone", Fault::Fail, FileCall::CurrentDirectory, ENOENT, "Path not found"},
+    {"short read", Fault::Short, FileCall::Read, 0, "", true},
     {"short write", Fault::Short, FileCall::Write, 0, "Disk full"},
-    {"signal during an open", Fault::Interrupt, FileCall::Open, 0, ""},
-    {"signal during a read", Fault::Interrupt, FileCall::Read, 0, ""},
-    {"signal during a write", Fault::Interrupt, FileCall::Write, 0, ""},
-    {"signal during a close", Fault::Interrupt, FileCall::Close, 0, ""},
+    {"signal during an open", Fault::Interrupt, FileCall::Open, 0, "", true},
+    {"signal during a read", Fault::Interrupt, FileCall::Read, 0, "", true},
+    {"signal during a write", Fault::Interrupt, FileCall::Write, 0, "", true},
+    {"signal during a close", Fault::Interrupt, FileCall::Close, 0, "", true},
     {"fatal signal at an open", Fault::FatalSignal, FileCall::Open, 0, ""},
     {"fatal signal at a read", Fault::FatalSignal, FileCall::Read, 0, ""},
     {"fatal signal at a write", Fault::FatalSignal, FileCall::Write, 0, ""},
@@ -150,7 +181,8 @@ const FaultCase kCases[] = {
     {"allocation fails", Fault::NoMemory, FileCall::Open, 0, "Out of memory"},
 };
 
-// No free handle: the missing file of an input open, the full directory of an output open.
+// Running out of handles reads as a missing file on an input open and as a full directory on an
+// output open.
 bool fitsNoFreeHandle(const std::string& message) {
   return message == "File not found" || message == "Too many files";
 }
@@ -209,6 +241,11 @@ class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCas
     const test::PendingSignalReset pendingSignal;
     run.dir.write("OWN.LST", pair_.yours);
     run.dir.write("BBS.LST", pair_.bbs);
+    if (path.overEarlierResults) {
+      for (const compare::PassRow& pass : compare::kPasses) {
+        run.dir.write(std::string(pass.result.name), earlier_);
+      }
+    }
     run.keys.type(path.answers);
     test::FaultyFileSystem& fs = run.faultyFileSystem;
     if (nth > 0) {
@@ -221,7 +258,8 @@ class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCas
           if (c.call == FileCall::Write) fs.shortenNthWrite(nth, kShortWriteBytes);
           break;
         case Fault::Interrupt:
-          // An interrupt counts only at a key wait, a resize or a continue only on a screen.
+          // Harmless here: an interrupt is acted on only at a key wait, and a resize or a
+          // continue only on a terminal's screen.
           fs.beforeNth(c.call, nth, [] {
             ::raise(SIGINT);
             ::raise(SIGWINCH);
@@ -246,19 +284,14 @@ class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCas
     for (const std::string& name : kWrittenFiles) {
       outcome.files[name] = run.dir.exists(name) ? std::optional(run.dir.read(name)) : std::nullopt;
     }
-    for (FileCall call : {FileCall::Open, FileCall::Read, FileCall::Write, FileCall::Truncate,
-                          FileCall::Close, FileCall::Status, FileCall::ListDirectory}) {
-      outcome.calls[call] = fs.calls(call);
-    }
+    for (const FileCall call : kFileCalls) outcome.calls[call] = fs.calls(call);
     EXPECT_EQ(run.dir.read("OWN.LST"), pair_.yours);
     EXPECT_EQ(run.dir.read("BBS.LST"), pair_.bbs);
     return outcome;
   }
 
   void expectSensible(const FaultCase& c, const Outcome& clean, const Outcome& got) {
-    const bool invisible =
-        c.message.empty() && (c.fault == Fault::Short || c.fault == Fault::Interrupt);
-    if (invisible) {
+    if (c.changesNothing) {
       EXPECT_EQ(got.status, 0);
       EXPECT_EQ(got.output, "");
       EXPECT_EQ(got.files, clean.files);
@@ -291,7 +324,8 @@ class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCas
     const CutRule rule = cutRuleFor(c);
     int cutInARequest = 0;
     for (const auto& [name, contents] : got.files) {
-      if (!contents) continue;
+      // A file the run did not come to open is left as it was.
+      if (!contents || contents == earlier_) continue;
       const std::optional<std::string>& full = clean.files.at(name);
       ASSERT_TRUE(full.has_value()) << name << " is not made by a fault-free run";
       EXPECT_TRUE(full->starts_with(*contents))
@@ -312,6 +346,7 @@ class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCas
   }
 
   Listings pair_ = realisticPair();
+  std::string earlier_ = earlierResult();
 };
 
 TEST_P(FaultLoopTest, AtEveryPointEndsSensibly) {
@@ -322,6 +357,7 @@ TEST_P(FaultLoopTest, AtEveryPointEndsSensibly) {
     const std::string name(pass.result.name);
     ASSERT_TRUE(clean.files.at(name).has_value()) << name;
     ASSERT_FALSE(clean.files.at(name)->empty()) << name;
+    ASSERT_EQ(clean.files.at(name)->find("EARLIER"), std::string::npos) << name;
   }
   // Each listing is read again after a refill.
   ASSERT_GT(pair_.yours.size(), files::kDiskReadSize);
@@ -343,6 +379,24 @@ TEST_P(FaultLoopTest, AtEveryPointEndsSensibly) {
   }
   RecordProperty("points", nth - 1);
   std::printf("fault points tried, %s, %s: %d\n", path.name, c.name, nth - 1);
+}
+
+// A kind of call that no path makes is tested by nothing here; one that no case fails is
+// tested for its signals at most.
+TEST_F(FaultLoopTest, EveryKindOfCallIsMadeAndFailed) {
+  std::map<FileCall, int> made;
+  for (const RunPath& path : kPaths) {
+    const Outcome clean = run(path, kCases[0], 0);
+    ASSERT_EQ(clean.status, 0) << path.name;
+    for (const auto& [call, count] : clean.calls) made[call] += count;
+  }
+  for (const FileCall call : kFileCalls) {
+    EXPECT_GT(made[call], 0) << "no path makes call " << static_cast<int>(call);
+    EXPECT_TRUE(
+        std::any_of(std::begin(kCases), std::end(kCases),
+                    [&](const FaultCase& c) { return c.fault == Fault::Fail && c.call == call; }))
+        << "no case fails call " << static_cast<int>(call);
+  }
 }
 
 // One test for each path and kind of fault, so that they run side by side.

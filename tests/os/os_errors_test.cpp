@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 
 #include "support/test_services.h"
 
@@ -70,6 +72,40 @@ TEST(ErrnoTable, EachRefusalHasItsNumber) {
     EXPECT_EQ(errorNumberFor(c.op, c.call, c.error, c.isDevice), c.expected)
         << "op " << static_cast<int>(c.op) << ", call " << static_cast<int>(c.call) << ", errno "
         << c.error << (c.isDevice ? " on a device" : "");
+  }
+}
+
+// What the system says without an errno, or says in words that would puzzle, is refused here
+// too: each with its number and the reason standard error shows.
+TEST(ErrnoTable, RefusalsWithTheirOwnReasons) {
+  struct ReasonCase {
+    const char* name;
+    std::function<void()> raise;
+    ErrorNumber expected;
+    const char* reason;
+  };
+  const ReasonCase cases[] = {
+      {"a port that never became ready",
+       [] { raiseFileError(Op::OpenForInput, FileCall::Open, ETIMEDOUT, true, "COM1:"); },
+       ErrorNumber::DeviceTimeout,
+       "the port is missing, or it did not become ready within a second"},
+      {"a file that timed out", [] { raiseFileError(Op::OpenForInput, FileCall::Open, ETIMEDOUT); },
+       ErrorNumber::DeviceTimeout, "Connection timed out"},
+      {"a short write to a disk", [] { raiseShortWrite(Op::WriteLine, false, "UL.DAT"); },
+       ErrorNumber::DiskFull, "No space left on device"},
+      {"a short write to a device", [] { raiseShortWrite(Op::CloseFiles, true, "COM1:"); },
+       ErrorNumber::DeviceIoError, "the device took only part of a line"},
+      {"a directory opened for reading", [] { raiseDirectoryOpened(Op::OpenForInput, "UL.DAT"); },
+       ErrorNumber::PathFileAccessError, "Is a directory"},
+      {"a current directory that was removed",
+       [] { raiseNoCurrentDirectory(Op::OpenForInput, "OWN.LST"); }, ErrorNumber::PathNotFound,
+       "the current directory cannot be found"},
+  };
+  for (const ReasonCase& c : cases) {
+    const std::optional<errors::RunTimeError> raised = test::raisedBy(c.raise);
+    ASSERT_TRUE(raised) << c.name;
+    EXPECT_EQ(raised->number, c.expected) << c.name;
+    EXPECT_EQ(raised->reason, c.reason) << c.name;
   }
 }
 

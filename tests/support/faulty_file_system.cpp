@@ -38,30 +38,30 @@ int FaultyFileSystem::injected(FileCall call) {
   return fault.error;
 }
 
+int FaultyFileSystem::opened(int error, const int* handle, std::string path) {
+  if (error == 0) paths_[*handle] = std::move(path);
+  return error;
+}
+
 int FaultyFileSystem::openForReading(const std::string& path, int* handle) {
   if (const int error = injected(FileCall::Open)) return error;
-  const int error = inner_.openForReading(path, handle);
-  if (error == 0) paths_[*handle] = path;
-  return error;
+  return opened(inner().openForReading(path, handle), handle, path);
 }
 
 int FaultyFileSystem::openForWriting(const std::string& path, bool create, int* handle) {
   if (const int error = injected(FileCall::Open)) return error;
-  const int error = inner_.openForWriting(path, create, handle);
-  if (error == 0) paths_[*handle] = path;
-  return error;
+  return opened(inner().openForWriting(path, create, handle), handle, path);
 }
 
 int FaultyFileSystem::openSerialPort(int port, bool forWriting, int* handle) {
   if (const int error = injected(FileCall::Open)) return error;
-  const int error = inner_.openSerialPort(port, forWriting, handle);
-  if (error == 0) paths_[*handle] = port == 1 ? "COM1:" : "COM2:";
-  return error;
+  return opened(inner().openSerialPort(port, forWriting, handle), handle,
+                port == 1 ? "COM1:" : "COM2:");
 }
 
 int FaultyFileSystem::openKeyboard(int* handle) {
   if (const int error = injected(FileCall::Open)) return error;
-  return inner_.openKeyboard(handle);
+  return inner().openKeyboard(handle);
 }
 
 int FaultyFileSystem::read(int handle, void* buffer, std::size_t size, std::size_t* got) {
@@ -72,7 +72,7 @@ int FaultyFileSystem::read(int handle, void* buffer, std::size_t size, std::size
   if (shortReadRemaining_ != 0 && --shortReadRemaining_ == 0) {
     size = std::min(size, shortReadBytes_);
   }
-  return inner_.read(handle, buffer, size, got);
+  return inner().read(handle, buffer, size, got);
 }
 
 int FaultyFileSystem::write(int handle, const void* buffer, std::size_t size, std::size_t* put) {
@@ -83,17 +83,17 @@ int FaultyFileSystem::write(int handle, const void* buffer, std::size_t size, st
   if (shortWriteRemaining_ != 0 && --shortWriteRemaining_ == 0) {
     size = std::min(size, shortWriteBytes_);
   }
-  return inner_.write(handle, buffer, size, put);
+  return inner().write(handle, buffer, size, put);
 }
 
 int FaultyFileSystem::truncate(int handle) {
   if (const int error = injected(FileCall::Truncate)) return error;
-  return inner_.truncate(handle);
+  return inner().truncate(handle);
 }
 
 int FaultyFileSystem::close(int handle) {
   const int error = injected(FileCall::Close);
-  const int innerError = inner_.close(handle);
+  const int innerError = inner().close(handle);
   closedPaths_.push_back(paths_[handle]);
   paths_.erase(handle);
   return error != 0 ? error : innerError;
@@ -101,18 +101,22 @@ int FaultyFileSystem::close(int handle) {
 
 int FaultyFileSystem::status(int handle, os::FileStatus* status) {
   if (const int error = injected(FileCall::Status)) return error;
-  return inner_.status(handle, status);
+  return inner().status(handle, status);
 }
 
 int FaultyFileSystem::statusOfPath(const std::string& path, os::FileStatus* status) {
-  return inner_.statusOfPath(path, status);
+  if (const int error = injected(FileCall::StatusOfPath)) return error;
+  return inner().statusOfPath(path, status);
 }
 
 int FaultyFileSystem::listDirectory(const std::string& path, std::vector<std::string>* names) {
   if (const int error = injected(FileCall::ListDirectory)) return error;
-  return inner_.listDirectory(path, names);
+  return inner().listDirectory(path, names);
 }
 
-std::string FaultyFileSystem::currentDirectory() { return inner_.currentDirectory(); }
+std::string FaultyFileSystem::currentDirectory() {
+  if (injected(FileCall::CurrentDirectory) != 0) return {};
+  return inner().currentDirectory();
+}
 
 }  // namespace pairlist::test

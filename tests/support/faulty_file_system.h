@@ -10,18 +10,19 @@
 #include <vector>
 
 #include "os/file_system.h"
+#include "support/forwarding_file_system.h"
 
 namespace pairlist::test {
 
 using os::FileCall;
 
-class FaultyFileSystem : public os::FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
  public:
-  explicit FaultyFileSystem(os::FileSystem& inner) : inner_(inner) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
 
-  // The nth call of `call` from now on (counted from 1) fails with `error`. A failing open,
-  // read, write or truncate does not reach the inner file system; a failing close does, so
-  // that no descriptor leaks.
+  // The nth call of `call` from now on (counted from 1) fails with `error`. A failing call does
+  // not reach the inner file system, except a close, so that no descriptor leaks. The current
+  // directory fails as the real one does, as an empty name, whatever `error` is.
   void failNth(FileCall call, int nth, int error);
   // The nth write from now on accepts only `bytes` of what it is given.
   void shortenNthWrite(int nth, std::size_t bytes);
@@ -53,21 +54,22 @@ class FaultyFileSystem : public os::FileSystem {
     int remaining = 0;  // calls until the fault, 0 when none is armed
     int error = 0;
   };
-  // Counts the call; the errno to fail it with, or 0.
-  int injected(FileCall call);
-
-  os::FileSystem& inner_;
-  std::map<FileCall, int> calls_;
-  std::map<FileCall, Fault> faults_;
-  int shortWriteRemaining_ = 0;
-  std::size_t shortWriteBytes_ = 0;
-  int shortReadRemaining_ = 0;
-  std::size_t shortReadBytes_ = 0;
   struct Action {
     int remaining = 0;
     std::function<void()> action;
   };
+  // Counts the call; the errno to fail it with, or 0.
+  int injected(FileCall call);
+  // An open's result, with the handle's path kept for closedPaths().
+  int opened(int error, const int* handle, std::string path);
+
+  std::map<FileCall, int> calls_;
+  std::map<FileCall, Fault> faults_;
   std::map<FileCall, Action> actions_;
+  int shortWriteRemaining_ = 0;
+  std::size_t shortWriteBytes_ = 0;
+  int shortReadRemaining_ = 0;
+  std::size_t shortReadBytes_ = 0;
   std::map<int, std::string> paths_;
   std::vector<std::string> closedPaths_;
 };
