@@ -4,11 +4,14 @@
 // file written, in the program's requests) and its peer, LC_ALL=C sort of the same two listings:
 // wall and processor times, peak memory, and the bytes sent to the terminal. Beside the piped
 // run, the same listings with LF line ends read with --lf, which must give the same files as
-// fast, and --full-lines beside the floor of its own copies. The figures of each size are the
-// best of its iterations: on a shared machine the best is the most repeatable.
+// fast, and --full-lines beside the floor of its own copies; at 10^6 entries the same on listings
+// whose keys interleave by parity, and the growth of the run's time from each size to the next. The
+// figures of each size are the best of its iterations: on a shared machine the best is the most
+// repeatable.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +44,37 @@ fs::path workload(long entries) {
     std::ofstream(dir / ("OWN" + suffix), std::ios::binary) << pair.yours;
     std::ofstream(dir / ("BBS" + suffix), std::ios::binary) << pair.theirs;
   }
+  return dir;
+}
+
+// The entries of a sorted listing (each line with its continuation lines) with the lower half of
+// its keys in the even places and the upper half in the odd ones: the order on which Shell's
+// halving gaps were quadratic.
+std::string parityInterleaved(const std::string& sorted) {
+  std::vector<std::string> entries;
+  for (std::size_t at = 0; at < sorted.size();) {
+    const std::size_t end = sorted.find('\n', at) + 1;
+    if (sorted[at] != ' ' || entries.empty()) entries.emplace_back();
+    entries.back().append(sorted, at, end - at);
+    at = end;
+  }
+  const std::size_t half = (entries.size() + 1) / 2;
+  std::string interleaved;
+  for (std::size_t place = 0; place < entries.size(); ++place) {
+    interleaved += entries[place % 2 == 0 ? place / 2 : half + place / 2];
+  }
+  return interleaved;
+}
+
+// OWN and BBS of `entries` entries each, parity-interleaved.
+fs::path parityWorkload(long entries) {
+  const fs::path dir = g_root / ("parity-" + std::to_string(entries));
+  if (fs::exists(dir)) return dir;
+  fs::create_directories(dir);
+  const pairlist::bench::ListingPair pair =
+      pairlist::bench::boardListings(entries, pairlist::bench::Order::Sorted);
+  std::ofstream(dir / "OWN", std::ios::binary) << parityInterleaved(pair.yours);
+  std::ofstream(dir / "BBS", std::ios::binary) << parityInterleaved(pair.theirs);
   return dir;
 }
 
@@ -84,6 +118,7 @@ struct Figures {
   std::uintmax_t listingBytes = 0;  // the larger of the two listings
 };
 std::map<long, Figures> g_figures;
+std::map<long, ChildRun> g_parity;  // "Y" piped on the parity-interleaved listings
 double g_baselineMegabytes = 0;
 
 void BM_SortPath(benchmark::State& state) {
@@ -134,6 +169,21 @@ void BM_SortPath(benchmark::State& state) {
   state.counters["vs_floor"] = figures.piped.seconds / figures.floor.seconds;
   state.counters["lf_vs"] = figures.lineFeeds.seconds / figures.piped.seconds;
   g_figures[entries] = figures;
+}
+
+// "Y" piped on parity-interleaved listings, against the shuffled ones of the same size.
+void BM_SortPathParityInterleaved(benchmark::State& state) {
+  const long entries = state.range(0);
+  const fs::path dir = parityWorkload(entries);
+  ChildRun fastest;
+  fastest.seconds = 1e9;
+  for (auto _ : state) {
+    const ChildRun piped = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", dir);
+    state.SetIterationTime(piped.seconds);
+    fastest = best(fastest, piped);
+  }
+  state.counters["peak_MB"] = fastest.peakMegabytes;
+  g_parity[entries] = fastest;
 }
 
 void printSummary() {
@@ -202,6 +252,31 @@ void printSummary() {
       "1.1x of CR LF: %s\n",
       verdict(sortMet), verdict(terminalMet), verdict(lineFeedsMet));
   std::printf("peak within 4 MB + 8.5 bytes an entry at every size: %s\n", verdict(peakMet));
+  // The sort's share: at 10^7 the whole run within 0.3 of the peer's, and the run's time growing
+  // from each size to the next ten times larger as n^1.05 at most.
+  bool sortShareMet = true, growthMet = true;
+  for (const auto& [entries, f] : g_figures) {
+    if (entries >= 10'000'000)
+      sortShareMet = sortShareMet && f.piped.seconds <= 0.3 * f.sort.seconds;
+    const auto larger = g_figures.find(entries * 10);
+    if (larger == g_figures.end()) continue;
+    const double exponent = std::log10(larger->second.piped.seconds / f.piped.seconds);
+    std::printf("growth of Y from %ld to %ld entries: n^%.3f\n", entries, entries * 10, exponent);
+    growthMet = growthMet && exponent <= 1.05;
+  }
+  std::printf(
+      "from 10^7 entries up Y within 0.3 of the sort's time: %s; growth at most n^1.05: %s\n",
+      verdict(sortShareMet), verdict(growthMet));
+  bool parityMet = true;
+  for (const auto& [entries, parity] : g_parity) {
+    const auto shuffled = g_figures.find(entries);
+    if (shuffled == g_figures.end()) continue;
+    const double ratio = parity.seconds / shuffled->second.piped.seconds;
+    std::printf("%ld entries parity-interleaved: %s, %.2fx the shuffled run, peak %.2f MB\n",
+                entries, timeCell(parity).c_str(), ratio, parity.peakMegabytes);
+    parityMet = parityMet && ratio <= 2.0;
+  }
+  std::printf("parity-interleaved within 2x the shuffled listing's time: %s\n", verdict(parityMet));
   std::printf(
       "targets with --full-lines: from 10^6 entries up within 1.3x of Y: %s; peak within the "
       "listing's bytes + 16 bytes an entry + 4 MB: %s\n",
@@ -226,6 +301,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_SortPath", BM_SortPath)
         ->Arg(n)
         ->Iterations(n > 1'000'000 ? 3 : 9)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const long n : pairlist::bench::benchSizes({2000, 100'000, 1'000'000})) {
+    if (n != 1'000'000) continue;
+    benchmark::RegisterBenchmark("BM_SortPathParityInterleaved", BM_SortPathParityInterleaved)
+        ->Arg(n)
+        ->Iterations(9)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
