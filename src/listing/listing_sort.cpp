@@ -35,7 +35,8 @@ class GapProgress {
 
   void steps(std::int64_t count) {
     untilPrint_ -= count;
-    if (untilPrint_ <= 0) [[unlikely]] printAgain();
+    if (untilPrint_ <= 0) [[unlikely]]
+      printAgain();
   }
 
   void settled(std::int64_t count) {

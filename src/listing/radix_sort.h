@@ -109,7 +109,7 @@ void sortRange(Slot* first, std::size_t size, int position, Progress& progress) 
 
 // Sorts `size` slots from `first` into ascending Order, telling `progress` as it goes.
 template <typename Order, typename Slot, typename Progress>
-  requires ByteOrder<Order, Slot> && SortProgress<Progress>
+requires ByteOrder<Order, Slot> && SortProgress<Progress>
 void radixSort(Slot* first, std::size_t size, Progress& progress) {
   if (size > 0) radix_detail::sortRange<Order>(first, size, 0, progress);
 }

@@ -295,9 +295,9 @@ TEST(ListingSortTest, WritesAndShowsWhatTheShellSortDoes) {
            {KeyArrangement::AsGiven, KeyArrangement::Ascending, KeyArrangement::Descending,
             KeyArrangement::ParityInterleaved}) {
         for (const SortedForm form : {SortedForm::Keys, SortedForm::Lines}) {
-          SCOPED_TRACE(testing::Message() << count << " keys, " << distinct << " distinct, order "
-                                          << static_cast<int>(arrangement) << ", form "
-                                          << static_cast<int>(form));
+          SCOPED_TRACE(testing::Message()
+                       << count << " keys, " << distinct << " distinct, order "
+                       << static_cast<int>(arrangement) << ", form " << static_cast<int>(form));
           const std::vector<std::string> sorted = test::arranged(keys, arrangement);
           const test::SortOutcome program = test::sortOutcome(sorted, form, SortBy::Program);
           const test::SortOutcome reference = test::sortOutcome(sorted, form, SortBy::Reference);

@@ -108,7 +108,8 @@ inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm 
     listing::EntryList list;
     for (const std::string& key : keys) list.store(key);
     detail::sortList(run.rt, list, by);
-    for (std::size_t slot = 0; slot <= list.count(); ++slot) outcome.slots.push_back(list.key(slot));
+    for (std::size_t slot = 0; slot <= list.count(); ++slot)
+      outcome.slots.push_back(list.key(slot));
   } else {
     listing::LineList list;
     for (std::size_t place = 0; place < keys.size(); ++place) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "listing/listing_load.h"
-#include "listing/listing_test_run.h"
 #include "listing/listing_sort.h"
+#include "listing/listing_test_run.h"
 #include "listing/sorted_copy.h"
 #include "runtime/error.h"
 #include "runtime/error_number.h"
