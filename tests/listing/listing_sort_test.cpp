@@ -33,6 +33,23 @@ EntryList listOf(const std::vector<std::string>& keys) {
   return list;
 }
 
+// Up to eight bytes, any but NUL.
+std::string randomKey(std::mt19937& random) {
+  std::string key;
+  const int length = static_cast<int>(random() % 9);
+  for (int b = 0; b < length; ++b) key += static_cast<char>(1 + random() % 255);
+  return key;
+}
+
+// `count` keys drawn from `distinct` random ones.
+std::vector<std::string> randomKeys(std::mt19937& random, int count, int distinct) {
+  std::vector<std::string> pool;
+  for (int i = 0; i < distinct; ++i) pool.push_back(randomKey(random));
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i) keys.push_back(pool[random() % pool.size()]);
+  return keys;
+}
+
 std::vector<std::string> slotsOf(const EntryList& list) {
   std::vector<std::string> slots;
   for (std::size_t slot = 0; slot <= list.count(); ++slot) slots.push_back(list.key(slot));
@@ -167,12 +184,7 @@ TEST(ListingSortTest, SortsShuffledListsCompletely) {
   for (const int count : {2, 10, 1000, 20000}) {
     SCOPED_TRACE(count);
     std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i) {
-      std::string key;
-      const int length = static_cast<int>(random() % 9);
-      for (int b = 0; b < length; ++b) key += static_cast<char>(1 + random() % 255);
-      keys.push_back(key);
-    }
+    for (int i = 0; i < count; ++i) keys.push_back(randomKey(random));
     EntryList list = listOf(keys);
     test::TestRun run;
     sortListing(run.rt, list, Side::Bbs);
@@ -267,19 +279,6 @@ namespace {
 using test::KeyArrangement;
 using test::SortBy;
 using test::SortedForm;
-
-std::vector<std::string> randomKeys(std::mt19937& random, int count, int distinct) {
-  std::vector<std::string> pool;
-  for (int i = 0; i < distinct; ++i) {
-    std::string key;
-    const int length = static_cast<int>(random() % 9);
-    for (int b = 0; b < length; ++b) key += static_cast<char>(1 + random() % 255);
-    pool.push_back(key);
-  }
-  std::vector<std::string> keys;
-  for (int i = 0; i < count; ++i) keys.push_back(pool[random() % pool.size()]);
-  return keys;
-}
 
 // The program's sort leaves the slots the Shell sort leaves and shows the rows it shows, in the
 // same order; only how often an unchanged row is printed differs. Counts about the insertion
