@@ -4,8 +4,8 @@
 // file written, in the program's requests) and its peer, LC_ALL=C sort of the same two listings:
 // wall and processor times, peak memory, and the bytes sent to the terminal. Beside the piped
 // run, the same listings with LF line ends read with --lf, which must give the same files as
-// fast, and --full-lines beside the floor of its own copies; at 10^6 entries the same on listings
-// whose keys interleave by parity, and the growth of the run's time from each size to the next. The
+// fast, and --full-lines beside the floor of its own copies; about 10^6 entries whose keys
+// interleave by parity against shuffled ones, and the growth of the time to the next size. The
 // figures of each size are the best of its iterations: on a shared machine the best is the most
 // repeatable.
 #include <benchmark/benchmark.h>
@@ -118,7 +118,11 @@ struct Figures {
   std::uintmax_t listingBytes = 0;  // the larger of the two listings
 };
 std::map<long, Figures> g_figures;
-std::map<long, ChildRun> g_parity;  // "Y" piped on the parity-interleaved listings
+// "Y" piped on the parity-interleaved listings and on shuffled ones of the same size.
+struct ParityFigures {
+  ChildRun parity, shuffled;
+};
+std::map<long, ParityFigures> g_parity;
 double g_baselineMegabytes = 0;
 
 void BM_SortPath(benchmark::State& state) {
@@ -171,19 +175,25 @@ void BM_SortPath(benchmark::State& state) {
   g_figures[entries] = figures;
 }
 
-// "Y" piped on parity-interleaved listings, against the shuffled ones of the same size.
+// "Y" piped on parity-interleaved listings, and on shuffled ones of the same size in turn.
 void BM_SortPathParityInterleaved(benchmark::State& state) {
   const long entries = state.range(0);
-  const fs::path dir = parityWorkload(entries);
-  ChildRun fastest;
-  fastest.seconds = 1e9;
+  const fs::path parityDir = parityWorkload(entries);
+  const fs::path shuffledDir = workload(entries);
+  ParityFigures figures;
+  figures.parity.seconds = figures.shuffled.seconds = 1e9;
   for (auto _ : state) {
-    const ChildRun piped = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", dir);
-    state.SetIterationTime(piped.seconds);
-    fastest = best(fastest, piped);
+    const ChildRun parity = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", parityDir);
+    state.SetIterationTime(parity.seconds);
+    figures.parity = best(figures.parity, parity);
+    state.PauseTiming();
+    figures.shuffled =
+        best(figures.shuffled, launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", shuffledDir));
+    state.ResumeTiming();
   }
-  state.counters["peak_MB"] = fastest.peakMegabytes;
-  g_parity[entries] = fastest;
+  state.counters["peak_MB"] = figures.parity.peakMegabytes;
+  state.counters["vs_shuffled"] = figures.parity.seconds / figures.shuffled.seconds;
+  g_parity[entries] = figures;
 }
 
 void printSummary() {
@@ -268,12 +278,11 @@ void printSummary() {
       "from 10^7 entries up Y within 0.3 of the sort's time: %s; growth at most n^1.05: %s\n",
       verdict(sortShareMet), verdict(growthMet));
   bool parityMet = true;
-  for (const auto& [entries, parity] : g_parity) {
-    const auto shuffled = g_figures.find(entries);
-    if (shuffled == g_figures.end()) continue;
-    const double ratio = parity.seconds / shuffled->second.piped.seconds;
-    std::printf("%ld entries parity-interleaved: %s, %.2fx the shuffled run, peak %.2f MB\n",
-                entries, timeCell(parity).c_str(), ratio, parity.peakMegabytes);
+  for (const auto& [entries, f] : g_parity) {
+    const double ratio = f.parity.seconds / f.shuffled.seconds;
+    std::printf("%ld entries parity-interleaved: %s, shuffled: %s, %.2fx, peak %.2f MB\n", entries,
+                timeCell(f.parity).c_str(), timeCell(f.shuffled).c_str(), ratio,
+                f.parity.peakMegabytes);
     parityMet = parityMet && ratio <= 2.0;
   }
   std::printf("parity-interleaved within 2x the shuffled listing's time: %s\n", verdict(parityMet));
@@ -306,8 +315,10 @@ int main(int argc, char** argv) {
   }
   for (const long n : pairlist::bench::benchSizes({2000, 100'000, 1'000'000})) {
     if (n != 1'000'000) continue;
+    // 2^20 - 1 entries: with the empty slot your listing's range is a power of two, and every
+    // one of Shell's gaps but the last even.
     benchmark::RegisterBenchmark("BM_SortPathParityInterleaved", BM_SortPathParityInterleaved)
-        ->Arg(n)
+        ->Arg((1 << 20) - 1)
         ->Iterations(9)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
