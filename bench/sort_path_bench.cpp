@@ -4,11 +4,14 @@
 // file written, in the program's requests) and its peer, LC_ALL=C sort of the same two listings:
 // wall and processor times, peak memory, and the bytes sent to the terminal. Beside the piped
 // run, the same listings with LF line ends read with --lf, which must give the same files as
-// fast, and --full-lines beside the floor of its own copies. The figures of each size are the
-// best of its iterations: on a shared machine the best is the most repeatable.
+// fast, and --full-lines beside the floor of its own copies; about 10^6 entries whose keys
+// interleave by parity against shuffled ones, and the growth of the time to the next size. The
+// figures of each size are the best of its iterations: on a shared machine the best is the most
+// repeatable.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +44,37 @@ fs::path workload(long entries) {
     std::ofstream(dir / ("OWN" + suffix), std::ios::binary) << pair.yours;
     std::ofstream(dir / ("BBS" + suffix), std::ios::binary) << pair.theirs;
   }
+  return dir;
+}
+
+// The entries of a sorted listing (each line with its continuation lines) with the lower half of
+// its keys in the even places and the upper half in the odd ones: the order on which Shell's
+// halving gaps were quadratic.
+std::string parityInterleaved(const std::string& sorted) {
+  std::vector<std::string> entries;
+  for (std::size_t at = 0; at < sorted.size();) {
+    const std::size_t end = sorted.find('\n', at) + 1;
+    if (sorted[at] != ' ' || entries.empty()) entries.emplace_back();
+    entries.back().append(sorted, at, end - at);
+    at = end;
+  }
+  const std::size_t half = (entries.size() + 1) / 2;
+  std::string interleaved;
+  for (std::size_t place = 0; place < entries.size(); ++place) {
+    interleaved += entries[place % 2 == 0 ? place / 2 : half + place / 2];
+  }
+  return interleaved;
+}
+
+// OWN and BBS of `entries` entries each, parity-interleaved.
+fs::path parityWorkload(long entries) {
+  const fs::path dir = g_root / ("parity-" + std::to_string(entries));
+  if (fs::exists(dir)) return dir;
+  fs::create_directories(dir);
+  const pairlist::bench::ListingPair pair =
+      pairlist::bench::boardListings(entries, pairlist::bench::Order::Sorted);
+  std::ofstream(dir / "OWN", std::ios::binary) << parityInterleaved(pair.yours);
+  std::ofstream(dir / "BBS", std::ios::binary) << parityInterleaved(pair.theirs);
   return dir;
 }
 
@@ -84,6 +118,11 @@ struct Figures {
   std::uintmax_t listingBytes = 0;  // the larger of the two listings
 };
 std::map<long, Figures> g_figures;
+// "Y" piped on the parity-interleaved listings and on shuffled ones of the same size.
+struct ParityFigures {
+  ChildRun parity, shuffled;
+};
+std::map<long, ParityFigures> g_parity;
 double g_baselineMegabytes = 0;
 
 void BM_SortPath(benchmark::State& state) {
@@ -134,6 +173,27 @@ void BM_SortPath(benchmark::State& state) {
   state.counters["vs_floor"] = figures.piped.seconds / figures.floor.seconds;
   state.counters["lf_vs"] = figures.lineFeeds.seconds / figures.piped.seconds;
   g_figures[entries] = figures;
+}
+
+// "Y" piped on parity-interleaved listings, and on shuffled ones of the same size in turn.
+void BM_SortPathParityInterleaved(benchmark::State& state) {
+  const long entries = state.range(0);
+  const fs::path parityDir = parityWorkload(entries);
+  const fs::path shuffledDir = workload(entries);
+  ParityFigures figures;
+  figures.parity.seconds = figures.shuffled.seconds = 1e9;
+  for (auto _ : state) {
+    const ChildRun parity = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", parityDir);
+    state.SetIterationTime(parity.seconds);
+    figures.parity = best(figures.parity, parity);
+    state.PauseTiming();
+    figures.shuffled =
+        best(figures.shuffled, launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", shuffledDir));
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = figures.parity.peakMegabytes;
+  state.counters["vs_shuffled"] = figures.parity.seconds / figures.shuffled.seconds;
+  g_parity[entries] = figures;
 }
 
 void printSummary() {
@@ -202,6 +262,30 @@ void printSummary() {
       "1.1x of CR LF: %s\n",
       verdict(sortMet), verdict(terminalMet), verdict(lineFeedsMet));
   std::printf("peak within 4 MB + 8.5 bytes an entry at every size: %s\n", verdict(peakMet));
+  // The sort's share: at 10^7 the whole run within 0.3 of the peer's, and the run's time growing
+  // from each size to the next ten times larger as n^1.05 at most.
+  bool sortShareMet = true, growthMet = true;
+  for (const auto& [entries, f] : g_figures) {
+    if (entries >= 10'000'000)
+      sortShareMet = sortShareMet && f.piped.seconds <= 0.3 * f.sort.seconds;
+    const auto larger = g_figures.find(entries * 10);
+    if (larger == g_figures.end()) continue;
+    const double exponent = std::log10(larger->second.piped.seconds / f.piped.seconds);
+    std::printf("growth of Y from %ld to %ld entries: n^%.3f\n", entries, entries * 10, exponent);
+    growthMet = growthMet && exponent <= 1.05;
+  }
+  std::printf(
+      "from 10^7 entries up Y within 0.3 of the sort's time: %s; growth at most n^1.05: %s\n",
+      verdict(sortShareMet), verdict(growthMet));
+  bool parityMet = true;
+  for (const auto& [entries, f] : g_parity) {
+    const double ratio = f.parity.seconds / f.shuffled.seconds;
+    std::printf("%ld entries parity-interleaved: %s, shuffled: %s, %.2fx, peak %.2f MB\n", entries,
+                timeCell(f.parity).c_str(), timeCell(f.shuffled).c_str(), ratio,
+                f.parity.peakMegabytes);
+    parityMet = parityMet && ratio <= 2.0;
+  }
+  std::printf("parity-interleaved within 2x the shuffled listing's time: %s\n", verdict(parityMet));
   std::printf(
       "targets with --full-lines: from 10^6 entries up within 1.3x of Y: %s; peak within the "
       "listing's bytes + 16 bytes an entry + 4 MB: %s\n",
@@ -226,6 +310,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_SortPath", BM_SortPath)
         ->Arg(n)
         ->Iterations(n > 1'000'000 ? 3 : 9)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const long n : pairlist::bench::benchSizes({2000, 100'000, 1'000'000})) {
+    if (n != 1'000'000) continue;
+    // 2^20 - 1 entries: with the empty slot your listing's range is a power of two, and every
+    // one of Shell's gaps but the last even.
+    benchmark::RegisterBenchmark("BM_SortPathParityInterleaved", BM_SortPathParityInterleaved)
+        ->Arg((1 << 20) - 1)
+        ->Iterations(9)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }

@@ -18,6 +18,7 @@ int lineReader(const std::uint8_t* data, std::size_t size);
 int entryKeys(const std::uint8_t* data, std::size_t size);
 int numberFormat(const std::uint8_t* data, std::size_t size);
 int utf8Decoding(const std::uint8_t* data, std::size_t size);
+int sortReference(const std::uint8_t* data, std::size_t size);
 
 struct NamedTarget {
   const char* name;  // also the folder of its seed corpus under fuzz/corpus
@@ -28,7 +29,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"key_decoder", keyDecoder},         {"line_editor", lineEditor},
     {"name_resolution", nameResolution}, {"line_reader", lineReader},
     {"entry_keys", entryKeys},           {"number_format", numberFormat},
-    {"utf8_decoding", utf8Decoding},
+    {"utf8_decoding", utf8Decoding},     {"sort_reference", sortReference},
 };
 
 }  // namespace pairlist::fuzz

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "listing/packed_key.h"
 #include "text/text.h"
@@ -35,6 +37,8 @@ class EntryList {
   Slot slotAt(std::size_t slot) const { return slots_[slot]; }
   void setSlot(std::size_t slot, Slot word) { slots_[slot] = word; }
   static bool slotLess(Slot a, Slot b) { return a < b; }
+  // Slots 0..count(), for the sort to order in place.
+  std::span<Slot> slots() { return {slots_, count_ + 1}; }
 
  private:
   // Doubles the block; std::bad_alloc when the memory is not there, as any allocation.

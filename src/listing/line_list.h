@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -47,6 +48,8 @@ class LineList {
   // The sort holds a slot aside, puts it back elsewhere and orders two slots.
   Slot slotAt(std::size_t slot) const { return slots_[slot]; }
   void setSlot(std::size_t slot, const Slot& value) { slots_[slot] = value; }
+  // Slots 0..count(), for the sort to order in place.
+  std::span<Slot> slots() { return {slots_, count_ + 1}; }
   // One comparison of the two words as one number, key first: no branch on the key alone.
   static bool slotLess(const Slot& a, const Slot& b) {
     __extension__ using Both = unsigned __int128;

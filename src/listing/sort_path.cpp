@@ -3,7 +3,7 @@
 #include "listing/entry_list.h"
 #include "listing/line_list.h"
 #include "listing/listing_load.h"
-#include "listing/shell_sort.h"
+#include "listing/listing_sort.h"
 #include "listing/sorted_copy.h"
 
 namespace pairlist::listing {

@@ -1,4 +1,4 @@
-#include "listing/shell_sort.h"
+#include "listing/listing_sort.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +12,7 @@
 #include "listing/line_list.h"
 #include "listing/listing_test_run.h"
 #include "listing/packed_keys.h"
+#include "listing/sort_against_reference.h"
 #include "support/pending_signal_reset.h"
 #include "support/test_services.h"
 
@@ -29,6 +30,23 @@ std::string progress(const char* percent) {
 
 void storeKeys(EntryList& list, const std::vector<std::string>& keys) {
   for (const std::string& key : keys) list.storePacked(test::packedKeyOf(key));
+}
+
+// Up to eight bytes, any but NUL.
+std::string randomKey(std::mt19937& random) {
+  std::string key;
+  const int length = static_cast<int>(random() % 9);
+  for (int b = 0; b < length; ++b) key += static_cast<char>(1 + random() % 255);
+  return key;
+}
+
+// `count` keys drawn from `distinct` random ones.
+std::vector<std::string> randomKeys(std::mt19937& random, int count, int distinct) {
+  std::vector<std::string> pool;
+  for (int i = 0; i < distinct; ++i) pool.push_back(randomKey(random));
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i) keys.push_back(pool[random() % pool.size()]);
+  return keys;
 }
 
 std::vector<std::string> slotsOf(const EntryList& list) {
@@ -50,7 +68,7 @@ struct SortRun {
   void sort(EntryList& list) { sortListing(run.rt, list, Side::Yours); }
 };
 
-TEST(ShellSortTest, ProgressLinesPerPass) {
+TEST(ListingSortTest, ProgressLinesPerPass) {
   const struct {
     std::vector<std::string> keys;
     std::vector<std::string> expected;
@@ -71,11 +89,11 @@ TEST(ShellSortTest, ProgressLinesPerPass) {
   }
 }
 
-// For larger lists: one pass per gap of Shell's halving sequence from (count + 1) / 2, each
+// For larger lists: one line per gap of Shell's halving sequence from (count + 1) / 2, each
 // showing how far the gaps have come down (a 50.0 and a 49.97 both show as 50.0, and a halved
 // odd gap as 93.7 against 93.8); late passes of a long list that show the same rounded
 // percentage are one line.
-TEST(ShellSortTest, GapsForLargerLists) {
+TEST(ListingSortTest, GapsForLargerLists) {
   const struct {
     int count;
     std::vector<const char*> percents;
@@ -110,7 +128,7 @@ TEST(ShellSortTest, GapsForLargerLists) {
 
 // A signal that arrives while a pass runs ends the sort at its next step: here the display
 // sees the first progress line and the signal comes, and not one pair has been exchanged.
-TEST(ShellSortTest, AFatalSignalEndsTheSortAtTheNextStep) {
+TEST(ListingSortTest, AFatalSignalEndsTheSortAtTheNextStep) {
   struct SignalOnFirstFrame : screen::Display {
     void refresh(const screen::Console&, bool) override { errors::pendingFatalSignal = SIGTERM; }
     void bell() override {}
@@ -129,7 +147,7 @@ TEST(ShellSortTest, AFatalSignalEndsTheSortAtTheNextStep) {
 
 // Rounded to single precision once, at the end: in single precision throughout, 100 - 100 / 3
 // would come out as 66.6666718.
-TEST(ShellSortTest, PercentageIsComputedWideAndRoundedOnce) {
+TEST(ListingSortTest, PercentageIsComputedWideAndRoundedOnce) {
   EXPECT_EQ(sortPercentage(5, 10), 50.0f);
   EXPECT_EQ(sortPercentage(1, 1), 0.0f);
   EXPECT_EQ(sortPercentage(1, 3), 66.6666641f);  // the single nearest to 66 2/3
@@ -138,7 +156,7 @@ TEST(ShellSortTest, PercentageIsComputedWideAndRoundedOnce) {
   EXPECT_LT(sortPercentage(1, 10000000), 100.0f);
 }
 
-TEST(ShellSortTest, SortsIntoByteOrderWithTheEmptySlotFirst) {
+TEST(ListingSortTest, SortsIntoByteOrderWithTheEmptySlotFirst) {
   const struct {
     const char* name;
     std::vector<std::string> keys;
@@ -164,17 +182,12 @@ TEST(ShellSortTest, SortsIntoByteOrderWithTheEmptySlotFirst) {
   }
 }
 
-TEST(ShellSortTest, SortsShuffledListsCompletely) {
+TEST(ListingSortTest, SortsShuffledListsCompletely) {
   std::mt19937 random(7);
   for (const int count : {2, 10, 1000, 20000}) {
     SCOPED_TRACE(count);
     std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i) {
-      std::string key;
-      const int length = static_cast<int>(random() % 9);
-      for (int b = 0; b < length; ++b) key += static_cast<char>(1 + random() % 255);
-      keys.push_back(key);
-    }
+    for (int i = 0; i < count; ++i) keys.push_back(randomKey(random));
     EntryList list;
     storeKeys(list, keys);
     test::TestRun run;
@@ -187,7 +200,7 @@ TEST(ShellSortTest, SortsShuffledListsCompletely) {
   }
 }
 
-TEST(ShellSortTest, CompletionLineCoversTheProgressLine) {
+TEST(ListingSortTest, CompletionLineCoversTheProgressLine) {
   SortRun sortRun;
   sortRun.run.rt.console.moveCursor(14, 1);
   sortRun.run.rt.console.printText(" 3 records read.", screen::ItemEnd::LineEnd);
@@ -200,7 +213,7 @@ TEST(ShellSortTest, CompletionLineCoversTheProgressLine) {
   EXPECT_EQ(sortRun.run.rt.console.column(), 1);
 }
 
-TEST(ShellSortTest, CompletionLineOfTheBbsListing) {
+TEST(ListingSortTest, CompletionLineOfTheBbsListing) {
   // Readings of the monotonic clock, in hundredths of a second.
   const struct {
     std::int64_t start, end;
@@ -232,7 +245,7 @@ namespace {
 
 // Whole lines: the same passes on the screen, and the order a stable sort by key gives, equal
 // keys (many of them) in the listing's order and the empty slot in front.
-TEST(ShellSortTest, WholeLinesSortStablyWithTheSameProgress) {
+TEST(ListingSortTest, WholeLinesSortStablyWithTheSameProgress) {
   std::mt19937 random(11);
   for (const int count : {0, 1, 2, 10, 1000, 5000}) {
     SCOPED_TRACE(count);
@@ -260,6 +273,74 @@ TEST(ShellSortTest, WholeLinesSortStablyWithTheSameProgress) {
     for (std::size_t slot = 1; slot <= lines.count(); ++slot) {
       ASSERT_EQ(lines.line(slot), entries[slot - 1].second) << slot;
     }
+  }
+}
+
+}  // namespace
+}  // namespace pairlist::listing
+
+namespace pairlist::listing {
+namespace {
+
+using test::KeyArrangement;
+using test::SortBy;
+using test::SortedForm;
+
+// The program's sort leaves the slots the Shell sort leaves and shows the rows it shows, in the
+// same order; only how often an unchanged row is printed differs. Counts about the insertion
+// size and the print block, keys all distinct, few distinct (equal keys keep the listing's order
+// in lines) and all equal, in every arrangement.
+TEST(ListingSortTest, WritesAndShowsWhatTheShellSortDoes) {
+  std::mt19937 random(29);
+  for (const int count : {0, 1, 2, 3, 31, 32, 33, 257, 4095, 4097, 20000}) {
+    for (const int distinct : {count, 3, 1}) {
+      if (distinct == 0) continue;
+      const std::vector<std::string> keys = randomKeys(random, count, distinct);
+      for (const KeyArrangement arrangement :
+           {KeyArrangement::AsGiven, KeyArrangement::Ascending, KeyArrangement::Descending,
+            KeyArrangement::ParityInterleaved}) {
+        for (const SortedForm form : {SortedForm::Keys, SortedForm::Lines}) {
+          SCOPED_TRACE(testing::Message()
+                       << count << " keys, " << distinct << " distinct, order "
+                       << static_cast<int>(arrangement) << ", form " << static_cast<int>(form));
+          const std::vector<std::string> sorted = test::arranged(keys, arrangement);
+          const test::SortOutcome program = test::sortOutcome(sorted, form, SortBy::Program);
+          const test::SortOutcome reference = test::sortOutcome(sorted, form, SortBy::Reference);
+          EXPECT_EQ(program.slots, reference.slots);
+          EXPECT_EQ(program.rows, reference.rows);
+        }
+      }
+    }
+  }
+}
+
+// A signal that arrives while the sort runs ends it at the next print of the progress line: the
+// display is not told of another change.
+TEST(ListingSortTest, AFatalSignalMidwayEndsTheSortAtTheNextPrint) {
+  struct SignalOnRefresh : screen::Display {
+    int refreshes = 0;
+    int signalAt = 0;
+    void refresh(const screen::Console&, bool) override {
+      if (++refreshes == signalAt) errors::pendingFatalSignal = SIGTERM;
+    }
+    void bell() override {}
+  };
+  std::mt19937 random(3);
+  std::vector<std::string> keys = randomKeys(random, 200'000, 200'000);
+  for (const int signalAt : {2, 20, 60}) {
+    SCOPED_TRACE(signalAt);
+    SignalOnRefresh display;
+    display.signalAt = signalAt;
+    test::TestRun run;
+    const test::PendingSignalReset pendingSignal;
+    run.rt.console.attach(&display);
+    EntryList list;
+    storeKeys(list, keys);
+    const std::optional<errors::RunTimeError> raised =
+        test::raisedBy([&] { sortListing(run.rt, list, Side::Yours); });
+    ASSERT_TRUE(raised) << "the sort ended normally";
+    EXPECT_EQ(raised->condition, errors::Condition::FatalSignal);
+    EXPECT_EQ(display.refreshes, signalAt);
   }
 }
 

@@ -1,0 +1,118 @@
+// An in-place radix sort of slots whose order is that of a fixed number of bytes, the most
+// significant first: each range is spread into 256 buckets by one byte and each bucket sorted by
+// the next, bucket by bucket. Every slot takes part in at most one spreading per byte, so the work
+// is linear in the number of slots whatever their order, and nothing is held but a few counts per
+// byte: the list needs no second copy of itself.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace pairlist::listing {
+
+// What radixSort needs of an order: the number of bytes it looks at, byte `position` of a slot
+// (0 is the most significant) and the order itself, which must agree with the bytes.
+template <typename Order, typename Slot>
+concept ByteOrder = requires(const Slot& slot, int position) {
+  { Order::kBytes } -> std::convertible_to<int>;
+  { Order::byteAt(slot, position) } -> std::convertible_to<unsigned>;
+  { Order::less(slot, slot) } -> std::convertible_to<bool>;
+};
+
+// What radixSort tells as it goes: steps(n) after n steps of work (a slot counted, moved or
+// compared), and settled(n) when n more slots stand at their final places.
+template <typename Progress>
+concept SortProgress = requires(Progress& progress, std::int64_t count) {
+  progress.steps(count);
+  progress.settled(count);
+};
+
+namespace radix_detail {
+
+// Below this size a range is sorted by insertion: its few comparisons cost less than clearing
+// and reading 256 counts.
+inline constexpr std::size_t kInsertionBelow = 32;
+// Slots counted between two calls of steps(): a long count still reports often.
+inline constexpr std::size_t kCountBlock = 4096;
+
+template <typename Order, typename Slot, typename Progress>
+void insertionSort(Slot* first, std::size_t size, Progress& progress) {
+  std::int64_t comparisons = 0;
+  for (std::size_t i = 1; i < size; ++i) {
+    const Slot moving = first[i];
+    std::size_t to = i;
+    while (to > 0 && Order::less(moving, first[to - 1])) {
+      first[to] = first[to - 1];
+      --to;
+      ++comparisons;
+    }
+    first[to] = moving;
+  }
+  progress.steps(comparisons + static_cast<std::int64_t>(size));
+  progress.settled(static_cast<std::int64_t>(size));
+}
+
+template <typename Order, typename Slot, typename Progress>
+void sortRange(Slot* first, std::size_t size, int position, Progress& progress) {
+  // A byte that every slot of the range shares spreads nothing: the next one is looked at.
+  std::array<std::size_t, 256> counts;
+  for (;; ++position) {
+    if (size < kInsertionBelow) return insertionSort<Order>(first, size, progress);
+    // Past the last byte every slot of the range is equal to every other.
+    if (position == Order::kBytes) return progress.settled(static_cast<std::int64_t>(size));
+    counts.fill(0);
+    for (std::size_t block = 0; block < size; block += kCountBlock) {
+      const std::size_t end = std::min(size, block + kCountBlock);
+      for (std::size_t i = block; i < end; ++i) ++counts[Order::byteAt(first[i], position)];
+      progress.steps(static_cast<std::int64_t>(end - block));
+    }
+    if (counts[Order::byteAt(first[0], position)] != size) break;
+  }
+
+  // Each bucket's next free place; every slot taken out is carried to its bucket, and the slot
+  // found there carried on in turn, until one belongs where the carrying began.
+  std::array<std::size_t, 256> next;
+  std::size_t at = 0;
+  for (unsigned bucket = 0; bucket < 256; ++bucket) {
+    next[bucket] = at;
+    at += counts[bucket];
+  }
+  std::size_t end = 0;
+  for (unsigned bucket = 0; bucket < 256; ++bucket) {
+    end += counts[bucket];
+    // Buckets before this one are full, so its free places are the last ones still unplaced.
+    while (next[bucket] < end) {
+      Slot carried = first[next[bucket]];
+      unsigned belongs = Order::byteAt(carried, position);
+      while (belongs != bucket) {
+        std::swap(carried, first[next[belongs]++]);
+        belongs = Order::byteAt(carried, position);
+        progress.steps(1);
+      }
+      first[next[bucket]++] = carried;
+      progress.steps(1);
+    }
+  }
+
+  // next[bucket] is now the end of the bucket.
+  for (unsigned bucket = 0; bucket < 256; ++bucket) {
+    const std::size_t count = counts[bucket];
+    if (count == 1) progress.settled(1);
+    if (count > 1) sortRange<Order>(first + next[bucket] - count, count, position + 1, progress);
+  }
+}
+
+}  // namespace radix_detail
+
+// Sorts `size` slots from `first` into ascending Order, telling `progress` as it goes.
+template <typename Order, typename Slot, typename Progress>
+requires ByteOrder<Order, Slot> && SortProgress<Progress>
+void radixSort(Slot* first, std::size_t size, Progress& progress) {
+  if (size > 0) radix_detail::sortRange<Order>(first, size, 0, progress);
+}
+
+}  // namespace pairlist::listing

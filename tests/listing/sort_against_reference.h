@@ -1,0 +1,128 @@
+// The program's sort and the reference Shell sort side by side on the same keys, for the table
+// test and the fuzz target: the slots each leaves and the listing's row each time it changed.
+// Header only and free of GoogleTest: the fuzz targets build without it.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "listing/entry_list.h"
+#include "listing/line_list.h"
+#include "listing/listing_sort.h"
+#include "listing/packed_key.h"
+#include "listing/packed_keys.h"
+#include "listing/reference_shell_sort.h"
+#include "screen/console.h"
+#include "screen/display.h"
+#include "screen/keys.h"
+#include "services/run_services.h"
+#include "support/memory_file_system.h"
+#include "support/test_services.h"
+#include "text/text.h"
+
+namespace pairlist::test {
+
+// The orders of keys the sorts are tried on. Parity-interleaved is the ascending keys' lower
+// half in the even places and their upper half in the odd ones: Shell's halving gaps, all even
+// for a power of two, compare the halves only in their last pass.
+enum class KeyArrangement { AsGiven, Ascending, Descending, ParityInterleaved };
+
+inline std::vector<std::string> arranged(std::vector<std::string> keys,
+                                         KeyArrangement arrangement) {
+  if (arrangement == KeyArrangement::AsGiven) return keys;
+  std::sort(keys.begin(), keys.end());
+  if (arrangement == KeyArrangement::Descending) std::reverse(keys.begin(), keys.end());
+  if (arrangement != KeyArrangement::ParityInterleaved) return keys;
+  const std::size_t half = (keys.size() + 1) / 2;
+  std::vector<std::string> interleaved;
+  for (std::size_t place = 0; place < keys.size(); ++place) {
+    interleaved.push_back(keys[place % 2 == 0 ? place / 2 : half + place / 2]);
+  }
+  return interleaved;
+}
+
+enum class SortedForm { Keys, Lines };
+enum class SortBy { Program, Reference };
+
+// What a sort left: each slot's key (or line), and the listing's row each time a change of the
+// console left it other than the time before, which is each frame a terminal could show.
+struct SortOutcome {
+  std::vector<std::string> slots;
+  std::vector<std::string> rows;
+  bool operator==(const SortOutcome&) const = default;
+};
+
+namespace sort_reference_detail {
+
+class RowFrames : public screen::Display {
+ public:
+  explicit RowFrames(std::vector<std::string>& rows) : rows_(rows) {}
+  void refresh(const screen::Console& console, bool) override {
+    std::string row = console.rowText(listing::listingOf(listing::Side::Yours).row);
+    if (rows_.empty() || row != rows_.back()) rows_.push_back(std::move(row));
+  }
+  void bell() override {}
+
+ private:
+  std::vector<std::string>& rows_;
+};
+
+class NoKeys : public screen::KeySource {
+ public:
+  screen::Key nextKey() override { return {screen::KeyCode::Break}; }
+  void discardTypeAhead() override {}
+};
+
+// The services a sort uses: the console and a clock 1.5 seconds between its readings.
+struct SortRun {
+  SortRun() { clock.readings = {3'600'000, 3'600'150}; }
+  NoKeys keys;
+  MemoryFileSystem files;
+  ScriptedClock clock;
+  CollectedOutput output;
+  services::RunServices rt{keys, files, clock, output};
+};
+
+template <typename List>
+void sortList(services::RunServices& rt, List& list, SortBy by) {
+  if (by == SortBy::Program) {
+    listing::sortListing(rt, list, listing::Side::Yours);
+  } else {
+    referenceShellSort(rt, list, listing::Side::Yours);
+  }
+}
+
+}  // namespace sort_reference_detail
+
+// Sorts `keys` (none holding a NUL), as packed keys or as lines made from them, with the
+// program's sort or the reference.
+inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm form, SortBy by) {
+  namespace detail = sort_reference_detail;
+  SortOutcome outcome;
+  detail::SortRun run;
+  detail::RowFrames frames(outcome.rows);
+  run.rt.console.attach(&frames);
+  if (form == SortedForm::Keys) {
+    listing::EntryList list;
+    for (const std::string& key : keys) list.storePacked(test::packedKeyOf(key));
+    detail::sortList(run.rt, list, by);
+    for (std::size_t slot = 0; slot <= list.count(); ++slot)
+      outcome.slots.push_back(list.key(slot));
+  } else {
+    listing::LineList list;
+    for (std::size_t place = 0; place < keys.size(); ++place) {
+      list.store(keys[place] + ".ZIP line " + std::to_string(place),
+                 test::packedKeyOf(keys[place]));
+    }
+    detail::sortList(run.rt, list, by);
+    for (std::size_t slot = 0; slot <= list.count(); ++slot) {
+      outcome.slots.emplace_back(list.line(slot));
+    }
+  }
+  return outcome;
+}
+
+}  // namespace pairlist::test
