@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix_file_system.h"
+#include "support/lines_read.h"
 #include "support/temp_dir.h"
 
 namespace pairlist::compare {
@@ -42,9 +44,8 @@ TEST_P(ListingReaderTest, ReadsTheEntries) {
   Entries got;
   while (reader.readNextEntry()) got.emplace_back(reader.fullLine(), reader.key());
   EXPECT_EQ(got, c.entries);
-  // Every line was consumed, and nothing was read past the end (that would have raised
-  // InputPastEndOfFile).
-  EXPECT_TRUE(files.atEnd(2));
+  // Every line was consumed.
+  EXPECT_EQ(test::nextLineOf(files.openFile(2)), std::nullopt);
   files.closeAllFiles();
 }
 
