@@ -4,13 +4,14 @@
 #include "files/text_file.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "os/os_errors.h"
@@ -220,7 +221,7 @@ void TextFile::gatherLine(Text& line, Op op) {
       if (stop == end) continue;
     }
     switch (roles_[static_cast<unsigned char>(*stop)]) {
-      case ByteRole::Data:  // the scan stops only at the table's bytes; kept, were it to stop here
+      case ByteRole::Data:  // not met, as the scan passes over data; kept as data all the same
         appendBounded(line, stop, 1, op);
         afterDataLf = false;
         break;

@@ -25,9 +25,9 @@ enum class FileMode { Input, Output };
 inline constexpr std::size_t kDiskReadSize = 64 * 1024;
 // A disk file is written out in requests of this size: the line at which a full disk or a
 // failing device stops the run shows on the screen and in the files, and depends on the output
-// alone, never on how the input is read. What a device word opens
-// without being a character device (standard input as KYBD:, on a pipe or a file) is read in
-// this size too: the listings that share it split its bytes between them request by request.
+// alone, never on how the input is read. What a device word opens without being a character
+// device (standard input as KYBD:, on a pipe or a file) is read in this size too: the listings
+// that share it split its bytes between them request by request.
 inline constexpr std::size_t kDiskWriteSize = 512;
 // A character device a byte at a time: a read never takes bytes past the line it ends from a
 // port or a keyboard, and a write waits for nothing.
@@ -35,7 +35,7 @@ inline constexpr std::size_t kDeviceBufferSize = 1;
 
 // What the open found behind the handle.
 struct TextFileKind {
-  bool isDevice = false;            // a character device: no Ctrl-Z, each line written at once
+  bool isDevice = false;            // a character device: a Ctrl-Z is data, each line goes at once
   bool openedByDeviceWord = false;  // never asked for the byte after a line's CR
   // A LF alone ends a line, as CR LF and CR do, and is never data; a LF right after a CR is
   // that CR's line end, even when it comes with a later read.
@@ -73,11 +73,11 @@ class TextFile {
   }
   // Hands `take` the lines that lie whole in the buffer from here on, as nextLine would give
   // them, each a view valid until the next read of this file, until `take` returns false or a
-  // line comes that the byte-by-byte rules must read (a byte of the read rules' table comes
-  // before its line end). It never reads the file, and nextLine goes on after the last line
-  // taken. Each line is followed in the buffer by its line end, so its first byte may be read
-  // even when it is empty. Inline, with the places in locals, so that a loop over a buffer's
-  // lines costs no call and no store per line.
+  // line comes that the byte-by-byte rules must read: one with another byte of the table
+  // before its line end, or one whose line end is not whole in the buffer. It never reads the
+  // file, and nextLine goes on after the last line taken. Each line is followed in the buffer by
+  // its line end, so its first byte may be read even when it is empty. Inline, with the places in
+  // locals, so that a loop over a buffer's lines costs no call and no store per line.
   template <typename Take>
   void takeBufferedLines(Take take) {
     const char* buffer = buffer_.data();
@@ -187,7 +187,9 @@ class TextFile {
   // is ever touched.
   std::unique_ptr<std::uint16_t[]> lowBytes_;
   std::size_t lowByteCount_ = 0;
-  std::size_t nextLowByte_ = 0;  // the first place at or after position_
+  // The next place to look at; those before it lie behind position_, or are data bytes of the
+  // line at position_.
+  std::size_t nextLowByte_ = 0;
 };
 
 }  // namespace pairlist::files

@@ -92,7 +92,7 @@ std::string keyOf(const std::string& line) {
 
 // A listing of several disk buffers and many batches: lines of every length up to a few hundred
 // bytes (so lines straddle buffers), continuation lines in runs, empty lines, now and then a tab
-// (a byte the rules look at inside a line) and keys out of order and repeated. Each entry, its
+// (a byte the index holds, inside a line) and keys out of order and repeated. Each entry, its
 // line number and what the keys showed must be what the lines say, in a pass and in the next.
 TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
   std::mt19937 random(20);
