@@ -166,13 +166,13 @@ void TextFile::indexLowBytes() {
 bool TextFile::nextLineByRules(std::string_view& line, Text& spare) {
   if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
   if (!nextByteReady(Op::AtEnd)) return false;
-  line = takeLine(spare, Op::ReadLine);
+  line = viewOrGatherLine(spare, Op::ReadLine);
   skipPlacesBehind();
   return true;
 }
 
 // A line longer than a text may be is gathered, and the gathering refuses it.
-std::string_view TextFile::takeLine(Text& spare, Op op) {
+std::string_view TextFile::viewOrGatherLine(Text& spare, Op op) {
   const char* buffer = buffer_.data();
   const char* begin = buffer + position_;
   const char* end = buffer + count_;

@@ -144,10 +144,11 @@ class TextFile {
   // another byte of the table before its line end, a line that ends in the next read, and every
   // line of a file read without an index.
   bool nextLineByRules(std::string_view& line, text::Text& spare);
-  // The line at position_, whose first byte is data: a view of the buffer when its line end is
-  // the first byte of the table and is settled without a read, otherwise gathered into `spare`.
-  std::string_view takeLine(text::Text& spare, errors::Op op);
-  // The read rules byte by byte, for the lines that takeLine cannot view.
+  // The line at position_, whose first byte nextByteReady found: a view of the buffer when its
+  // line end is the first byte of the table and is settled without a read, otherwise gathered
+  // into `spare`.
+  std::string_view viewOrGatherLine(text::Text& spare, errors::Op op);
+  // The read rules byte by byte, for the lines that viewOrGatherLine cannot view.
   void gatherLine(text::Text& line, errors::Op op);
   // Past the line end at `at`, and past the LF right after it where the byte there takes one
   // along. Where a LF ends lines, that LF may come with the next read and is never waited for;
