@@ -1,6 +1,6 @@
-// The program's text files, named by file numbers 1..255: open for input or output, read line
-// by line with the end tested first, write CR LF lines, close. Every failure raises its
-// numbered RunTimeError.
+// The program's text files, named by file numbers 1..255: open for input or output, the open
+// file for the loops that read or write its lines, CR LF lines written by number, close. Every
+// failure raises its numbered RunTimeError.
 #pragma once
 
 #include <array>
@@ -38,27 +38,14 @@ class FileTable {
   void openForInput(std::string_view name, FileNumber number);
   void openForOutput(std::string_view name, FileNumber number);
 
-  // Inline, as is the look-up: every line read or written comes this way.
-  bool atEnd(FileNumber number) {
-    errors::checkPendingSignal();
-    return textFile(number, errors::Op::AtEnd).atEnd();
-  }
-  // Into `line` (its capacity is reused): the next line, without its line end.
-  void readLine(FileNumber number, text::Text& line) {
-    errors::checkPendingSignal();
-    textFile(number, errors::Op::ReadLine).readLine(line);
-  }
-  text::Text readLine(FileNumber number) {
-    text::Text line;
-    readLine(number, line);
-    return line;
-  }
+  // Inline, as is the look-up: the sorted copies write every line this way.
   void writeLine(FileNumber number, std::string_view text) {
     errors::checkPendingSignal();
     textFile(number, errors::Op::WriteLine).writeLine(text);
   }
   // The open file itself, for a loop over its lines that keeps it at hand and makes its own
-  // checks for a fatal signal (each refill makes one). It lasts until the number is closed.
+  // checks for a fatal signal (a loop that reads has one at each refill). It lasts until the
+  // number is closed.
   TextFile& openFile(FileNumber number) { return textFile(number, errors::Op::AtEnd); }
 
   // In reverse order of the list; numbers not open are passed over. Empty: all.

@@ -1,14 +1,16 @@
-// The read rules byte by byte over the buffer, with the usual line taken in one copy, and
-// buffered writing with the cut to zero length at the first write-out.
+// Reading: the index of a disk file's buffer, and the read rules byte by byte for the lines it
+// does not give. Writing: the buffer of one request, and the cut to zero length at the first
+// write-out.
 #include "files/text_file.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "os/os_errors.h"
@@ -32,54 +34,44 @@ using text::Text;
 
 namespace {
 
-constexpr char kCtrlZ = 0x1A;
-constexpr std::size_t kByteValues = std::numeric_limits<unsigned char>::max() + 1;
 constexpr std::string_view kLineEnd = "\r\n";
-
-// The bytes that the read rules look at; a disk file's data also ends at a Ctrl-Z.
-struct SpecialBytes {
-  std::array<bool, kByteValues> disk{};
-  std::array<bool, kByteValues> device{};
-  constexpr SpecialBytes() {
-    for (const unsigned char c : {'\r', '\n', '\0'}) disk[c] = device[c] = true;
-    disk[static_cast<unsigned char>(kCtrlZ)] = true;
-  }
-};
-constexpr SpecialBytes kSpecial;
 
 constexpr std::ptrdiff_t kBlock = kBytesAtOnce;
 
 // The first byte in [p, end) that the read rules look at, or end; `start` is the start of the
 // buffer. Listings are read several times over, so the bytes are looked at a block at a time,
-// and a line's usual length two blocks at a time: the bytes up to 1Ah cover all four, and the
-// table then passes over the other control bytes (a tab, a device's Ctrl-Z), which are rare in
-// a listing.
-inline const char* findSpecial(const char* start, const char* p, const char* end, bool isDevice) {
-  const std::array<bool, kByteValues>& special = isDevice ? kSpecial.device : kSpecial.disk;
+// and a line's usual length two blocks at a time: the bytes up to the table's highest cover all
+// of its bytes, and the table then passes over the others (a tab, a device's Ctrl-Z), which
+// are rare in a listing.
+inline const char* findRuleByte(const char* start, const char* p, const char* end,
+                                const ByteRoles& roles) {
+  const auto isRuleByte = [&roles](const char* c) {
+    return roles[static_cast<unsigned char>(*c)] != ByteRole::Data;
+  };
   while (end - p >= kBlock) {
-    std::uint32_t mask = bytesAtMost(p, kCtrlZ);
+    std::uint32_t mask = bytesAtMost(p, kHighestRuleByte);
     std::ptrdiff_t blockLength = kBlock;
     if (end - p >= 2 * kBlock) {
-      mask |= bytesAtMost(p + kBlock, kCtrlZ) << kBlock;
+      mask |= bytesAtMost(p + kBlock, kHighestRuleByte) << kBlock;
       blockLength = 2 * kBlock;
     }
     for (; mask != 0; mask &= mask - 1) {
       const char* candidate = p + std::countr_zero(mask);
-      if (special[static_cast<unsigned char>(*candidate)]) return candidate;
+      if (isRuleByte(candidate)) return candidate;
     }
     p += blockLength;
   }
   // Less than a block left: the block that ends with the buffer's data, without the bytes
   // before p.
   if (p != end && end - start >= kBlock) {
-    std::uint32_t mask = bytesAtMost(end - kBlock, kCtrlZ) >> (kBlock - (end - p));
+    std::uint32_t mask = bytesAtMost(end - kBlock, kHighestRuleByte) >> (kBlock - (end - p));
     for (; mask != 0; mask &= mask - 1) {
       const char* candidate = p + std::countr_zero(mask);
-      if (special[static_cast<unsigned char>(*candidate)]) return candidate;
+      if (isRuleByte(candidate)) return candidate;
     }
     return end;
   }
-  while (p != end && !special[static_cast<unsigned char>(*p)]) ++p;
+  while (p != end && !isRuleByte(p)) ++p;
   return p;
 }
 
@@ -106,8 +98,9 @@ TextFile::TextFile(FileSystem& fs, int handle, FileMode mode, TextFileKind kind,
       buffer_(requestSize(mode, kind), '\0'),
       // A device has nothing to cut, and a port named by its device word is not a file.
       cutPending_(mode == FileMode::Output && !kind.isDevice && !kind.openedByDeviceWord),
-      usualLines_(buffer_.size() == kDiskReadSize && mode == FileMode::Input),
-      lowBytes_(usualLines_ ? new std::uint16_t[kDiskReadSize + 1] : nullptr) {}
+      indexed_(buffer_.size() == kDiskReadSize && mode == FileMode::Input),
+      roles_(byteRoles(kind.isDevice, kind.lineFeedEndsLine)),
+      lowBytes_(indexed_ ? new std::uint16_t[kDiskReadSize + 1] : nullptr) {}
 
 bool TextFile::refill(Op op) {
   // A line may never end (NULs from /dev/zero vanish): each refill notices a fatal signal.
@@ -117,7 +110,7 @@ bool TextFile::refill(Op op) {
   if (error != 0) raiseFileError(op, FileCall::Read, error, kind_.isDevice, name_);
   position_ = 0;
   count_ = got;
-  if (usualLines_) indexLowBytes();
+  if (indexed_) indexLowBytes();
   if (got == 0) moreData_ = false;
   return got != 0;
 }
@@ -130,18 +123,13 @@ inline bool TextFile::nextByteReady(Op op) {
   }
   if (pendingLineFeed_) [[unlikely]] {
     pendingLineFeed_ = false;
-    if (buffer_[position_] == '\n' && ++position_ == count_ && !refill(op)) return false;
+    if (buffer_[position_] == kLineFeed && ++position_ == count_ && !refill(op)) return false;
   }
-  if (!kind_.isDevice && buffer_[position_] == kCtrlZ) {
-    moreData_ = false;  // the Ctrl-Z stays unread, and so does everything after it
+  if (roles_[static_cast<unsigned char>(buffer_[position_])] == ByteRole::EndsData) {
+    moreData_ = false;  // the byte stays unread, and so does everything after it
     return false;
   }
   return true;
-}
-
-bool TextFile::atEnd() {
-  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
-  return !nextByteReady(Op::AtEnd);
 }
 
 // The buffer's low bytes in one pass, 64 bytes' bits at a time. Their places are written two
@@ -154,7 +142,7 @@ void TextFile::indexLowBytes() {
   std::uint16_t* out = lowBytes_.get();
   std::size_t count = 0;
   for (std::size_t start = 0; start < count_; start += kLowByteBlock) {
-    std::uint64_t bits = bytesAtMost64(buffer + start, kCtrlZ);
+    std::uint64_t bits = bytesAtMost64(buffer + start, kHighestRuleByte);
     const auto place = [&] {
       // The top bit only keeps the count of an empty word defined; no place is kept for it.
       out[count] = static_cast<std::uint16_t>(
@@ -172,68 +160,36 @@ void TextFile::indexLowBytes() {
   nextLowByte_ = 0;
 }
 
-// The usual line of a disk file, by the index of its buffer's bytes that are at most 1Ah. The
-// first such byte that the rules look at must be the CR of a CR LF, or a LF where a LF ends
-// lines; a Ctrl-Z, the end of the data, is one of those bytes, so no line is taken from past it.
-bool TextFile::takeUsualLine(std::string_view& line) {
-  if (!usualLines_ || position_ >= count_) return false;
-  while (nextLowByte_ != lowByteCount_ && lowBytes_[nextLowByte_] < position_) ++nextLowByte_;
-  for (; nextLowByte_ != lowByteCount_; ++nextLowByte_) {
-    if (takeIndexedLine(line)) return true;
-    if (kSpecial.disk[static_cast<unsigned char>(buffer_[lowBytes_[nextLowByte_]])]) return false;
-  }
-  return false;
+// The end test's refill counts as the end test's, the gathering's as the read's, so that a
+// fault in either is reported as the operation the rules name.
+bool TextFile::nextLineByRules(std::string_view& line, Text& spare) {
+  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
+  if (!nextByteReady(Op::AtEnd)) return false;
+  line = viewOrGatherLine(spare, Op::ReadLine);
+  skipPlacesBehind();
+  return true;
 }
 
-// The usual line: it ends with CR LF inside the buffer (or with any line end, where a LF ends
-// lines), and no other byte that the rules look at comes before its end. It is taken in one
-// copy, or none, unless it is longer than a text may be: gathering raises OutOfStringSpace for
-// that. What a device word opened is never asked for the byte after a CR.
-std::string_view TextFile::takeLine(Text& spare, Op op) {
-  if (kind_.lineFeedEndsLine) {
-    const char* buffer = buffer_.data();
-    const char* begin = buffer + position_;
-    const char* stop = findSpecial(buffer, begin, buffer + count_, kind_.isDevice);
-    if (stop != buffer + count_ && (*stop == '\r' || *stop == '\n') &&
-        static_cast<std::size_t>(stop - begin) <= kMaxTextLength) {
-      skipLineEnd(static_cast<std::size_t>(stop - buffer));
-      return {begin, stop};
-    }
-  } else if (!kind_.openedByDeviceWord) {
-    const char* buffer = buffer_.data();
-    const char* begin = buffer + position_;
-    const char* end = buffer + count_;
-    const char* stop = findSpecial(buffer, begin, end, kind_.isDevice);
-    if (end - stop >= static_cast<std::ptrdiff_t>(kLineEnd.size()) && stop[0] == kLineEnd[0] &&
-        stop[1] == kLineEnd[1] && static_cast<std::size_t>(stop - begin) <= kMaxTextLength) {
-      position_ = static_cast<std::size_t>(stop - buffer) + kLineEnd.size();
+// A line longer than a text may be is gathered, and the gathering refuses it.
+std::string_view TextFile::viewOrGatherLine(Text& spare, Op op) {
+  const char* buffer = buffer_.data();
+  const char* begin = buffer + position_;
+  const char* end = buffer + count_;
+  const char* stop = findRuleByte(buffer, begin, end, roles_);
+  if (stop != end && static_cast<std::size_t>(stop - begin) <= kMaxTextLength) {
+    const ByteRole role = roles_[static_cast<unsigned char>(*stop)];
+    // The view lasts only while the buffer does, so the byte after a CR must be in it unless
+    // the line end does not wait for that byte.
+    const bool settled = role == ByteRole::EndsLine ||
+                         (role == ByteRole::EndsLineWithLf &&
+                          (kind_.lineFeedEndsLine || kind_.openedByDeviceWord || end - stop >= 2));
+    if (settled) {
+      skipLineEnd(static_cast<std::size_t>(stop - buffer), op);
       return {begin, stop};
     }
   }
   gatherLine(spare, op);
   return spare;
-}
-
-void TextFile::readLine(Text& line) {
-  constexpr Op op = Op::ReadLine;
-  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, op);
-  if (std::string_view usual; takeUsualLine(usual)) {
-    line.assign(usual);
-    return;
-  }
-  if (!nextByteReady(op)) raiseError(ErrorNumber::InputPastEndOfFile, op);
-  const std::string_view taken = takeLine(line, op);
-  if (taken.data() != line.data()) line.assign(taken);
-}
-
-// The end test's refill counts as the end test's, the gathering's as the read's: a fault in
-// either is reported as it would be from atEnd and readLine.
-bool TextFile::nextLineByRules(std::string_view& line, Text& spare) {
-  if (mode_ != FileMode::Input) raiseError(ErrorNumber::BadFileMode, Op::AtEnd);
-  if (takeUsualLine(line)) return true;
-  if (!nextByteReady(Op::AtEnd)) return false;
-  line = takeLine(spare, Op::ReadLine);
-  return true;
 }
 
 inline void TextFile::appendBounded(Text& line, const char* bytes, std::size_t length, Op op) {
@@ -256,42 +212,37 @@ void TextFile::gatherLine(Text& line, Op op) {
     const char* buffer = buffer_.data();
     const char* begin = buffer + position_;
     const char* end = buffer + count_;
-    const char* stop = findSpecial(buffer, begin, end, kind_.isDevice);
+    const char* stop = findRuleByte(buffer, begin, end, roles_);
     if (stop != begin) {
       appendBounded(line, begin, static_cast<std::size_t>(stop - begin), op);
       afterDataLf = false;
       position_ = static_cast<std::size_t>(stop - buffer);
       if (stop == end) continue;
     }
-    switch (*stop) {
-      case '\0':
-        break;  // NUL vanishes, as if it were not there
-      case '\n':
-        if (kind_.lineFeedEndsLine) {
-          skipLineEnd(position_);
-          return;
-        }
+    switch (roles_[static_cast<unsigned char>(*stop)]) {
+      case ByteRole::Data:  // not met, as the scan passes over data; kept as data all the same
+        appendBounded(line, stop, 1, op);
+        afterDataLf = false;
+        break;
+      case ByteRole::Vanishes:
+        break;
+      case ByteRole::DataLf:
         sawDataLineFeed_ = true;
         appendBounded(line, stop, 1, op);
         afterDataLf = true;
         break;
-      case '\r':
+      case ByteRole::EndsLineWithLf:
         if (afterDataLf) {
           appendBounded(line, stop, 1, op);
           afterDataLf = false;
           break;
         }
-        if (kind_.lineFeedEndsLine) {
-          skipLineEnd(position_);
-          return;
-        }
-        ++position_;
-        // A device word's device is not asked for a byte after the line end.
-        if (!kind_.openedByDeviceWord && nextByteReady(op) && buffer_[position_] == '\n') {
-          ++position_;
-        }
+        skipLineEnd(position_, op);
         return;
-      default:  // a disk file's Ctrl-Z: the end of the data, left unread
+      case ByteRole::EndsLine:
+        skipLineEnd(position_, op);
+        return;
+      case ByteRole::EndsData:  // left unread
         moreData_ = false;
         return;
     }
@@ -299,12 +250,16 @@ void TextFile::gatherLine(Text& line, Op op) {
   }
 }
 
-void TextFile::skipLineEnd(std::size_t at) {
+void TextFile::skipLineEnd(std::size_t at, Op op) {
   position_ = at + 1;
-  if (buffer_[at] != '\r') return;
-  if (position_ == count_) {
-    pendingLineFeed_ = true;
-  } else if (buffer_[position_] == '\n') {
+  if (roles_[static_cast<unsigned char>(buffer_[at])] != ByteRole::EndsLineWithLf) return;
+  if (kind_.lineFeedEndsLine) {
+    if (position_ == count_) {
+      pendingLineFeed_ = true;
+    } else if (buffer_[position_] == kLineFeed) {
+      ++position_;
+    }
+  } else if (!kind_.openedByDeviceWord && nextByteReady(op) && buffer_[position_] == kLineFeed) {
     ++position_;
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "files/read_rules.h"
 #include "os/file_system.h"
 #include "text/text.h"
 
@@ -24,9 +25,9 @@ enum class FileMode { Input, Output };
 inline constexpr std::size_t kDiskReadSize = 64 * 1024;
 // A disk file is written out in requests of this size: the line at which a full disk or a
 // failing device stops the run shows on the screen and in the files, and depends on the output
-// alone, never on how the input is read. What a device word opens
-// without being a character device (standard input as KYBD:, on a pipe or a file) is read in
-// this size too: the listings that share it split its bytes between them request by request.
+// alone, never on how the input is read. What a device word opens without being a character
+// device (standard input as KYBD:, on a pipe or a file) is read in this size too: the listings
+// that share it split its bytes between them request by request.
 inline constexpr std::size_t kDiskWriteSize = 512;
 // A character device a byte at a time: a read never takes bytes past the line it ends from a
 // port or a keyboard, and a write waits for nothing.
@@ -34,7 +35,7 @@ inline constexpr std::size_t kDeviceBufferSize = 1;
 
 // What the open found behind the handle.
 struct TextFileKind {
-  bool isDevice = false;            // a character device: no Ctrl-Z, each line written at once
+  bool isDevice = false;            // a character device: a Ctrl-Z is data, each line goes at once
   bool openedByDeviceWord = false;  // never asked for the byte after a line's CR
   // A LF alone ends a line, as CR LF and CR do, and is never data; a LF right after a CR is
   // that CR's line end, even when it comes with a later read.
@@ -52,41 +53,52 @@ class TextFile {
   TextFile(const TextFile&) = delete;  // two buffers for one handle would interleave
   TextFile& operator=(const TextFile&) = delete;
 
-  bool atEnd();
-  // Into `line` (its capacity is reused): the next line, without its line end.
-  void readLine(text::Text& line);
-  // atEnd and readLine in one step, for loops that read every line: false at the end of the
-  // data; else the next line in `line`, a view of the buffer when the line lies whole in it
-  // (no copy is made) or of `spare`, into which any other line is gathered. The view lasts
-  // until the next read of this file.
+  // The next line, for the loops that read every line: false at the end of the data, which is
+  // found before a read, so the last line counts with or without a line end. Otherwise `line`
+  // holds the line without its line end: a view of the buffer when the line lies whole in it,
+  // or of `spare`, into which any other line is gathered. The view lasts until the next read of
+  // this file.
   // Inline: the usual line of a disk file is the next line end of its buffer's index.
   bool nextLine(std::string_view& line, text::Text& spare) {
-    if (takeIndexedLine(line)) [[likely]] {
+    bool taken = false;
+    takeBufferedLines([&](std::string_view usual) {
+      line = usual;
+      taken = true;
+      return false;
+    });
+    if (taken) [[likely]] {
       return true;
     }
     return nextLineByRules(line, spare);
   }
-  // The usual lines that lie whole in the buffer from here on, as nextLine would give them,
-  // each a view handed to `take` (valid until the next read of this file), until `take` says
-  // it wants no more or a line comes that the rules must look at. It never reads the file, and
-  // nextLine goes on after the last line taken. Each line ends inside the buffer with its line
-  // end, so its first byte may be looked at even when it is empty. Inline, with the places in
-  // locals: a loop over a buffer's lines costs no call and no store a line.
+  // Hands `take` the lines that lie whole in the buffer from here on, as nextLine would give
+  // them, each a view valid until the next read of this file, until `take` returns false or a
+  // line comes that the byte-by-byte rules must read: one with another byte of the table
+  // before its line end, or one whose line end is not whole in the buffer. It never reads the
+  // file, and nextLine goes on after the last line taken. Each line is followed in the buffer by
+  // its line end, so its first byte may be read even when it is empty. Inline, with the places in
+  // locals, so that a loop over a buffer's lines costs no call and no store per line.
   template <typename Take>
   void takeBufferedLines(Take take) {
     const char* buffer = buffer_.data();
+    const ByteRoles& roles = roles_;
     const std::uint16_t* places = lowBytes_.get();
     std::size_t next = nextLowByte_;
     std::size_t position = position_;
     for (bool more = true; more && next != lowByteCount_;) {
       const std::size_t at = places[next];
-      // An entry behind position wraps to a length past any text.
+      // The rules refuse a line longer than a text may be.
       if (at - position > text::kMaxTextLength) break;
       std::size_t lineEnd;
-      if (buffer[at] == '\r' && at + 1 != count_ && buffer[at + 1] == '\n') {
-        lineEnd = 2;  // the LF is the next entry
-      } else if (buffer[at] == '\n' && kind_.lineFeedEndsLine) {
+      // CR LF, the usual line end, is told by its bytes: a CR ends a line in every kind of file.
+      if (buffer[at] == kCarriageReturn && at + 1 != count_ && buffer[at + 1] == kLineFeed) {
+        lineEnd = 2;  // the LF is the next place
+      } else if (const ByteRole role = roles[static_cast<unsigned char>(buffer[at])];
+                 role == ByteRole::EndsLine) {
         lineEnd = 1;
+      } else if (role == ByteRole::Data) {
+        ++next;  // a tab or another control byte, inside the line
+        continue;
       } else {
         break;
       }
@@ -115,7 +127,6 @@ class TextFile {
   // For the close: an output file's waiting bytes go out, after the cut if none was made yet.
   void flush(errors::Op op);
 
-  FileMode mode() const { return mode_; }
   int handle() const { return handle_; }
   bool isDevice() const { return kind_.isDevice; }
   bool openedByDeviceWord() const { return kind_.openedByDeviceWord; }
@@ -124,35 +135,30 @@ class TextFile {
   bool sawDataLineFeed() const { return sawDataLineFeed_; }
 
  private:
-  // True when the byte at `position_` is data: refills an empty buffer, ends at a disk file's
-  // Ctrl-Z.
+  // True when the byte at position_ is data: refills an empty buffer, and stops at the end of
+  // the data.
   bool nextByteReady(errors::Op op);
   bool refill(errors::Op op);  // false at the end of the file
-  // The line at position_, whose first byte is data: viewed in the buffer, or gathered into
-  // `spare`.
-  std::string_view takeLine(text::Text& spare, errors::Op op);
-  // The line that the next entry of the buffer's index ends, when it is a CR LF in the buffer
-  // (or a LF, where a LF ends lines) and nothing else the rules look at comes first; false for
-  // any other line, and when the index is behind position_ (a line the rules took).
-  bool takeIndexedLine(std::string_view& line) {
-    bool taken = false;
-    takeBufferedLines([&](std::string_view usual) {
-      line = usual;
-      taken = true;
-      return false;
-    });
-    return taken;
-  }
-  bool nextLineByRules(std::string_view& line, text::Text& spare);
-  // A disk file's usual line by the index, past the low bytes that are data (a tab); false for
-  // any other line and for any other file.
-  bool takeUsualLine(std::string_view& line);
   void indexLowBytes();
-  // The read rules byte by byte, for the lines that readLine does not take in one copy.
+  // nextLine for the lines that the index does not give: the first line of a read, a line with
+  // another byte of the table before its line end, a line that ends in the next read, and every
+  // line of a file read without an index.
+  bool nextLineByRules(std::string_view& line, text::Text& spare);
+  // The line at position_, whose first byte nextByteReady found: a view of the buffer when its
+  // line end is the first byte of the table and is settled without a read, otherwise gathered
+  // into `spare`.
+  std::string_view viewOrGatherLine(text::Text& spare, errors::Op op);
+  // The read rules byte by byte, for the lines that viewOrGatherLine cannot view.
   void gatherLine(text::Text& line, errors::Op op);
-  // With LF line ends: past the CR or LF at `at` that ends a line, and past a LF right after a
-  // CR; a CR that is the buffer's last byte leaves its LF to the next read.
-  void skipLineEnd(std::size_t at);
+  // Past the line end at `at`, and past the LF right after it where the byte there takes one
+  // along. Where a LF ends lines, that LF may come with the next read and is never waited for;
+  // otherwise the next byte is read when it is not there yet, except from what a device word
+  // opened, which is never asked for the byte after a line end.
+  void skipLineEnd(std::size_t at, errors::Op op);
+  // The places before position_ belong to a line that the rules took.
+  void skipPlacesBehind() {
+    while (nextLowByte_ != lowByteCount_ && lowBytes_[nextLowByte_] < position_) ++nextLowByte_;
+  }
   // Gathering stops at the longest text, so memory stays bounded whatever the file holds.
   void appendBounded(text::Text& line, const char* bytes, std::size_t length, errors::Op op);
   void append(std::string_view bytes, errors::Op op);
@@ -169,18 +175,22 @@ class TextFile {
   std::size_t position_ = 0;  // input: next byte; output: bytes waiting
   bool moreData_ = true;
   bool cutPending_;
-  bool usualLines_;  // a disk file's input, read in kDiskReadSize requests
+  bool indexed_;            // a disk file's input, read in kDiskReadSize requests
+  const ByteRoles& roles_;  // the read rules for this kind of file
   bool sawDataLineFeed_ = false;
   // With LF line ends: the last line ended with the buffer's last byte, a CR, so a LF that
   // begins the next read belongs to it. Nothing waits for that byte: a slow pipe's line is
   // given as soon as its CR is there.
   bool pendingLineFeed_ = false;
-  // Input from disk: the places of the buffer's bytes at most 1Ah, in order (line ends, and the
-  // rare NUL, Ctrl-Z and tab), found in one pass when it is read; left uninitialized, so only
-  // the part a buffer uses is ever touched.
+  // Input from disk: the places of the buffer's bytes at most kHighestRuleByte, in order (the
+  // line ends, and the rare other bytes of the table and control bytes such as a tab), found in
+  // one pass when the buffer is read. Left uninitialized, so that only the part a read fills
+  // is ever touched.
   std::unique_ptr<std::uint16_t[]> lowBytes_;
   std::size_t lowByteCount_ = 0;
-  std::size_t nextLowByte_ = 0;  // the first that may lie at or after position_
+  // The next place to look at; those before it lie behind position_, or are data bytes of the
+  // line at position_.
+  std::size_t nextLowByte_ = 0;
 };
 
 }  // namespace pairlist::files

@@ -1,6 +1,7 @@
-// Bytes found many at a time: those at most a given value (the read rules' line ends, the
-// console's control bytes), sixteen at once with SSE2 and a word at a time without, and the
-// zero bytes of a word.
+// Bytes found many at a time, because the reader, the console and the entry keys look at every
+// byte they pass: those at most a given value (the bytes of the read rules, the console's
+// control bytes), sixteen at once with SSE2 and a word at a time without, and the zero bytes of
+// a word.
 #pragma once
 
 #include <bit>
@@ -88,7 +89,7 @@ inline std::uint32_t bytesAtMost(const char* p, std::uint8_t highest) {
 // bytesAtMost for the 64 bytes at `p`.
 inline std::uint64_t bytesAtMost64(const char* p, std::uint8_t highest) {
   static_assert(kBytesAtOnce == 16);
-  // Written out: the compiler leaves such a loop a loop.
+  // Written out, because the compiler keeps a loop of four as a loop.
   return std::uint64_t{bytesAtMost(p, highest)} |
          std::uint64_t{bytesAtMost(p + 16, highest)} << 16 |
          std::uint64_t{bytesAtMost(p + 32, highest)} << 32 |

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix_file_system.h"
+#include "support/lines_read.h"
 #include "support/temp_dir.h"
 
 namespace pairlist::compare {
@@ -42,9 +44,8 @@ TEST_P(ListingReaderTest, ReadsTheEntries) {
   Entries got;
   while (reader.readNextEntry()) got.emplace_back(reader.fullLine(), reader.key());
   EXPECT_EQ(got, c.entries);
-  // Every line was consumed, and nothing was read past the end (that would have raised
-  // InputPastEndOfFile).
-  EXPECT_TRUE(files.atEnd(2));
+  // Every line was consumed.
+  EXPECT_EQ(test::nextLineOf(files.openFile(2)), std::nullopt);
   files.closeAllFiles();
 }
 
@@ -91,7 +92,7 @@ std::string keyOf(const std::string& line) {
 
 // A listing of several disk buffers and many batches: lines of every length up to a few hundred
 // bytes (so lines straddle buffers), continuation lines in runs, empty lines, now and then a tab
-// (a byte the rules look at inside a line) and keys out of order and repeated. Each entry, its
+// (a byte the index holds, inside a line) and keys out of order and repeated. Each entry, its
 // line number and what the keys showed must be what the lines say, in a pass and in the next.
 TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
   std::mt19937 random(20);

@@ -14,6 +14,7 @@
 #include "options/options.h"
 #include "platform/posix_file_system.h"
 #include "support/faulty_file_system.h"
+#include "support/lines_read.h"
 #include "support/pending_signal_reset.h"
 #include "support/temp_dir.h"
 #include "support/test_services.h"
@@ -87,9 +88,8 @@ TEST_F(FileTableTest, KeyboardDeviceWordFromAFileEndsLinesAsTheFileDoes) {
     ASSERT_GE(file, 0);
     ASSERT_EQ(::dup2(file, STDIN_FILENO), STDIN_FILENO);
     ::close(file);
-    std::vector<std::string> lines;
     files.openForInput("KYBD:", 1);
-    while (!files.atEnd(1)) lines.push_back(files.readLine(1));
+    const std::vector<std::string> lines = test::linesOf(files.openFile(1));
     files.closeFiles({1});
     ::dup2(saved, STDIN_FILENO);
     ::close(saved);
@@ -103,7 +103,7 @@ TEST_F(FileTableTest, LineFeedOptionEndsTheLinesOfFilesRead) {
   options.lineFeedEndsLine = true;
   files.openForInput("A.LST", 1);
   files.openForOutput("C.DAT", 3);
-  while (!files.atEnd(1)) files.writeLine(3, files.readLine(1));
+  for (const std::string& line : test::linesOf(files.openFile(1))) files.writeLine(3, line);
   files.closeFiles({});
   EXPECT_EQ(dir.read("C.DAT"), "a\r\nb\r\nc\r\n");
   EXPECT_FALSE(files.sawDataLineFeeds("A.LST"));
@@ -127,20 +127,19 @@ const ErrorCase kErrorCases[] = {
      ErrorNumber::FileAlreadyOpen},
     {"NumberInUseForOutput", [](FileTable& f) { f.openForOutput("N.DAT", 3); },
      ErrorNumber::FileAlreadyOpen},
-    {"AtEndNotOpen", [](FileTable& f) { f.atEnd(9); }, ErrorNumber::BadFileNameOrNumber},
-    {"ReadLineNotOpen", [](FileTable& f) { f.readLine(9); }, ErrorNumber::BadFileNameOrNumber},
+    {"ReadNotOpen", [](FileTable& f) { test::nextLineOf(f.openFile(9)); },
+     ErrorNumber::BadFileNameOrNumber},
     {"WriteLineNotOpen", [](FileTable& f) { f.writeLine(9, "x"); },
      ErrorNumber::BadFileNameOrNumber},
     {"WriteLineNumberZero", [](FileTable& f) { f.writeLine(0, "x"); },
      ErrorNumber::BadFileNameOrNumber},
-    {"ReadLineNegativeNumber", [](FileTable& f) { f.readLine(-1); },
+    {"ReadNegativeNumber", [](FileTable& f) { test::nextLineOf(f.openFile(-1)); },
      ErrorNumber::BadFileNameOrNumber},
-    {"AtEndNumber256", [](FileTable& f) { f.atEnd(256); }, ErrorNumber::BadFileNameOrNumber},
-    {"AtEndOnOutput", [](FileTable& f) { f.atEnd(3); }, ErrorNumber::BadFileMode},
-    {"ReadLineOnOutput", [](FileTable& f) { f.readLine(3); }, ErrorNumber::BadFileMode},
+    {"ReadNumber256", [](FileTable& f) { test::nextLineOf(f.openFile(256)); },
+     ErrorNumber::BadFileNameOrNumber},
+    {"ReadOnOutput", [](FileTable& f) { test::nextLineOf(f.openFile(3)); },
+     ErrorNumber::BadFileMode},
     {"WriteLineOnInput", [](FileTable& f) { f.writeLine(1, "x"); }, ErrorNumber::BadFileMode},
-    {"ReadPastEnd", [](FileTable& f) { f.readLine(1), f.readLine(1); },
-     ErrorNumber::InputPastEndOfFile},
     {"MissingFile", [](FileTable& f) { f.openForInput("MISSING.LST", 2); },
      ErrorNumber::FileNotFound, "No such file or directory"},
     {"OutputOnOpenListingAnyCase", [](FileTable& f) { f.openForOutput("a.lst", 4); },
@@ -207,7 +206,7 @@ TEST_F(FileTableTest, ALinkMadeJustBeforeTheOpenIsRefusedOnTheOpenedFile) {
     ::unlink("UL.DAT");
     dir.write("OWN.LST", "ALPHA.ZIP\r\n");
     files.openForInput("OWN.LST", 1);
-    EXPECT_EQ(files.readLine(1), "ALPHA.ZIP");
+    EXPECT_EQ(test::nextLineOf(files.openFile(1)), "ALPHA.ZIP");
     if (!listingStillOpen) files.closeFiles({1});
     fs.beforeNth(FileCall::Open, 1, [] { ASSERT_EQ(::link("OWN.LST", "UL.DAT"), 0); });
     EXPECT_EQ(errorOf([&] { files.openForOutput("UL.DAT", 3); }), ErrorNumber::FileAlreadyOpen);
@@ -287,7 +286,7 @@ TEST_F(FileTableTest, FailingOpenReleasesTheHandle) {
   EXPECT_EQ(errorOf([&] { files.openForOutput("UL.DAT", 3); }), ErrorNumber::TooManyFiles);
   fs.failNth(FileCall::Read, 1, EIO);
   files.openForInput("A.LST", 1);
-  EXPECT_EQ(errorOf([&] { files.atEnd(1); }), ErrorNumber::DeviceIoError);
+  EXPECT_EQ(errorOf([&] { test::nextLineOf(files.openFile(1)); }), ErrorNumber::DeviceIoError);
 }
 
 TEST_F(FileTableTest, PendingFatalSignalStopsFileOperationsButNotTheFinalClose) {
@@ -312,7 +311,7 @@ TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
   ASSERT_EQ(::link("walnut-derived-1.lst", "UL.DAT"), 0);
   files.openForInput("walnut-derived-1.lst", 1);
   files.openForInput("./WALNUT-derived-1.LST", 2);
-  while (!files.atEnd(1)) files.readLine(1);
+  test::linesOf(files.openFile(1));
   files.closeFiles({1, 2});
   EXPECT_TRUE(files.sawDataLineFeeds("walnut-derived-1.lst"));
   EXPECT_TRUE(files.namesOneFileRead("walnut-derived-1.lst", "./WALNUT-derived-1.LST"));

@@ -1,14 +1,19 @@
 // The read rules and the writer of one text file, tried on bytes held in memory: every byte
-// that the rules look at, at every place of a line and around a buffer's end; the line limit;
-// the reads and write-outs the buffers make; the cut; short writes.
+// that the rules look at, at every place of a line and around a buffer's end, in several
+// chunkings and read line by line or in batches; the line limit; the reads and write-outs the
+// buffers make; the cut; short writes.
 #include "files/text_file.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "files/read_rules.h"
+#include "support/lines_read.h"
 #include "support/memory_file_system.h"
+#include "support/reference_reader.h"
 #include "support/test_services.h"
 
 namespace pairlist::files {
@@ -38,18 +43,37 @@ struct TextFileTest : ::testing::Test {
   TextFile input(std::string bytes, TextFileKind kind = kDisk) {
     return TextFile(fs, fs.add(std::move(bytes)), FileMode::Input, kind);
   }
-  // Through nextLine, the loops' form of reading.
+  // Line by line, as the listing load and the sorted copies read.
   std::vector<std::string> readAll(std::string bytes, TextFileKind kind = kDisk) {
     TextFile file = input(std::move(bytes), kind);
+    return test::linesOf(file);
+  }
+  // As the comparison's reader does: the lines that lie whole in the buffer in a batch, then
+  // one line by the rules, and again.
+  std::vector<std::string> readInBatches(std::string bytes, TextFileKind kind) {
+    TextFile file = input(std::move(bytes), kind);
     std::vector<std::string> lines;
-    std::string_view line;
-    Text spare;
-    while (file.nextLine(line, spare)) lines.emplace_back(line);
-    return lines;
+    for (std::optional<std::string> line;;) {
+      file.takeBufferedLines([&](std::string_view taken) {
+        lines.emplace_back(taken);
+        return true;
+      });
+      if (!(line = test::nextLineOf(file))) return lines;
+      lines.push_back(*line);
+    }
   }
 
   MemoryFileSystem fs;
 };
+
+// What the rules give, for bytes whose lines all fit in a text.
+std::vector<std::string> ruleLines(std::string_view bytes, TextFileKind kind) {
+  std::vector<std::string> lines;
+  for (const std::optional<std::string>& line : test::referenceLines(bytes, kind)) {
+    lines.push_back(line.value());
+  }
+  return lines;
+}
 
 std::string repeated(char c, std::size_t n) { return std::string(n, c); }
 
@@ -145,20 +169,23 @@ const ReadCase kReadCases[] = {
 
 class ReadRules : public TextFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
-// Through atEnd and readLine; the other tests read through nextLine.
-TEST_P(ReadRules, LinesAndEndTests) {
+// The reference and the reader, line by line and in batches, in whole requests and in reads
+// that split the bytes everywhere.
+TEST_P(ReadRules, LinesInEveryChunking) {
   const ReadCase& c = GetParam();
-  EXPECT_EQ(readAll(c.bytes, c.kind), c.lines);
-  TextFile file = input(c.bytes, c.kind);
-  Text line = "left over";
-  for (const std::string& expected : c.lines) {
-    ASSERT_FALSE(file.atEnd());
-    file.readLine(line);
-    EXPECT_EQ(line, expected);
+  EXPECT_EQ(ruleLines(c.bytes, c.kind), c.lines);
+  const std::vector<std::vector<std::size_t>> chunkings = {{}, {1}, {2, 1, 3}, {17}, {64, 511}};
+  for (const std::vector<std::size_t>& chunking : chunkings) {
+    SCOPED_TRACE("reads of at most " + testing::PrintToString(chunking));
+    fs.setReadSizes(chunking);
+    EXPECT_EQ(readAll(c.bytes, c.kind), c.lines);
+    EXPECT_EQ(readInBatches(c.bytes, c.kind), c.lines);
   }
-  EXPECT_TRUE(file.atEnd());
-  EXPECT_TRUE(file.atEnd());
-  EXPECT_EQ(errorOf([&] { file.readLine(line); }), ErrorNumber::InputPastEndOfFile);
+  // The end stays the end.
+  fs.setReadSizes({});
+  TextFile file = input(c.bytes, c.kind);
+  test::linesOf(file);
+  EXPECT_EQ(test::nextLineOf(file), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReadRules, ::testing::ValuesIn(kReadCases),
@@ -201,40 +228,14 @@ INSTANTIATE_TEST_SUITE_P(LineFeedEnds, ReadRules, ::testing::ValuesIn(kLineFeedC
 
 std::string xs(std::size_t n) { return std::string(n, 'x'); }
 
-// What the line `head` + byte + `tail` + CR LF, followed by "next" CR LF, reads as, for each
-// byte that the rules look at and for bytes they pass (a tab, Esc, other control and high
-// bytes). Lines before it are `before`. Where a LF ends lines, it reads as a CR would.
-std::vector<std::string> expectedLines(std::vector<std::string> before, const std::string& head,
-                                       char byte, const std::string& tail, TextFileKind kind) {
-  std::vector<std::string> lines = std::move(before);
-  if (byte == '\n' && kind.lineFeedEndsLine) byte = '\r';
-  switch (byte) {
-    case '\0':  // vanishes
-      lines.push_back(head + tail);
-      break;
-    case '\x1A':  // the end of the data, even of the line it stands in
-      if (!head.empty()) lines.push_back(head);
-      return lines;
-    case '\r':  // a line end; the byte after it is not a LF, so it starts the next line
-      lines.push_back(head);
-      lines.push_back(tail);
-      break;
-    case '\n':  // data; a CR right after it is data too
-      if (tail.empty()) {
-        lines.push_back(head + "\n\r\nnext");
-        return lines;
-      }
-      lines.push_back(head + byte + tail);
-      break;
-    default:  // data
-      lines.push_back(head + byte + tail);
-      break;
-  }
-  lines.push_back("next");
-  return lines;
-}
-
-const char kBytes[] = {'\0', '\n', '\r', '\x1A', '\t', '\x1B', '\x01', '\x19', '\x80', '\xFF'};
+// Each byte of the read rules' table, and bytes they pass as data: a tab, Esc, other control
+// bytes and high ones.
+const std::vector<char> kBytes = [] {
+  std::vector<char> bytes;
+  for (const ReadRule& rule : kReadRules) bytes.push_back(rule.byte);
+  for (const char data : {'\t', '\x1B', '\x01', '\x19', '\x80', '\xFF'}) bytes.push_back(data);
+  return bytes;
+}();
 
 // Where lines are taken in one copy: every byte at every place in a line longer than the
 // sixteen-byte blocks of the scan.
@@ -247,8 +248,8 @@ TEST_F(TextFileTest, EveryByteAtEveryPlaceOfALongLine) {
                      std::to_string(at) + (kind.lineFeedEndsLine ? ", LF ends lines" : ""));
         const std::string head = xs(at);
         const std::string tail(kLength - 1 - at, 'y');
-        EXPECT_EQ(readAll(head + byte + tail + "\r\nnext\r\n", kind),
-                  expectedLines({}, head, byte, tail, kind));
+        const std::string bytes = head + byte + tail + "\r\nnext\r\n";
+        EXPECT_EQ(readAll(bytes, kind), ruleLines(bytes, kind));
       }
     }
   }
@@ -261,16 +262,14 @@ TEST_F(TextFileTest, EveryByteAroundTheEndOfARequest) {
   for (const TextFileKind kind : {kDisk, kLf}) {
     for (const std::size_t lead : {480u, 494u, 497u, 500u, 505u, 509u, 510u}) {
       const std::string first(lead, 'p');
-      std::vector<std::string> before = f.lines;
-      before.push_back(first);
       for (const char byte : kBytes) {
         for (std::size_t at = 0; at < 24; ++at) {
           SCOPED_TRACE("lead " + std::to_string(lead) + ", byte " +
                        std::to_string(static_cast<unsigned char>(byte)) + " at " +
                        std::to_string(at) + (kind.lineFeedEndsLine ? ", LF ends lines" : ""));
           const std::string head = xs(at);
-          EXPECT_EQ(readAll(f.bytes + first + "\r\n" + head + byte + "yy\r\nnext\r\n", kind),
-                    expectedLines(before, head, byte, "yy", kind));
+          const std::string bytes = f.bytes + first + "\r\n" + head + byte + "yy\r\nnext\r\n";
+          EXPECT_EQ(readAll(bytes, kind), ruleLines(bytes, kind));
         }
       }
     }
@@ -278,25 +277,20 @@ TEST_F(TextFileTest, EveryByteAroundTheEndOfARequest) {
 }
 
 TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
-  Text line;
   TextFile fits = input(repeated('a', kMaxTextLength) + "\r\n");
-  fits.readLine(line);
-  EXPECT_EQ(line.size(), kMaxTextLength);
+  EXPECT_EQ(test::nextLineOf(fits), repeated('a', kMaxTextLength));
 
-  // Within one read request, where a line is otherwise taken whole, in either form of read.
+  // Within one read request, where a line is otherwise taken whole.
   static_assert(40'000 + 2 <= kDiskReadSize);
   TextFile longer = input(repeated('a', 40'000) + "\r\n");
-  const std::optional<RunTimeError> tooLong = test::raisedBy([&] { longer.readLine(line); });
+  const std::optional<RunTimeError> tooLong = test::raisedBy([&] { test::nextLineOf(longer); });
   ASSERT_TRUE(tooLong);
   EXPECT_EQ(tooLong->number, ErrorNumber::OutOfStringSpace);
   EXPECT_EQ(tooLong->reason, "a line longer than 32767 bytes");
-  TextFile viewed = input(repeated('a', 40'000) + "\r\n");
-  std::string_view view;
-  EXPECT_EQ(errorOf([&] { viewed.nextLine(view, line); }), ErrorNumber::OutOfStringSpace);
 
   // One byte over the limit, the extra byte being a LF taken as data: the reason says why.
   TextFile lf = input(repeated('a', kMaxTextLength) + "\n\r\n");
-  const std::optional<RunTimeError> lineFeeds = test::raisedBy([&] { lf.readLine(line); });
+  const std::optional<RunTimeError> lineFeeds = test::raisedBy([&] { test::nextLineOf(lf); });
   ASSERT_TRUE(lineFeeds);
   EXPECT_EQ(lineFeeds->number, ErrorNumber::OutOfStringSpace);
   EXPECT_EQ(lineFeeds->reason,
@@ -309,7 +303,7 @@ TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
     const std::string full = repeated('a', kMaxTextLength);
     EXPECT_EQ(readAll(full + end + "b\n", kLf), (std::vector<std::string>{full, "b"}));
     TextFile over = input(full + "a" + end, kLf);
-    const std::optional<RunTimeError> raised = test::raisedBy([&] { over.nextLine(view, line); });
+    const std::optional<RunTimeError> raised = test::raisedBy([&] { test::nextLineOf(over); });
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->number, ErrorNumber::OutOfStringSpace);
     EXPECT_EQ(raised->reason, "a line longer than 32767 bytes");
@@ -319,25 +313,20 @@ TEST_F(TextFileTest, LineLimitIsTheSpaceForOneText) {
 // A CR that is the last byte read so far ends its line at once: a pipe's next bytes may be long
 // in coming. A LF that then comes first is still that CR's.
 TEST_F(TextFileTest, NothingWaitsForTheByteAfterACr) {
-  Text line;
   TextFile device = input("abc\r\ndef\r", kLfDeviceByWord);
-  device.readLine(line);
-  EXPECT_EQ(line, "abc");
+  EXPECT_EQ(test::nextLineOf(device), "abc");
   EXPECT_EQ(fs.reads, 4);
-  EXPECT_FALSE(device.atEnd());
-  device.readLine(line);
-  EXPECT_EQ(line, "def");
+  EXPECT_EQ(test::nextLineOf(device), "def");
   EXPECT_EQ(fs.reads, 4 + 5);  // the LF, then "def" and its CR
-  EXPECT_TRUE(device.atEnd());
+  EXPECT_EQ(test::nextLineOf(device), std::nullopt);
 }
 
 TEST_F(TextFileTest, RemembersALineFeedReadAsData) {
-  Text line;
   TextFile crlf = input("a\r\nb\r\n");
-  while (!crlf.atEnd()) crlf.readLine(line);
+  test::linesOf(crlf);
   EXPECT_FALSE(crlf.sawDataLineFeed());
   TextFile lf = input("a\r\nb\nc\r\n");
-  while (!lf.atEnd()) lf.readLine(line);
+  test::linesOf(lf);
   EXPECT_TRUE(lf.sawDataLineFeed());
 }
 
@@ -356,11 +345,10 @@ TEST_F(TextFileTest, DiskFilesAreReadInLargeRequestsAndNeverPastCtrlZ) {
   EXPECT_EQ(fs.reads, 4 + 3);
 
   // A device is asked for one byte at a time, so it gives up nothing past the line.
-  Text line;
   TextFile device = input("ab\r\n", kDevice);
-  device.readLine(line);
-  EXPECT_EQ(line, "ab");
-  EXPECT_TRUE(device.atEnd());
+  EXPECT_EQ(test::nextLineOf(device), "ab");
+  EXPECT_EQ(fs.reads, 7 + 4);
+  EXPECT_EQ(test::nextLineOf(device), std::nullopt);
   EXPECT_EQ(fs.reads, 7 + 5);  // four bytes, then the end
 }
 

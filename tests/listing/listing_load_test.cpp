@@ -8,6 +8,7 @@
 
 #include "listing/listing_test_run.h"
 #include "screen/number_format.h"
+#include "support/lines_read.h"
 
 namespace pairlist::listing {
 namespace {
@@ -99,7 +100,7 @@ TEST(LoadListingTest, TheBbsListingUsesFileTwoAndRowFifteen) {
                                                       row(" 2 records read.")}));
   EXPECT_EQ(run.rt.console.rowText(14), row(""));
   // Your listing was not read.
-  EXPECT_FALSE(run.rt.files.atEnd(1));
+  EXPECT_EQ(test::nextLineOf(run.rt.files.openFile(1)), "MINE.ZIP");
 }
 
 TEST(LoadListingTest, TheFinalCountCoversTheSortQuestion) {

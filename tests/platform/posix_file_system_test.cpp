@@ -15,9 +15,12 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "files/file_table.h"
+#include "support/lines_read.h"
 #include "support/temp_dir.h"
 #include "support/test_services.h"
 
@@ -129,7 +132,7 @@ TEST_F(PosixFileSystemTest, CharacterDevices) {
   files.writeLine(4, std::string(2000, 'n'));
   files.closeFiles({4});
   files.openForInput("/dev/null", 1);
-  EXPECT_TRUE(files.atEnd(1));
+  EXPECT_EQ(test::nextLineOf(files.openFile(1)), std::nullopt);
   files.closeFiles({1});
 }
 
@@ -144,8 +147,7 @@ TEST_F(PosixFileSystemTest, KeyboardIsStandardInputAndStaysOpen) {
     ::close(pipeEnds[1]);
     files.openForInput("KYBD:", 1);
     // A pipe's lines end as they do there: the LF after a CR is part of its line end.
-    if (files.readLine(1) != "abc" || files.readLine(1) != "def") return 1;
-    if (!files.atEnd(1)) return 2;
+    if (test::linesOf(files.openFile(1)) != std::vector<std::string>{"abc", "def"}) return 1;
     files.closeFiles({1});
     return ::fcntl(0, F_GETFD) == -1 ? 3 : kNoError;
   });
@@ -166,8 +168,7 @@ TEST_F(PosixFileSystemTest, KeyboardOnANonBlockingInputWaitsForItsBytes) {
     }
     ::close(pipeEnds[1]);
     files.openForInput("KYBD:", 1);
-    if (files.readLine(1) != "A.ZIP") return 1;
-    return files.atEnd(1) ? kNoError : 2;
+    return test::linesOf(files.openFile(1)) == std::vector<std::string>{"A.ZIP"} ? kNoError : 1;
   });
   EXPECT_EQ(result, kNoError);
 }
@@ -186,7 +187,7 @@ TEST(SerialPortTest, AReadyPortIsReadAndAnAbsentOneTimesOut) {
   FileTable files{fs};
   files.openForInput("COM1:9600,n,8,1", 1);
   ASSERT_EQ(::write(master, "LINE.ZIP\r", 9), 9);
-  EXPECT_EQ(files.readLine(1), "LINE.ZIP");
+  EXPECT_EQ(test::nextLineOf(files.openFile(1)), "LINE.ZIP");
   files.closeFiles({1});
   // Written, the port gets each line as it is written.
   files.openForOutput("com1:", 3);
