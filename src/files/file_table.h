@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "files/kept_listing.h"
 #include "files/text_file.h"
 #include "os/file_system.h"
 #include "text/text.h"
@@ -129,10 +130,14 @@ class FileTable {
   void add(FileNumber number, Entry&& entry);
   std::unique_ptr<Entry> remove(FileNumber number);
   void rememberRead(const Entry& entry);
+  // The entry that reads a kept listing, from its first byte.
+  Entry keptEntry(const KeptOpen& kept, std::string_view name);
   void closeFile(FileNumber number, errors::Op op);
 
   os::FileSystem& fs_;
   FileOptions options_;
+  // The listings that a second open could not read again, read once over all passes.
+  KeptListings kept_;
   // The open files, one slot per number (0 is never used): the per-line operations find their
   // file with one load. An entry keeps its address while it is open.
   std::array<std::unique_ptr<Entry>, kLargestFileNumber + 1> entries_;

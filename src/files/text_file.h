@@ -117,6 +117,7 @@ class TextFile {
 
   FileMode mode() const { return mode_; }
   int handle() const { return handle_; }
+  const TextFileKind& kind() const { return kind_; }
   bool isDevice() const { return kind_.isDevice; }
   bool openedByDeviceWord() const { return kind_.openedByDeviceWord; }
   const std::string& name() const { return name_; }

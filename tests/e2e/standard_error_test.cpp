@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailedRun{"ResultFileIsAListing",
                   [](const TempDir& dir) { dir.write("UL.DAT", kSortedListings.yours); },
                   "UL.DAT\nBBS.LST\nn\n", "File already open",
-                  "pairlist: UL.DAT: the listing UL.DAT is this file, and a listing is never "
-                  "written over; give it another name"}),
+                  "pairlist: UL.DAT: this file is a listing, and a listing is never written "
+                  "over; give it another name"}),
     [](const testing::TestParamInfo<FailedRun>& test) { return test.param.name; });
 
 TEST(StandardErrorE2e, ACleanRunWritesNothingThereOnEitherPath) {
