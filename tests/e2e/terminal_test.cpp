@@ -122,9 +122,9 @@ TEST(TerminalE2e, TheShellGoesOnAtTheStartOfTheNextRow) {
   EXPECT_EQ(piped.waitExit(), 1);
   EXPECT_EQ(piped.rowText(11), kYourPrompt + "abc*Break*");
   // The line that says why, on standard error, stands on the next rows (it is wider than one).
-  EXPECT_EQ(piped.rowText(12) + piped.rowText(13),
-            "pairlist: standard input ended while \"Enter YOUR directory file:\" waited for an "
-            "answer");
+  EXPECT_EQ(piped.rowText(12),
+            "pairlist: standard input ended while \"Enter YOUR directory file:\" waited for an");
+  EXPECT_EQ(piped.rowText(13), "answer");
   EXPECT_EQ(piped.cursorRow(), 14);
   EXPECT_EQ(piped.cursorCol(), 1);
 
