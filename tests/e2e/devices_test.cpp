@@ -1,0 +1,146 @@
+// Listings that cannot be read again, through the real binary: standard input as KYBD: (a pipe,
+// a listing typed at the terminal), a FIFO, a pseudo-terminal standing in for COM1:. Each is
+// read once and gives what the same bytes on disk give; every wait on one has a way out.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "support/process_state.h"
+
+namespace pairlist::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A script in `dir` that runs `command` (the program is "$PAIRLIST"): the harnesses start a
+// program without arguments.
+std::string script(const TempDir& dir, const std::string& command) {
+  const std::string path = dir.file("run");
+  dir.write("run", std::string("#!/bin/sh\nPAIRLIST=") + PAIRLIST_BINARY + "\n" + command + "\n");
+  EXPECT_EQ(::chmod(path.c_str(), 0755), 0);
+  return path;
+}
+
+// The files a run wrote.
+std::map<std::string, std::string> resultsOf(const TempDir& dir) {
+  std::map<std::string, std::string> results;
+  for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+    if (dir.exists(name)) results[name] = dir.read(name);
+  }
+  return results;
+}
+
+// What a run shows and leaves: its screen (the typed names and the seconds of a sort left
+// out), its result files, and its standard error with the listing's name made one word.
+struct Outcome {
+  int status = -1;
+  std::vector<std::string> rows;
+  std::map<std::string, std::string> results;
+  std::string err;
+  bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+  *out << "status " << outcome.status << "\n";
+  for (const std::string& row : outcome.rows) *out << row << "\n";
+  *out << testing::PrintToString(outcome.results) << "\n" << outcome.err;
+}
+
+std::string maskedRow(std::string row) {
+  for (const std::string& prompt : {kYourPrompt, kBbsPrompt}) {
+    if (row.starts_with(prompt)) return prompt;
+  }
+  static const std::regex seconds("(completed in)[ 0-9]{3}[0-9]\\.[0-9]( seconds\\.)$");
+  return std::regex_replace(row, seconds, "$1 ss.s$2");
+}
+
+// The run of `command` on a terminal of 25 rows (its standard error to a file), as `listing`
+// it names stands for the disk file's name in the reasons.
+Outcome runOnTerminal(const TempDir& dir, const std::string& command,
+                      const std::string& listing) {
+  VtermScreen screen(25, 80);
+  screen.start(script(dir, command + " 2>stderr"), dir.path(), e2eEnvironment());
+  Outcome outcome;
+  outcome.status = screen.waitExit();
+  for (int row = 1; row <= 25; ++row) outcome.rows.push_back(maskedRow(screen.rowText(row)));
+  outcome.results = resultsOf(dir);
+  outcome.err = std::regex_replace(dir.read("stderr"), std::regex(std::regex_replace(
+                                                           listing, std::regex("[().]"), "\\$&")),
+                                   "LISTING");
+  return outcome;
+}
+
+struct Source {
+  const char* name;
+  // Writes the listing's bytes for the run and gives the command's listing name and what
+  // comes before the program in the command; the other listing is a disk file.
+  std::string setup;
+  std::string listing;
+  std::string options;
+};
+
+// Listings out of order on the "N" path (a warning after the run) and unsorted for "Y".
+const char kYours[] = "ALPHA.ZIP  a\r\nGAMMA.ZIP  g\r\n  more about gamma\r\nBETA.ZIP   b\r\n";
+const char kBbs[] = "BETA.ZIP   b2\r\nGAMMA.ZIP  g2\r\nDELTA.ZIP  d2\r\nGAMMA.ZIP  g3\r\n";
+
+TEST(KeptListingE2e, APipeAFifoAndAnArchiveGiveWhatTheDiskFileGives) {
+  const Source kSources[] = {
+      {"pipe", "cat LISTING.SRC | ", "KYBD:", ""},
+      // CR LF, LF and CR in turn: each ends a line of standard input.
+      {"pipe, mixed line ends", "cat MIXED.SRC | ", "KYBD:", ""},
+      {"file as standard input", "<LISTING.SRC ", "KYBD:", ""},
+      {"FIFO by its long name", "mkfifo listing.fifo; cat LISTING.SRC >listing.fifo & ",
+       "listing.fifo", "--long-names "},
+      {"FIFO by its 8.3 name", "mkfifo PIPED.LST; cat LISTING.SRC >PIPED.LST & ", "PIPED.LST",
+       ""},
+      {"unzip -p", "zip -q listing.zip LISTING.SRC; unzip -p listing.zip LISTING.SRC | ",
+       "KYBD:", ""},
+  };
+  for (const char* answer : {"n", "y"}) {
+    for (const bool bbsSide : {false, true}) {
+      SCOPED_TRACE(std::string(answer) + (bbsSide ? ", the BBS listing" : ", your listing"));
+      TempDir disk;
+      disk.write("OWN.LST", kYours);
+      disk.write("BBS.LST", kBbs);
+      const std::string diskName = bbsSide ? "BBS.LST" : "OWN.LST";
+      const Outcome expected = runOnTerminal(
+          disk, std::string("\"$PAIRLIST\" OWN.LST BBS.LST ") + answer, diskName);
+      EXPECT_EQ(expected.status, 0);
+      EXPECT_NE(expected.err, "") << "a warning the runs compare";
+      for (const Source& source : kSources) {
+        SCOPED_TRACE(source.name);
+        TempDir dir;
+        const char* bytes = bbsSide ? kBbs : kYours;
+        dir.write(bbsSide ? "OWN.LST" : "BBS.LST", bbsSide ? kYours : kBbs);
+        dir.write("LISTING.SRC", bytes);
+        const std::string crlf = bytes;
+        dir.write("MIXED.SRC",
+                  std::regex_replace(std::regex_replace(crlf, std::regex("a\r\n"), "a\n"),
+                                     std::regex("2\r\n"), "2\r"));
+        const std::string yours = bbsSide ? "OWN.LST" : source.listing;
+        const std::string bbs = bbsSide ? source.listing : "BBS.LST";
+        const std::string shown = source.listing == "KYBD:" ? "KYBD: (standard input)"
+                                                             : source.listing;
+        EXPECT_EQ(runOnTerminal(dir,
+                                source.setup + "\"$PAIRLIST\" " + source.options + yours + " " +
+                                    bbs + " " + answer,
+                                shown),
+                  expected);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pairlist::test
