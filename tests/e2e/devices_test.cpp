@@ -142,5 +142,67 @@ TEST(KeptListingE2e, APipeAFifoAndAnArchiveGiveWhatTheDiskFileGives) {
   }
 }
 
+// The run with your listing typed at the terminal, up to the moment the first pass waits for it.
+class TypedListingE2e : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.write("BBS.LST", kSortedListings.bbs);
+    before_ = screen_.modes();
+    screen_.start(script(dir_, "exec \"$PAIRLIST\" KYBD: BBS.LST n 2>stderr"), dir_.path(),
+                  e2eEnvironment());
+    ASSERT_TRUE(screen_.waitFor([&] { return screen_.dump().find(kNotices[2]) != npos; }))
+        << screen_.dump();
+    ASSERT_TRUE(screen_.waitUntilBlockedOnInput());
+  }
+
+  // Your listing's lines as typed, each with Enter; a slip taken back with Backspace on the first.
+  void typeListing() {
+    const std::string lines = std::regex_replace(kSortedListings.yours, std::regex("\r\n"), "\r");
+    screen_.send("X\x7f");
+    screen_.send(lines);
+  }
+
+  static constexpr std::size_t npos = std::string::npos;
+  TempDir dir_;
+  VtermScreen screen_{25, 80};
+  struct termios before_ {};
+};
+
+TEST_F(TypedListingE2e, CtrlZEnterEndsItAndItServesEveryPass) {
+  typeListing();
+  screen_.send("\x1a\r");
+  EXPECT_EQ(screen_.waitExit(), 0) << screen_.dump();
+  EXPECT_EQ(dir_.read("UL.DAT"), kSortedListings.ul);
+  EXPECT_EQ(dir_.read("DL.DAT"), kSortedListings.dl);
+  EXPECT_EQ(dir_.read("COMMON.DAT"), kSortedListings.common);
+  EXPECT_EQ(dir_.read("stderr"), "");
+  EXPECT_TRUE(sameModes(before_, screen_.modes()));
+}
+
+TEST_F(TypedListingE2e, CtrlDEndsItAndItServesEveryPass) {
+  typeListing();
+  screen_.send("\x04");
+  EXPECT_EQ(screen_.waitExit(), 0) << screen_.dump();
+  EXPECT_EQ(dir_.read("UL.DAT"), kSortedListings.ul);
+  EXPECT_EQ(dir_.read("DL.DAT"), kSortedListings.dl);
+  EXPECT_EQ(dir_.read("COMMON.DAT"), kSortedListings.common);
+  EXPECT_TRUE(sameModes(before_, screen_.modes()));
+}
+
+TEST_F(TypedListingE2e, CtrlCIsABreak) {
+  screen_.send("ALPHA.ZIP");
+  screen_.send(kKeyCtrlC);
+  ASSERT_TRUE(screen_.waitFor([&] { return screen_.dump().find("*Break*") != npos; }))
+      << screen_.dump();
+  ASSERT_TRUE(screen_.waitFor(
+      [&] { return screen_.dump().find("Hit any key to return to system") != npos; }))
+      << screen_.dump();
+  ASSERT_TRUE(screen_.waitUntilBlockedOnInput());
+  screen_.send(" ");
+  EXPECT_EQ(screen_.waitExit(), 1);
+  EXPECT_TRUE(sameModes(before_, screen_.modes()));
+  EXPECT_TRUE(screen_.cursorVisible());
+}
+
 }  // namespace
 }  // namespace pairlist::test
