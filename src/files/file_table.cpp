@@ -161,9 +161,11 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   if (status.isDirectory) {
     raiseError(ErrorNumber::PathFileAccessError, op, resolved.typed, reasonFor(EISDIR));
   }
-  // Standard input that is not the terminal holds lines as a pipe or a file carries them.
-  const bool lineFeedEnds = forInput && (options_.lineFeedEndsLine ||
-                                         (use.opens == Opens::Keyboard && !status.isCharDevice));
+  // Standard input that is not the terminal holds lines as a pipe or a file carries them, and
+  // a port's lines end as the other side sends them.
+  const bool lineFeedEnds =
+      forInput && (options_.lineFeedEndsLine || use.opens == Opens::SerialPort ||
+                   (use.opens == Opens::Keyboard && !status.isCharDevice));
   Entry entry{TextFile(fs_, handle, mode,
                        {.isDevice = status.isCharDevice,
                         .openedByDeviceWord = byDeviceWord,

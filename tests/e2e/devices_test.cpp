@@ -204,5 +204,117 @@ TEST_F(TypedListingE2e, CtrlCIsABreak) {
   EXPECT_TRUE(screen_.cursorVisible());
 }
 
+// A pseudo-terminal standing in for COM1:, its far side held by the test; the near side is held
+// open too, in raw mode, so that bytes sent before the program opens it wait there unchanged.
+class StandInPort {
+ public:
+  StandInPort() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master_, 0);
+    EXPECT_EQ(::grantpt(master_), 0);
+    EXPECT_EQ(::unlockpt(master_), 0);
+    path_ = ::ptsname(master_);
+    near_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
+    struct termios modes {};
+    EXPECT_EQ(::tcgetattr(near_, &modes), 0);
+    ::cfmakeraw(&modes);
+    EXPECT_EQ(::tcsetattr(near_, TCSANOW, &modes), 0);
+  }
+  ~StandInPort() {
+    ::close(near_);
+    ::close(master_);
+  }
+  StandInPort(const StandInPort&) = delete;
+  StandInPort& operator=(const StandInPort&) = delete;
+
+  void send(std::string_view bytes) const {
+    EXPECT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::vector<std::string> environment() const { return {"PAIRLIST_TEST_COM1=" + path_}; }
+
+ private:
+  int master_ = -1;
+  int near_ = -1;
+  std::string path_;
+};
+
+PipedRun runWithPort(const TempDir& dir, const StandInPort& port,
+                     const std::vector<std::string>& arguments) {
+  return runPipedProgram(dir, "", arguments, port.environment());
+}
+
+TEST(SerialListingE2e, ASilentPortIsADeviceTimeout) {
+  TempDir dir;
+  writeSortedListings(dir);
+  StandInPort port;
+  const auto started = std::chrono::steady_clock::now();
+  const PipedRun result = runWithPort(dir, port, {"OWN.LST", "COM1:", "n"});
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("Device timeout in module PAIRLIST"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "pairlist: COM1:: no byte came for a second\n");
+  // A second of silence, not the run's deadline.
+  EXPECT_LT(took, 2s);
+}
+
+TEST(SerialListingE2e, AListingEndedByCtrlZGivesWhatTheDiskFileGives) {
+  for (const char* answer : {"n", "y"}) {
+    SCOPED_TRACE(answer);
+    TempDir disk;
+    writeSortedListings(disk);
+    const PipedRun fromDisk = runWith(disk, {"OWN.LST", "BBS.LST", answer}, "");
+    ASSERT_EQ(fromDisk.status, 0);
+    TempDir dir;
+    dir.write("OWN.LST", kSortedListings.yours);
+    StandInPort port;
+    // What follows the Ctrl-Z is never read.
+    port.send(kSortedListings.bbs + "\x1a" + "ZULU.ZIP  never read\r\n");
+    const PipedRun result = runWithPort(dir, port, {"OWN.LST", "COM1:", answer});
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+      EXPECT_EQ(dir.read(name), disk.read(name)) << name;
+    }
+  }
+}
+
+TEST(SerialListingE2e, LinesThenSilenceIsADeviceTimeout) {
+  TempDir dir;
+  dir.write("OWN.LST", kSortedListings.yours);
+  StandInPort port;
+  port.send("ALPHA.ZIP  a\r\nBETA.ZIP  b\r\n");
+  const PipedRun result = runWithPort(dir, port, {"OWN.LST", "COM1:", "n"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("Device timeout"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "pairlist: COM1:: no byte came for a second\n");
+}
+
+// Ctrl+C typed at the terminal while the port is waited for: the port keeps sending a line that
+// never ends, so only the Break can end the wait.
+TEST(SerialListingE2e, CtrlCDuringTheWaitIsABreak) {
+  TempDir dir;
+  dir.write("OWN.LST", kSortedListings.yours);
+  StandInPort port;
+  VtermScreen screen(25, 80);
+  const struct termios before = screen.modes();
+  std::vector<std::string> environment = e2eEnvironment();
+  environment.push_back(port.environment()[0]);
+  screen.start(script(dir, "exec \"$PAIRLIST\" OWN.LST COM1: n"), dir.path(), environment);
+  ASSERT_TRUE(screen.waitFor([&] { return screen.dump().find(kNotices[2]) != std::string::npos; }))
+      << screen.dump();
+  bool broken = false;
+  for (int i = 0; i < 100 && !broken; ++i) {
+    port.send("A");
+    if (i == 5) screen.send(kKeyCtrlC);
+    broken = screen.waitFor(
+        [&] { return screen.dump().find("*Break*") != std::string::npos; }, 100ms);
+  }
+  ASSERT_TRUE(broken) << screen.dump();
+  EXPECT_EQ(screen.dump().find("Device timeout"), std::string::npos) << screen.dump();
+  ASSERT_TRUE(screen.waitUntilBlockedOnInput());
+  screen.send(" ");
+  EXPECT_EQ(screen.waitExit(), 1);
+  EXPECT_TRUE(sameModes(before, screen.modes()));
+}
+
 }  // namespace
 }  // namespace pairlist::test
