@@ -192,8 +192,9 @@ std::unique_ptr<FileTable::Entry> FileTable::remove(FileNumber number) {
 
 FileTable::Entry FileTable::keptEntry(const KeptOpen& kept, std::string_view name) {
   const KeptOrigin& origin = kept.origin;
-  return {TextFile(kept_.fileSystem(), kept.handle, FileMode::Input, origin.kind, std::string(name)),
-          false, origin.fullPath, origin.hostPath, origin.identity};
+  return {
+      TextFile(kept_.fileSystem(), kept.handle, FileMode::Input, origin.kind, std::string(name)),
+      false, origin.fullPath, origin.hostPath, origin.identity};
 }
 
 void FileTable::openForInput(std::string_view name, FileNumber number) {

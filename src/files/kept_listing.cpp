@@ -62,7 +62,8 @@ class KeptListings::Replay : public os::FileSystem {
   KeptListings& kept_;
 };
 
-KeptListings::KeptListings(os::FileSystem& fs) : fs_(fs), replay_(std::make_unique<Replay>(*this)) {}
+KeptListings::KeptListings(os::FileSystem& fs)
+    : fs_(fs), replay_(std::make_unique<Replay>(*this)) {}
 
 KeptListings::~KeptListings() {
   std::string name;
@@ -72,13 +73,12 @@ KeptListings::~KeptListings() {
 
 KeptOpen KeptListings::keep(int number, std::string_view name, int handle, bool owned,
                             KeptOrigin origin) {
-  listings_.push_back(std::make_unique<Listing>(
-      Listing{.number = number,
-              .name = std::string(name),
-              .device = handle,
-              .owned = owned,
-              .origin = std::move(origin),
-              .bytes = {}}));
+  listings_.push_back(std::make_unique<Listing>(Listing{.number = number,
+                                                        .name = std::string(name),
+                                                        .device = handle,
+                                                        .owned = owned,
+                                                        .origin = std::move(origin),
+                                                        .bytes = {}}));
   return {static_cast<int>(listings_.size() - 1), listings_.back()->origin};
 }
 

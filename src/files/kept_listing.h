@@ -39,7 +39,7 @@ struct KeptOpen {
 class KeptListings {
  public:
   explicit KeptListings(os::FileSystem& fs);
-  ~KeptListings();  // releases the devices' handles
+  ~KeptListings();                             // releases the devices' handles
   KeptListings(const KeptListings&) = delete;  // one owner for each handle
   KeptListings& operator=(const KeptListings&) = delete;
 

@@ -105,9 +105,8 @@ void raiseFileError(Op op, FileCall call, int error, bool isDevice, std::string_
     throw outOfMemory;
   }
   // A device's read that timed out waited for a byte that never came.
-  const std::string reason = error == ETIMEDOUT && call == FileCall::Read
-                                 ? "no byte came for a second"
-                                 : reasonFor(error);
+  const std::string reason =
+      error == ETIMEDOUT && call == FileCall::Read ? "no byte came for a second" : reasonFor(error);
   raiseError(errorNumberFor(op, call, error, isDevice), op, subject, reason);
 }
 

@@ -305,7 +305,8 @@ Text promptLine(Console& console, KeySource& keys, std::string_view prompt, bool
       console.putChar(' ');
     }
     // The prompt's words without the blanks that place them.
-    const std::string_view asked = prompt.substr(std::min(prompt.find_first_not_of(' '), prompt.size()));
+    const std::string_view asked =
+        prompt.substr(std::min(prompt.find_first_not_of(' '), prompt.size()));
     const Text line = LineEditor(console, keys, asked).edit();
     if (std::optional<Text> item = itemOf(line)) return std::move(*item);
     console.newLine();

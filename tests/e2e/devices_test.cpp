@@ -67,17 +67,16 @@ std::string maskedRow(std::string row) {
 
 // The run of `command` on a terminal of 25 rows (its standard error to a file), as `listing`
 // it names stands for the disk file's name in the reasons.
-Outcome runOnTerminal(const TempDir& dir, const std::string& command,
-                      const std::string& listing) {
+Outcome runOnTerminal(const TempDir& dir, const std::string& command, const std::string& listing) {
   VtermScreen screen(25, 80);
   screen.start(script(dir, command + " 2>stderr"), dir.path(), e2eEnvironment());
   Outcome outcome;
   outcome.status = screen.waitExit();
   for (int row = 1; row <= 25; ++row) outcome.rows.push_back(maskedRow(screen.rowText(row)));
   outcome.results = resultsOf(dir);
-  outcome.err = std::regex_replace(dir.read("stderr"), std::regex(std::regex_replace(
-                                                           listing, std::regex("[().]"), "\\$&")),
-                                   "LISTING");
+  outcome.err = std::regex_replace(
+      dir.read("stderr"), std::regex(std::regex_replace(listing, std::regex("[().]"), "\\$&")),
+      "LISTING");
   return outcome;
 }
 
@@ -102,8 +101,7 @@ TEST(KeptListingE2e, APipeAFifoAndAnArchiveGiveWhatTheDiskFileGives) {
       {"file as standard input", "<LISTING.SRC ", "KYBD:", ""},
       {"FIFO by its long name", "mkfifo listing.fifo; cat LISTING.SRC >listing.fifo & ",
        "listing.fifo", "--long-names "},
-      {"FIFO by its 8.3 name", "mkfifo PIPED.LST; cat LISTING.SRC >PIPED.LST & ", "PIPED.LST",
-       ""},
+      {"FIFO by its 8.3 name", "mkfifo PIPED.LST; cat LISTING.SRC >PIPED.LST & ", "PIPED.LST", ""},
       {"unzip -p", "zip -q listing.zip LISTING.SRC; unzip -p listing.zip LISTING.SRC | ",
        "KYBD:", ""},
   };
@@ -114,8 +112,8 @@ TEST(KeptListingE2e, APipeAFifoAndAnArchiveGiveWhatTheDiskFileGives) {
       disk.write("OWN.LST", kYours);
       disk.write("BBS.LST", kBbs);
       const std::string diskName = bbsSide ? "BBS.LST" : "OWN.LST";
-      const Outcome expected = runOnTerminal(
-          disk, std::string("\"$PAIRLIST\" OWN.LST BBS.LST ") + answer, diskName);
+      const Outcome expected =
+          runOnTerminal(disk, std::string("\"$PAIRLIST\" OWN.LST BBS.LST ") + answer, diskName);
       EXPECT_EQ(expected.status, 0);
       EXPECT_NE(expected.err, "") << "a warning the runs compare";
       for (const Source& source : kSources) {
@@ -130,8 +128,8 @@ TEST(KeptListingE2e, APipeAFifoAndAnArchiveGiveWhatTheDiskFileGives) {
                                      std::regex("2\r\n"), "2\r"));
         const std::string yours = bbsSide ? "OWN.LST" : source.listing;
         const std::string bbs = bbsSide ? source.listing : "BBS.LST";
-        const std::string shown = source.listing == "KYBD:" ? "KYBD: (standard input)"
-                                                             : source.listing;
+        const std::string shown =
+            source.listing == "KYBD:" ? "KYBD: (standard input)" : source.listing;
         EXPECT_EQ(runOnTerminal(dir,
                                 source.setup + "\"$PAIRLIST\" " + source.options + yours + " " +
                                     bbs + " " + answer,
@@ -194,9 +192,9 @@ TEST_F(TypedListingE2e, CtrlCIsABreak) {
   screen_.send(kKeyCtrlC);
   ASSERT_TRUE(screen_.waitFor([&] { return screen_.dump().find("*Break*") != npos; }))
       << screen_.dump();
-  ASSERT_TRUE(screen_.waitFor(
-      [&] { return screen_.dump().find("Hit any key to return to system") != npos; }))
-      << screen_.dump();
+  ASSERT_TRUE(screen_.waitFor([&] {
+    return screen_.dump().find("Hit any key to return to system") != npos;
+  })) << screen_.dump();
   ASSERT_TRUE(screen_.waitUntilBlockedOnInput());
   screen_.send(" ");
   EXPECT_EQ(screen_.waitExit(), 1);
@@ -305,8 +303,8 @@ TEST(SerialListingE2e, CtrlCDuringTheWaitIsABreak) {
   for (int i = 0; i < 100 && !broken; ++i) {
     port.send("A");
     if (i == 5) screen.send(kKeyCtrlC);
-    broken = screen.waitFor(
-        [&] { return screen.dump().find("*Break*") != std::string::npos; }, 100ms);
+    broken =
+        screen.waitFor([&] { return screen.dump().find("*Break*") != std::string::npos; }, 100ms);
   }
   ASSERT_TRUE(broken) << screen.dump();
   EXPECT_EQ(screen.dump().find("Device timeout"), std::string::npos) << screen.dump();

@@ -25,10 +25,9 @@ TEST(EarlyMemoryE2e, EachOfTheFirstAllocationsFailedEndsWithAStatus) {
     int outOfMemory = 0;
     for (int failing = 1; failing <= kAllocationsFailed; ++failing) {
       SCOPED_TRACE(testing::PrintToString(arguments) + " allocation " + std::to_string(failing));
-      const PipedRun result =
-          runPipedProgram(dir, "", arguments,
-                          {std::string("LD_PRELOAD=") + PAIRLIST_FAILING_MALLOC,
-                           "PAIRLIST_FAIL_MALLOC=" + std::to_string(failing)});
+      const PipedRun result = runPipedProgram(dir, "", arguments,
+                                              {std::string("LD_PRELOAD=") + PAIRLIST_FAILING_MALLOC,
+                                               "PAIRLIST_FAIL_MALLOC=" + std::to_string(failing)});
       ASSERT_GE(result.status, 0) << result.out << result.err;
       ASSERT_LT(result.status, 128) << result.out << result.err;
       if (result.out.find("Out of memory") != std::string::npos) {

@@ -121,8 +121,8 @@ TEST(KeyboardListingE2e, LinesFromAPipeEndAsThePipeEndsThem) {
                        (bbsPiped ? " BBS" : " yours"));
           TempDir dir;
           dir.write(bbsPiped ? "OWN.LST" : "BBS.LST", bbsPiped ? pair.yours : pair.bbs);
-          std::vector<std::string> arguments = {bbsPiped ? "OWN.LST" : "KYBD:",
-                                                bbsPiped ? "KYBD:" : "BBS.LST", pair.answer};
+          std::vector<std::string> arguments = {
+              bbsPiped ? "OWN.LST" : "KYBD:", bbsPiped ? "KYBD:" : "BBS.LST", pair.answer};
           if (option) arguments.insert(arguments.begin(), "--lf");
           const std::string piped = withLineEnds(bbsPiped ? pair.bbs : pair.yours, ends);
           EXPECT_EQ(finishedRun(dir, arguments, piped), expected);

@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The line's number counts every line before it, continuation lines included.
         FailedRun{"LineTooLong",
                   [](const TempDir& dir) {
-                    dir.write("OWN.LST", "A.ZIP\r\n  more\r\n" + std::string(40'000, 'x') +
-                                             "\r\nB.ZIP\r\n");
+                    dir.write("OWN.LST",
+                              "A.ZIP\r\n  more\r\n" + std::string(40'000, 'x') + "\r\nB.ZIP\r\n");
                   },
                   "OWN.LST\nBBS.LST\nn\n", "Out of string space",
                   "pairlist: OWN.LST: line 3: a line longer than 32767 bytes"}),
