@@ -166,9 +166,13 @@ class TypedListingE2e : public testing::Test {
   struct termios before_ {};
 };
 
-TEST_F(TypedListingE2e, CtrlZEnterEndsItAndItServesEveryPass) {
+// Typed once, the listing serves all three passes, whichever way it ends.
+class TypedListingEndE2e : public TypedListingE2e,
+                           public testing::WithParamInterface<const char*> {};
+
+TEST_P(TypedListingEndE2e, EndsItAndItServesEveryPass) {
   typeListing();
-  screen_.send("\x1a\r");
+  screen_.send(GetParam());
   EXPECT_EQ(screen_.waitExit(), 0) << screen_.dump();
   EXPECT_EQ(dir_.read("UL.DAT"), kSortedListings.ul);
   EXPECT_EQ(dir_.read("DL.DAT"), kSortedListings.dl);
@@ -177,15 +181,10 @@ TEST_F(TypedListingE2e, CtrlZEnterEndsItAndItServesEveryPass) {
   EXPECT_TRUE(sameModes(before_, screen_.modes()));
 }
 
-TEST_F(TypedListingE2e, CtrlDEndsItAndItServesEveryPass) {
-  typeListing();
-  screen_.send("\x04");
-  EXPECT_EQ(screen_.waitExit(), 0) << screen_.dump();
-  EXPECT_EQ(dir_.read("UL.DAT"), kSortedListings.ul);
-  EXPECT_EQ(dir_.read("DL.DAT"), kSortedListings.dl);
-  EXPECT_EQ(dir_.read("COMMON.DAT"), kSortedListings.common);
-  EXPECT_TRUE(sameModes(before_, screen_.modes()));
-}
+INSTANTIATE_TEST_SUITE_P(Ends, TypedListingEndE2e, testing::Values("\x1a\r", "\x04"),
+                         [](const testing::TestParamInfo<const char*>& end) {
+                           return end.index == 0 ? std::string("CtrlZEnter") : "CtrlD";
+                         });
 
 TEST_F(TypedListingE2e, CtrlCIsABreak) {
   screen_.send("ALPHA.ZIP");
