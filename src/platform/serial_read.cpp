@@ -38,6 +38,11 @@ void takeTypedKeys(int keys) {
 int readSerialListing(SerialListing& listing, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
   if (listing.ended) return 0;
+  if (!listing.started) {
+    // A SIGINT from before the listing was waited for was ignored then, as at other times.
+    listing.started = true;
+    takeInterruptRequest();
+  }
   const std::int64_t deadline =
       monotonicMicroseconds() + std::int64_t{kSerialSilenceMilliseconds} * 1'000;
   for (;;) {

@@ -14,7 +14,8 @@ struct SerialListing {
   int port = -1;
   // The terminal's keys (standard input in raw mode), watched for Ctrl+C; -1 for none.
   int keys = -1;
-  bool ended = false;  // a Ctrl-Z came: nothing more is read
+  bool started = false;  // a SIGINT counts from the first read on
+  bool ended = false;    // a Ctrl-Z came: nothing more is read
 };
 
 // Up to `size` bytes from the port, none at its Ctrl-Z and after it; 0 or an errno value.
