@@ -255,21 +255,30 @@ TEST(SerialListingE2e, ASilentPortIsADeviceTimeout) {
 }
 
 TEST(SerialListingE2e, AListingEndedByCtrlZGivesWhatTheDiskFileGives) {
-  for (const char* answer : {"n", "y"}) {
-    SCOPED_TRACE(answer);
-    TempDir disk;
-    writeSortedListings(disk);
-    const PipedRun fromDisk = runWith(disk, {"OWN.LST", "BBS.LST", answer}, "");
-    ASSERT_EQ(fromDisk.status, 0);
-    TempDir dir;
-    dir.write("OWN.LST", kSortedListings.yours);
-    StandInPort port;
-    // What follows the Ctrl-Z is never read.
-    port.send(kSortedListings.bbs + "\x1a" + "ZULU.ZIP  never read\r\n");
-    const PipedRun result = runWithPort(dir, port, {"OWN.LST", "COM1:", answer});
-    EXPECT_EQ(result.status, 0) << result.out << result.err;
-    for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
-      EXPECT_EQ(dir.read(name), disk.read(name)) << name;
+  struct Listings {
+    std::string yours;
+    std::string bbs;
+  };
+  // In the second pair your listing ends first in the upload pass, which leaves the rest of the
+  // port's listing for the download pass to read.
+  const Listings kListings[] = {{kSortedListings.yours, kSortedListings.bbs}, {kYours, kBbs}};
+  for (const Listings& listings : kListings) {
+    for (const char* answer : {"n", "y"}) {
+      SCOPED_TRACE(answer + listings.bbs);
+      TempDir disk;
+      disk.write("OWN.LST", listings.yours);
+      disk.write("BBS.LST", listings.bbs);
+      ASSERT_EQ(runWith(disk, {"OWN.LST", "BBS.LST", answer}, "").status, 0);
+      TempDir dir;
+      dir.write("OWN.LST", listings.yours);
+      StandInPort port;
+      // What follows the Ctrl-Z is never read.
+      port.send(listings.bbs + "\x1a" + "ZULU.ZIP  never read\r\n");
+      const PipedRun result = runWithPort(dir, port, {"OWN.LST", "COM1:", answer});
+      EXPECT_EQ(result.status, 0) << result.out << result.err;
+      for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+        EXPECT_EQ(dir.read(name), disk.read(name)) << name;
+      }
     }
   }
 }
