@@ -1,7 +1,6 @@
 #include "listing/entry.h"
 
 #include <algorithm>
-#include <string>
 
 namespace pairlist::listing {
 
@@ -18,14 +17,6 @@ text::Text entryKey(std::string_view line, KeyForm form) {
   text::Text key(bytes, kKeyLength);
   key.resize(length);
   return key;
-}
-
-void nameLongLine(errors::RunTimeError& error, std::uint64_t lineNumber) {
-  if (error.condition != errors::Condition::Numbered ||
-      error.number != errors::ErrorNumber::OutOfStringSpace) {
-    return;
-  }
-  error.reason = "line " + std::to_string(lineNumber) + ": " + error.reason;
 }
 
 }  // namespace pairlist::listing

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "errors/error.h"
@@ -99,7 +100,12 @@ inline EntryKey entryKeyOf(std::string_view line, KeyForm form, const char* read
 inline constexpr std::uint64_t kLinesBetweenSignalChecks = 4096;
 
 // When `error` is a line too long for a text: its reason names line `lineNumber` of the file.
-void nameLongLine(errors::RunTimeError& error, std::uint64_t lineNumber);
+[[gnu::cold]] inline void nameLongLine(errors::RunTimeError& error, std::uint64_t lineNumber) {
+  if (error.condition == errors::Condition::Numbered &&
+      error.number == errors::ErrorNumber::OutOfStringSpace) {
+    error.reason = "line " + std::to_string(lineNumber) + ": " + error.reason;
+  }
+}
 
 // Reads the lines of `file` up to the next entry line, which `line` then views (in the file's
 // buffer or in `spare`, until the next read of the file); false when the file ends first. The
