@@ -98,7 +98,7 @@ const DeviceRule& ruleFor(DeviceWord word) { return kDeviceRules[static_cast<std
 
 }  // namespace
 
-FileTable::FileTable(FileSystem& fileSystem) : fs_(fileSystem), kept_(fileSystem) {}
+FileTable::FileTable(FileSystem& fileSystem) : fs_(fileSystem) {}
 
 FileTable::~FileTable() {
   for (const FileNumber number : openOrder_) {
@@ -161,15 +161,15 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   if (status.isDirectory) {
     raiseError(ErrorNumber::PathFileAccessError, op, resolved.typed, reasonFor(EISDIR));
   }
-  // Standard input that is not the terminal holds lines as a pipe or a file carries them, and
-  // a port's lines end as the other side sends them.
-  const bool lineFeedEnds =
-      forInput && (options_.lineFeedEndsLine || use.opens == Opens::SerialPort ||
-                   (use.opens == Opens::Keyboard && !status.isCharDevice));
+  // Standard input that is not the terminal holds lines as a pipe or a file carries them.
+  const bool lineFeedEnds = forInput && (options_.lineFeedEndsLine ||
+                                         (use.opens == Opens::Keyboard && !status.isCharDevice));
+  // A port's lines end as the other side sends them.
+  const bool portLines = forInput && use.opens == Opens::SerialPort;
   Entry entry{TextFile(fs_, handle, mode,
                        {.isDevice = status.isCharDevice,
                         .openedByDeviceWord = byDeviceWord,
-                        .lineFeedEndsLine = lineFeedEnds},
+                        .lineFeedEndsLine = lineFeedEnds || portLines},
                        resolved.typed),
               ownsHandle, resolved.fullPath, byDeviceWord ? std::string() : resolved.hostPath,
               status};

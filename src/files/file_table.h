@@ -136,8 +136,6 @@ class FileTable {
 
   os::FileSystem& fs_;
   FileOptions options_;
-  // The listings that a second open could not read again, read once over all passes.
-  KeptListings kept_;
   // The open files, one slot per number (0 is never used): the per-line operations find their
   // file with one load. An entry keeps its address while it is open.
   std::array<std::unique_ptr<Entry>, kLargestFileNumber + 1> entries_;
@@ -156,6 +154,8 @@ class FileTable {
     bool isNamed(std::string_view asNamed) const;
   };
   std::vector<ReadFile> filesRead_;
+  // The listings that a second open could not read again, read once over all passes.
+  KeptListings kept_{fs_};
   // The record of the disk file that `entry` reads, when it has one.
   ReadFile* readRecordOf(const Entry& entry);
 };
