@@ -251,11 +251,13 @@ class LineEditor {
   }
 
   [[noreturn]] void breakOff() {
+    // Asked before the keys typed ahead go: a Break typed is followed by keys, an end by none.
+    const bool keysEnded = keys_.keysEnded();
     keys_.discardTypeAhead();
     view_.place(line_.size());
     for (const char c : kBreak) console_.putChar(static_cast<std::uint8_t>(c));
     console_.flush();
-    if (!keys_.keysEnded()) raiseCondition(Condition::Break, Op::KeyInput);
+    if (!keysEnded) raiseCondition(Condition::Break, Op::KeyInput);
     errors::RunTimeError ended{.condition = Condition::Break, .op = Op::KeyInput};
     ended.reason = "standard input ended while \"";
     ended.reason += asked_;
