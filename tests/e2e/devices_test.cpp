@@ -3,12 +3,14 @@
 // read once and gives what the same bytes on disk give; every wait on one has a way out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -294,32 +296,55 @@ TEST(SerialListingE2e, LinesThenSilenceIsADeviceTimeout) {
   EXPECT_EQ(result.err, "pairlist: COM1:: no byte came for a second\n");
 }
 
-// Ctrl+C typed at the terminal while the port is waited for: the port keeps sending a line that
-// never ends, so only the Break can end the wait.
-TEST(SerialListingE2e, CtrlCDuringTheWaitIsABreak) {
-  TempDir dir;
-  dir.write("OWN.LST", kSortedListings.yours);
-  StandInPort port;
-  VtermScreen screen(25, 80);
-  const struct termios before = screen.modes();
-  std::vector<std::string> environment = e2eEnvironment();
-  environment.push_back(port.environment()[0]);
-  screen.start(script(dir, "exec \"$PAIRLIST\" OWN.LST COM1: n"), dir.path(), environment);
-  ASSERT_TRUE(screen.waitFor([&] { return screen.dump().find(kNotices[2]) != std::string::npos; }))
-      << screen.dump();
-  bool broken = false;
-  for (int i = 0; i < 100 && !broken; ++i) {
-    port.send("A");
-    if (i == 5) screen.send(kKeyCtrlC);
-    broken =
-        screen.waitFor([&] { return screen.dump().find("*Break*") != std::string::npos; }, 100ms);
+// While the port is waited for: Ctrl+C typed at the terminal and SIGINT are a Break, and a
+// fatal signal ends the run as everywhere. The port keeps sending a line that never ends, so
+// only these can end the wait.
+TEST(SerialListingE2e, TheWaitEndsOnABreakOrAFatalSignal) {
+  struct Way {
+    const char* name;
+    std::function<void(VtermScreen&)> end;
+    int status;
+  };
+  const Way kWays[] = {
+      {"Ctrl+C", [](VtermScreen& screen) { screen.send(kKeyCtrlC); }, 1},
+      {"SIGINT", [](VtermScreen& screen) { ::kill(screen.pid(), SIGINT); }, 1},
+      {"SIGTERM", [](VtermScreen& screen) { ::kill(screen.pid(), SIGTERM); }, 128 + SIGTERM},
+  };
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.name);
+    TempDir dir;
+    dir.write("OWN.LST", kSortedListings.yours);
+    StandInPort port;
+    VtermScreen screen(25, 80);
+    const struct termios before = screen.modes();
+    std::vector<std::string> environment = e2eEnvironment();
+    environment.push_back(port.environment()[0]);
+    screen.start(script(dir, "exec \"$PAIRLIST\" OWN.LST COM1: n"), dir.path(), environment);
+    ASSERT_TRUE(screen.waitFor([&] {
+      return screen.dump().find(kNotices[2]) != std::string::npos;
+    })) << screen.dump();
+    // The port sends a byte every tenth of a second, well within the second it may be silent;
+    // the screen is read meanwhile.
+    const auto sendByte = [&](const std::function<bool()>& shown) {
+      port.send("A");
+      return screen.waitFor(shown, 100ms);
+    };
+    const auto breakShown = [&] { return screen.dump().find("*Break*") != std::string::npos; };
+    for (int i = 0; i < 5; ++i) sendByte([] { return false; });
+    way.end(screen);
+    // A Break shows on the screen; a fatal signal ends the run, which waitExit tells.
+    const bool breaks = way.status == 1;
+    bool over = !breaks;
+    for (int i = 0; i < 100 && !over; ++i) over = sendByte(breakShown);
+    ASSERT_TRUE(over) << screen.dump();
+    EXPECT_EQ(screen.dump().find("Device timeout"), std::string::npos) << screen.dump();
+    if (breaks) {
+      ASSERT_TRUE(screen.waitUntilBlockedOnInput());
+      screen.send(" ");
+    }
+    EXPECT_EQ(screen.waitExit(), way.status);
+    EXPECT_TRUE(sameModes(before, screen.modes()));
   }
-  ASSERT_TRUE(broken) << screen.dump();
-  EXPECT_EQ(screen.dump().find("Device timeout"), std::string::npos) << screen.dump();
-  ASSERT_TRUE(screen.waitUntilBlockedOnInput());
-  screen.send(" ");
-  EXPECT_EQ(screen.waitExit(), 1);
-  EXPECT_TRUE(sameModes(before, screen.modes()));
 }
 
 }  // namespace
