@@ -43,6 +43,7 @@ TEST(JobControlE2e, StopBackgroundAndForegroundWhileAListingLoadsLeaveTheRunGoin
     dir.write("job.pid", "");
     dir.write("job.status", "");
     const int notices = count(screen.transcript(), kNotices[2]);
+    const int prompts = count(screen.transcript(), "ready$ ");
     screen.send("./job\r");
     // The first pass reads the pipe, which gives its second line only later.
     ASSERT_TRUE(screen.waitFor([&] { return count(screen.transcript(), kNotices[2]) > notices; }))
@@ -50,8 +51,11 @@ TEST(JobControlE2e, StopBackgroundAndForegroundWhileAListingLoadsLeaveTheRunGoin
     const pid_t job = std::stoi(dir.read("job.pid"));
     const int stops = count(screen.transcript(), "Stopped");
     ASSERT_EQ(::kill(-job, SIGTSTP), 0);
-    ASSERT_TRUE(screen.waitFor([&] { return count(screen.transcript(), "Stopped") > stops; }))
-        << screen.dump();
+    // The shell takes the terminal back and asks for the next line.
+    ASSERT_TRUE(screen.waitFor([&] {
+      return count(screen.transcript(), "Stopped") > stops &&
+             count(screen.transcript(), "ready$ ") > prompts;
+    })) << screen.dump();
     screen.send("bg\r");
     // In the background the run stops again as soon as it would set the terminal's modes (as
     // any full-screen program does); fg continues it once the shell knows it has stopped.
