@@ -45,6 +45,16 @@ int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
   return 1;
 }
 
+// The ports COM1: and COM2: open. A build with its tests takes the first from
+// PAIRLIST_TEST_COM1, so that a pseudo-terminal can stand in for it.
+platform::PosixFileSystem::SerialPorts serialPorts() {
+  platform::PosixFileSystem::SerialPorts ports = {"/dev/ttyS0", "/dev/ttyS1"};
+#ifdef PAIRLIST_TEST_SETTINGS
+  if (const char* port = std::getenv("PAIRLIST_TEST_COM1")) ports[0] = port;
+#endif
+  return ports;
+}
+
 int run(const flow::CommandLine& commandLine) {
   platform::FdOutput out(STDOUT_FILENO);
   std::unique_ptr<platform::Terminal> terminal = platform::Terminal::openControlling();
@@ -85,7 +95,8 @@ int run(const flow::CommandLine& commandLine) {
     for (std::string& answer : answers) answer = text::cp437FromUtf8Dropping(answer);
   }
   flow::AnswerKeys answerKeys(answers, *keys);
-  platform::PosixFileSystem fileSystem;
+  platform::PosixFileSystem fileSystem(serialPorts());
+  if (terminalKeys) fileSystem.setConsoleKeys(STDIN_FILENO);
   platform::SystemClock clock;
   services::RunServices rt(answerKeys, fileSystem, clock, out);
   rt.options = commandLine.options;
@@ -123,10 +134,7 @@ bool printInformation(const std::string& text) {
   return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (!platform::openClosedStandardDescriptors()) return 1;
+int start(int argc, char** argv) {
   // Before anything touches the terminal: a usage error leaves it, and every file, as it was.
   const flow::CommandLine commandLine =
       flow::parseCommandLine(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
@@ -142,10 +150,18 @@ int main(int argc, char** argv) {
     case flow::CommandAction::Run:
       break;
   }
+  return run(commandLine);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!platform::openClosedStandardDescriptors()) return 1;
   try {
-    return run(commandLine);
+    return start(argc, argv);
   } catch (const std::bad_alloc&) {
-    // Memory ran out outside the run itself: the text alone, as at start-up.
+    // Memory ran out outside the run itself (the command line, the help, the wiring): the text
+    // alone, as at start-up.
     platform::FdOutput(STDOUT_FILENO).write("\r\nOut of memory\r\n");
     return 1;
   }

@@ -152,10 +152,12 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   // Standard input that is not the terminal holds lines as a pipe or a file carries them.
   const bool lineFeedEnds = forInput && (options_.lineFeedEndsLine ||
                                          (use.opens == Opens::Keyboard && !status.isCharDevice));
+  // A port's lines end as the other side sends them.
+  const bool portLines = forInput && use.opens == Opens::SerialPort;
   Entry entry{TextFile(fs_, handle, mode,
                        {.isDevice = status.isCharDevice,
                         .openedByDeviceWord = byDeviceWord,
-                        .lineFeedEndsLine = lineFeedEnds},
+                        .lineFeedEndsLine = lineFeedEnds || portLines},
                        resolved.typed),
               ownsHandle, resolved.fullPath, byDeviceWord ? std::string() : resolved.hostPath,
               status};
@@ -176,8 +178,21 @@ std::unique_ptr<FileTable::Entry> FileTable::remove(FileNumber number) {
   return std::move(entries_[number]);
 }
 
+FileTable::Entry FileTable::keptEntry(const KeptOpen& kept, std::string_view name) {
+  const KeptOrigin& origin = kept.origin;
+  return {
+      TextFile(kept_.fileSystem(), kept.handle, FileMode::Input, origin.kind, std::string(name)),
+      false, origin.fullPath, origin.hostPath, origin.identity};
+}
+
 void FileTable::openForInput(std::string_view name, FileNumber number) {
   constexpr Op op = Op::OpenForInput;
+  if (const std::optional<KeptOpen> kept = kept_.reopen(number, name)) {
+    checkPendingSignal();
+    checkNumberFree(number, op);
+    add(number, keptEntry(*kept, name));
+    return;
+  }
   std::optional<ResolvedName> resolved;
   if (options_.longNames) {
     checkPendingSignal();
@@ -195,6 +210,15 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   }
   Entry entry = openEntry(*resolved, FileMode::Input, op);
   if (resolved->device == DeviceWord::None && !entry.text.isDevice()) rememberRead(entry);
+  if (cannotBeReadAgain(resolved->device != DeviceWord::None, entry.identity)) {
+    HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
+    const KeptOpen kept =
+        kept_.keep(number, name, entry.text.handle(), entry.ownsHandle,
+                   {entry.text.kind(), entry.fullPath, entry.hostPath, entry.identity});
+    guard.dismiss();
+    add(number, keptEntry(kept, name));
+    return;
+  }
   add(number, std::move(entry));
 }
 
@@ -235,9 +259,11 @@ bool FileTable::namesOneFileRead(std::string_view first, std::string_view second
 }
 
 void FileTable::refuseInUse(const ResolvedName& name, const std::string& other, Op op) {
+  // The subject names the file: the reason names the listing only when it was named otherwise.
+  const std::string what =
+      other == name.typed ? "this file is a listing" : "the listing " + other + " is this file";
   raiseError(ErrorNumber::FileAlreadyOpen, op, name.typed,
-             "the listing " + other +
-                 " is this file, and a listing is never written over; give it another name");
+             what + ", and a listing is never written over; give it another name");
 }
 
 void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
@@ -318,6 +344,11 @@ void FileTable::closeAllFiles() {
   // No check for a fatal signal here: ending on one is exactly when the buffers must be
   // written.
   while (!openOrder_.empty()) closeFile(openOrder_.front(), Op::CloseFiles);
+  std::string name;
+  bool isDevice = false;
+  if (const int error = kept_.releaseAll(&name, &isDevice); error != 0) {
+    raiseFileError(Op::CloseFiles, FileCall::Close, error, isDevice, name);
+  }
 }
 
 }  // namespace pairlist::files

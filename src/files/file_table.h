@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "files/kept_listing.h"
 #include "files/text_file.h"
 #include "options/options.h"
 #include "os/file_system.h"
@@ -102,6 +103,8 @@ class FileTable {
   void add(FileNumber number, Entry&& entry);
   std::unique_ptr<Entry> remove(FileNumber number);
   void rememberRead(const Entry& entry);
+  // The entry that reads a kept listing, from its first byte.
+  Entry keptEntry(const KeptOpen& kept, std::string_view name);
   void closeFile(FileNumber number, errors::Op op);
 
   os::FileSystem& fs_;
@@ -124,6 +127,8 @@ class FileTable {
     bool isNamed(std::string_view asNamed) const;
   };
   std::vector<ReadFile> filesRead_;
+  // The listings that a second open could not read again, read once over all passes.
+  KeptListings kept_{fs_};
   // The record of the disk file that `entry` reads, when it has one.
   ReadFile* readRecordOf(const Entry& entry);
 };

@@ -128,6 +128,7 @@ class TextFile {
   void flush(errors::Op op);
 
   int handle() const { return handle_; }
+  const TextFileKind& kind() const { return kind_; }
   bool isDevice() const { return kind_.isDevice; }
   bool openedByDeviceWord() const { return kind_.openedByDeviceWord; }
   const std::string& name() const { return name_; }

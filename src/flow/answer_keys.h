@@ -18,6 +18,7 @@ class AnswerKeys : public screen::KeySource {
   // The answers not typed yet are type-ahead too: a Break or the error report's key wait drops
   // them along with the keyboard's.
   void discardTypeAhead() override;
+  bool keysEnded() const override { return pending_.empty() && keyboard_.keysEnded(); }
 
  private:
   std::deque<screen::Key> pending_;

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "errors/error.h"
@@ -98,18 +99,32 @@ inline EntryKey entryKeyOf(std::string_view line, KeyForm form, const char* read
 // buffer's lines take a few microseconds, so the check stays prompt and costs nothing a line.
 inline constexpr std::uint64_t kLinesBetweenSignalChecks = 4096;
 
+// When `error` is a line too long for a text: its reason names line `lineNumber` of the file.
+[[gnu::cold]] inline void nameLongLine(errors::RunTimeError& error, std::uint64_t lineNumber) {
+  if (error.condition == errors::Condition::Numbered &&
+      error.number == errors::ErrorNumber::OutOfStringSpace) {
+    error.reason = "line " + std::to_string(lineNumber) + ": " + error.reason;
+  }
+}
+
 // Reads the lines of `file` up to the next entry line, which `line` then views (in the file's
 // buffer or in `spare`, until the next read of the file); false when the file ends first. The
 // end is asked before every read, so the last line counts whether or not it has a line end,
 // and nothing is ever read past the end. `linesRead` counts every line read, so after a true
 // return it is the entry line's number.
+// A line too long for a text names its line number as well.
 inline bool readEntryLine(files::TextFile& file, std::string_view& line, text::Text& spare,
                           std::uint64_t& linesRead) {
-  while (file.nextLine(line, spare)) {
-    if (++linesRead % kLinesBetweenSignalChecks == 0) [[unlikely]] {
-      errors::checkPendingSignal();
+  try {
+    while (file.nextLine(line, spare)) {
+      if (++linesRead % kLinesBetweenSignalChecks == 0) [[unlikely]] {
+        errors::checkPendingSignal();
+      }
+      if (!isContinuationLine(line)) return true;
     }
-    if (!isContinuationLine(line)) return true;
+  } catch (errors::RunTimeError& error) {
+    nameLongLine(error, linesRead + 1);
+    throw;
   }
   return false;
 }

@@ -13,6 +13,7 @@ namespace pairlist::os {
 struct FileStatus {
   bool isDirectory = false;
   bool isCharDevice = false;
+  bool isStream = false;  // a FIFO or a socket: each byte can be read only once
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
 };

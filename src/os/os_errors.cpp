@@ -81,6 +81,8 @@ std::string refusalReason(FileCall call, int error, bool isDevice) {
   if (call == FileCall::Open && error == ETIMEDOUT && isDevice) {
     return "the port is missing, or it did not become ready within a second";
   }
+  // A device's read that timed out waited for a byte that never came.
+  if (call == FileCall::Read && error == ETIMEDOUT) return "no byte came for a second";
   return reasonFor(error);
 }
 

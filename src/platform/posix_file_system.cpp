@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "errors/error.h"
 #include "platform/fd_io.h"
@@ -24,6 +25,7 @@ namespace {
 void fillStatus(const struct stat& info, os::FileStatus* status) {
   status->isDirectory = S_ISDIR(info.st_mode);
   status->isCharDevice = S_ISCHR(info.st_mode);
+  status->isStream = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
   status->device = static_cast<std::uint64_t>(info.st_dev);
   status->inode = static_cast<std::uint64_t>(info.st_ino);
 }
@@ -110,12 +112,14 @@ int PosixFileSystem::openSerialPort(int port, bool forWriting, int* handle) {
   if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return errno;
   guard.release();
   *handle = fd;
+  if (!forWriting) serialListings_.push_back({.port = fd, .keys = consoleKeys_});
   return 0;
 }
 
 int PosixFileSystem::openKeyboard(int* handle) {
   if (::fcntl(STDIN_FILENO, F_GETFD) == -1) return errno;
   *handle = STDIN_FILENO;
+  if (consoleKeys_ == STDIN_FILENO && !typedListing_) typedListing_.emplace(STDIN_FILENO);
   return 0;
 }
 
@@ -146,6 +150,10 @@ void PosixFileSystem::awaitReadable(int handle) {
 int PosixFileSystem::read(int handle, void* buffer, std::size_t size, std::size_t* got) {
   if (waitHook_ != nullptr) awaitReadable(handle);
   *got = 0;
+  if (typedListing_ && handle == STDIN_FILENO) return typedListing_->read(buffer, size, got);
+  for (SerialListing& listing : serialListings_) {
+    if (listing.port == handle) return readSerialListing(listing, buffer, size, got);
+  }
   for (;;) {
     const ssize_t n = ::read(handle, buffer, size);
     if (n >= 0) {
@@ -179,6 +187,8 @@ int PosixFileSystem::truncate(int handle) {
 }
 
 int PosixFileSystem::close(int handle) {
+  std::erase_if(serialListings_,
+                [handle](const SerialListing& listing) { return listing.port == handle; });
   // Linux releases the descriptor even when close reports EINTR; retrying could close a
   // descriptor opened meanwhile.
   if (::close(handle) != 0 && errno != EINTR) return errno;

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "os/file_system.h"
+#include "platform/serial_read.h"
+#include "platform/typed_listing.h"
 #include "platform/wait_hook.h"
 
 namespace pairlist::platform {
@@ -20,10 +24,15 @@ class PosixFileSystem : public os::FileSystem {
   int openForReading(const std::string& path, int* handle) override;
   int openForWriting(const std::string& path, bool create, int* handle) override;
   // A port is ready when its line reports Data Set Ready, or when it has no modem lines at all
-  // (a pseudo-terminal); it is waited for up to a second, then reads and writes block as on any
-  // device.
+  // (a pseudo-terminal); it is waited for up to a second. Its listing is read as serial_read
+  // says; writes block as on any device.
   int openSerialPort(int port, bool forWriting, int* handle) override;
+  // Typed at the terminal that setConsoleKeys names, the keyboard's lines are read as
+  // typed_listing says; any other standard input gives its bytes as they are.
   int openKeyboard(int* handle) override;
+  // Standard input when it is the terminal in raw mode: a listing typed there ends at Ctrl+Z
+  // Enter or Ctrl+D, and a Ctrl+C there breaks any listing's wait. -1: no such terminal.
+  void setConsoleKeys(int fd) { consoleKeys_ = fd; }
   // Before every read the hook may do what falls due; while it waits for its moment, a read
   // that would block waits no longer than that.
   void setWaitHook(WaitHook* hook) { waitHook_ = hook; }
@@ -45,6 +54,9 @@ class PosixFileSystem : public os::FileSystem {
 
   SerialPorts serialPorts_;
   WaitHook* waitHook_ = nullptr;
+  int consoleKeys_ = -1;
+  std::optional<TypedListing> typedListing_;
+  std::vector<SerialListing> serialListings_;  // the ports open for reading
 };
 
 }  // namespace pairlist::platform

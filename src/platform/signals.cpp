@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -65,8 +66,20 @@ void onContinue(int) {
 // the screen is drawn again when the run continues.
 void onStop(int) {
   const int savedErrno = errno;
+  // The shell may have taken the terminal back already: changing its modes from the background
+  // would stop the handler itself with SIGTTOU, until a continue that then finds it stopping
+  // again below. With SIGTTOU blocked the modes are put back all the same.
+  sigset_t ttou;
+  sigset_t before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::pthread_sigmask(SIG_BLOCK, &ttou, &before);
   restoreTerminalFromSignal();
-  ::raise(SIGSTOP);
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  // A continue (bg or fg) that came meanwhile waits, blocked, for the handler's end; it has
+  // already been given, so stopping now would wait for one that never comes.
+  sigset_t pending;
+  if (::sigpending(&pending) != 0 || sigismember(&pending, SIGCONT) == 0) ::raise(SIGSTOP);
   reenterRawModeFromSignal();
   repaintRequested.store(true);
   wake();
@@ -80,10 +93,11 @@ void onCrash(int signal) {
   ::raise(signal);
 }
 
-void handle(int signal, void (*handler)(int), int flags = 0) {
+void handle(int signal, void (*handler)(int), int flags = 0, int alsoBlocked = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  if (alsoBlocked != 0) sigaddset(&action.sa_mask, alsoBlocked);
   action.sa_flags = flags;
   ::sigaction(signal, &action, nullptr);
 }
@@ -144,7 +158,8 @@ void installSignalHandlers(Terminal* terminal) {
   if (terminal != nullptr) {
     handle(SIGWINCH, onRepaint);
     handle(SIGCONT, onContinue);
-    handle(SIGTSTP, onStop);
+    // SIGCONT's handler waits for the stop's end, so the stop can tell that it came.
+    handle(SIGTSTP, onStop, 0, SIGCONT);
   }
 }
 
@@ -165,9 +180,10 @@ void drainWakeups() {
   }
 }
 
-InputWait awaitInputOrSignal(int fd, int timeoutMilliseconds) {
-  pollfd fds[2] = {{fd, POLLIN, 0}, {wakeupPipe[0], POLLIN, 0}};
-  const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+InputWait awaitInputOrSignal(int fd, int timeoutMilliseconds, int alsoFd) {
+  // A descriptor of -1 is passed over by poll.
+  pollfd fds[3] = {{fd, POLLIN, 0}, {wakeupPipe[0], POLLIN, 0}, {alsoFd, POLLIN, 0}};
+  const nfds_t count = alsoFd >= 0 ? 3 : fds[1].fd >= 0 ? 2 : 1;
   const int ready = ::poll(fds, count, timeoutMilliseconds);
   InputWait wait;
   if (ready < 0) {
@@ -180,7 +196,8 @@ InputWait awaitInputOrSignal(int fd, int timeoutMilliseconds) {
     wait.timedOut = true;
   } else {
     wait.events = fds[0].revents;
-    wait.signalled = count == 2 && (fds[1].revents & POLLIN) != 0;
+    wait.alsoEvents = count == 3 ? fds[2].revents : 0;
+    wait.signalled = count >= 2 && (fds[1].revents & POLLIN) != 0;
   }
   if (wait.signalled) drainWakeups();
   return wait;

@@ -38,6 +38,7 @@ void drainWakeups();
 // What awaitInputOrSignal saw; any mix of input and a signal.
 struct InputWait {
   short events = 0;        // the descriptor's poll events (POLLIN, POLLHUP, ...), 0 for none
+  short alsoEvents = 0;    // those of the descriptor watched beside it
   bool signalled = false;  // a handler ran (EINTR or a wake-up); the wake-ups are drained
   bool timedOut = false;
   bool failed = false;  // the descriptor cannot be waited on
@@ -45,7 +46,7 @@ struct InputWait {
 
 // The one wait for input: until `fd` has input or has hung up, a signal's handler runs, or
 // `timeoutMilliseconds` pass (-1: no limit). Before installSignalHandlers only EINTR tells of
-// a signal.
-InputWait awaitInputOrSignal(int fd, int timeoutMilliseconds);
+// a signal. `alsoFd`, when not -1, is watched beside `fd` and ends the wait as well.
+InputWait awaitInputOrSignal(int fd, int timeoutMilliseconds, int alsoFd = -1);
 
 }  // namespace pairlist::platform

@@ -16,6 +16,7 @@ class FdKeySource : public screen::KeySource {
  public:
   screen::Key nextKey() override;
   void discardTypeAhead() override;
+  bool keysEnded() const override { return reader_.ended && reader_.queue.empty(); }
   // Called when a signal other than SIGINT woke a key wait (a resize, a continue after a stop),
   // so that the screen can be drawn again while the wait goes on.
   void setWakeHook(std::function<void()> hook) { reader_.hook = std::move(hook); }

@@ -45,6 +45,9 @@ class KeySource {
   virtual Key nextKey() = 0;
   // Drops every key typed ahead.
   virtual void discardTypeAhead() = 0;
+  // The Break just given was the end of the keys (a pipe or a file that holds no more), not a
+  // key that was typed.
+  virtual bool keysEnded() const { return false; }
 };
 
 }  // namespace pairlist::screen

@@ -106,7 +106,10 @@ class LineView {
 // One line being typed: the buffer, the cursor index, the mode, and the line's place on screen.
 class LineEditor {
  public:
-  LineEditor(Console& console, KeySource& keys) : console_(console), keys_(keys), view_(console) {}
+  // `asked`: what the prompt asks, for the reason a run gives when the keys end before it is
+  // answered.
+  LineEditor(Console& console, KeySource& keys, std::string_view asked)
+      : console_(console), keys_(keys), view_(console), asked_(asked) {}
 
   // Edits until Enter and returns the line as typed.
   Text edit() {
@@ -249,16 +252,24 @@ class LineEditor {
   }
 
   [[noreturn]] void breakOff() {
+    // Asked before the keys typed ahead go: a Break typed is followed by keys, an end by none.
+    const bool keysEnded = keys_.keysEnded();
     keys_.discardTypeAhead();
     view_.place(line_.size());
     for (const char c : kBreak) console_.putChar(static_cast<std::uint8_t>(c));
     console_.flush();
-    raiseCondition(Condition::Break, Op::KeyInput);
+    if (!keysEnded) raiseCondition(Condition::Break, Op::KeyInput);
+    errors::RunTimeError ended{.condition = Condition::Break, .op = Op::KeyInput};
+    ended.reason = "standard input ended while \"";
+    ended.reason += asked_;
+    ended.reason += "\" waited for an answer";
+    throw ended;
   }
 
   Console& console_;
   KeySource& keys_;
   LineView view_;
+  std::string_view asked_;
   Text line_;
   std::size_t index_ = 0;
   bool insert_ = false;
@@ -296,7 +307,10 @@ Text promptLine(Console& console, KeySource& keys, std::string_view prompt, bool
       console.putChar('?');
       console.putChar(' ');
     }
-    const Text line = LineEditor(console, keys).edit();
+    // The prompt's words without the blanks that place them.
+    const std::string_view asked =
+        prompt.substr(std::min(prompt.find_first_not_of(' '), prompt.size()));
+    const Text line = LineEditor(console, keys, asked).edit();
     if (std::optional<Text> item = itemOf(line)) return std::move(*item);
     console.newLine();
     console.printText(kRedoFromStart, ItemEnd::LineEnd);

@@ -13,7 +13,8 @@ namespace pairlist::screen {
 inline constexpr std::size_t kMaxLineLength = 255;
 
 // Returns only with an accepted line. Ctrl+C / Ctrl+Break (KeyCode::Break) discards the keys
-// typed ahead, prints "*Break*" after the typed text and raises Condition::Break.
+// typed ahead, prints "*Break*" after the typed text and raises Condition::Break; when the keys
+// have ended, its reason names the prompt that waited.
 text::Text promptLine(Console& console, KeySource& keys, std::string_view prompt, bool withMarker);
 
 }  // namespace pairlist::screen

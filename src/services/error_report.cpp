@@ -1,6 +1,7 @@
 #include "services/error_report.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -125,7 +126,13 @@ int reportError(RunServices& rt, const RunTimeError& error) {
       writeReport(rt, current);
       return exitStatusFor(current);
     case Condition::Break:
-      // "*Break*" already stands after the typed text.
+      // At a prompt "*Break*" already stands after the typed text; a listing's read has only
+      // the screen as it is.
+      if (current.op != errors::Op::KeyInput) {
+        for (const char c : errors::kBreak) rt.console.putChar(static_cast<std::uint8_t>(c));
+        rt.console.flush();
+      }
+      if (!current.reason.empty()) noteForStandardError(rt, current.subject, current.reason);
       break;
     default:
       writeReport(rt, current);

@@ -103,35 +103,30 @@ TEST(LineFeedOptionE2e, WithoutItLfListingsAreReadByTheRules) {
                 {"UL.DAT", "A.ZIP\r\n"}, {"DL.DAT", "C.ZIP\r\n"}, {"COMMON.DAT", "B.ZIP\r\n"}}));
 }
 
-// Standard input as KYBD: from a pipe: CR LF, LF and CR each end one line, with the option or
-// without. On the "N" path every pass opens the device afresh and only the first finds the
-// lines, so the later passes give what an empty listing gives; the "Y" path reads it once into
-// its working copy, and gives what the disk file gives.
+// Standard input as KYBD: from a pipe, as your listing or as the BBS listing: CR LF, LF and CR
+// each end one line, with the option or without. It is read once, and every pass on either
+// path gives what the same lines on disk give.
 TEST(KeyboardListingE2e, LinesFromAPipeEndAsThePipeEndsThem) {
   for (const Pair& pair : kPairs) {
     SCOPED_TRACE(pair.answer);
     TempDir disk;
     disk.write("OWN.LST", pair.yours);
     disk.write("BBS.LST", pair.bbs);
-    auto expected = finishedRun(disk, {"OWN.LST", "BBS.LST", pair.answer});
-    if (pair.answer[0] == 'n') {
-      TempDir empty;
-      empty.write("OWN.LST", "");
-      empty.write("BBS.LST", pair.bbs);
-      const auto later = finishedRun(empty, {"OWN.LST", "BBS.LST", "n"});
-      const std::vector<std::string> results = resultFiles();
-      for (std::size_t pass = 1; pass < results.size(); ++pass)
-        expected[results[pass]] = later.at(results[pass]);
-    }
+    const auto expected = finishedRun(disk, {"OWN.LST", "BBS.LST", pair.answer});
     const std::vector<std::string> kEnds[] = {{"\r\n"}, {"\n"}, {"\r"}, {"\r\n", "\n", "\r"}};
-    for (const std::vector<std::string>& ends : kEnds) {
-      for (const bool option : {false, true}) {
-        SCOPED_TRACE(testing::PrintToString(ends) + (option ? " --lf" : ""));
-        TempDir dir;
-        dir.write("BBS.LST", pair.bbs);
-        std::vector<std::string> arguments = {"KYBD:", "BBS.LST", pair.answer};
-        if (option) arguments.insert(arguments.begin(), "--lf");
-        EXPECT_EQ(finishedRun(dir, arguments, withLineEnds(pair.yours, ends)), expected);
+    for (const bool bbsPiped : {false, true}) {
+      for (const std::vector<std::string>& ends : kEnds) {
+        for (const bool option : {false, true}) {
+          SCOPED_TRACE(testing::PrintToString(ends) + (option ? " --lf" : "") +
+                       (bbsPiped ? " BBS" : " yours"));
+          TempDir dir;
+          dir.write(bbsPiped ? "OWN.LST" : "BBS.LST", bbsPiped ? pair.yours : pair.bbs);
+          std::vector<std::string> arguments = {
+              bbsPiped ? "OWN.LST" : "KYBD:", bbsPiped ? "KYBD:" : "BBS.LST", pair.answer};
+          if (option) arguments.insert(arguments.begin(), "--lf");
+          const std::string piped = withLineEnds(bbsPiped ? pair.bbs : pair.yours, ends);
+          EXPECT_EQ(finishedRun(dir, arguments, piped), expected);
+        }
       }
     }
   }

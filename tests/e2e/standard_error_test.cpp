@@ -6,6 +6,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "e2e/e2e_support.h"
 
@@ -69,8 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailedRun{"ResultFileIsAListing",
                   [](const TempDir& dir) { dir.write("UL.DAT", kSortedListings.yours); },
                   "UL.DAT\nBBS.LST\nn\n", "File already open",
-                  "pairlist: UL.DAT: the listing UL.DAT is this file, and a listing is never "
-                  "written over; give it another name"}),
+                  "pairlist: UL.DAT: this file is a listing, and a listing is never written "
+                  "over; give it another name"},
+        // The line's number counts every line before it, continuation lines included.
+        FailedRun{"LineTooLong",
+                  [](const TempDir& dir) {
+                    dir.write("OWN.LST",
+                              "A.ZIP\r\n  more\r\n" + std::string(40'000, 'x') + "\r\nB.ZIP\r\n");
+                  },
+                  "OWN.LST\nBBS.LST\nn\n", "Out of string space",
+                  "pairlist: OWN.LST: line 3: a line longer than 32767 bytes"}),
     [](const testing::TestParamInfo<FailedRun>& test) { return test.param.name; });
 
 TEST(StandardErrorE2e, ACleanRunWritesNothingThereOnEitherPath) {
@@ -202,6 +211,35 @@ TEST(StandardErrorE2e, StandardInputIsNamedByWhatItIs) {
   EXPECT_EQ(result.err,
             "pairlist: KYBD: (standard input): keys out of order from line 2; the comparison "
             "needs ascending keys: run again and answer Y to sort first\n");
+}
+
+// Keys that run out before a question is answered, from a pipe or after the arguments: the
+// run ends as by Break, and standard error says which question waited.
+TEST(EndedKeysE2e, NameTheQuestionThatWaited) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string asked;
+  };
+  const Case kCases[] = {
+      {{}, "", "Enter YOUR directory file:"},
+      {{}, "OWN.LST\n", "Enter the BBS directory file:"},
+      {{}, "OWN.LST\nBBS.LST\n", "Sort files first? (Y or N)"},
+      // The question is asked again over a wrong answer, and then the keys end.
+      {{"OWN.LST", "BBS.LST", "maybe"}, "", "Sort files first? (Y or N)"},
+      {{"OWN.LST"}, "", "Enter the BBS directory file:"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments) + testing::PrintToString(c.input));
+    TempDir dir;
+    writeSortedListings(dir);
+    const PipedRun result = runWith(dir, c.arguments, c.input);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "pairlist: standard input ended while \"" + c.asked + "\" waited for an answer\n");
+    EXPECT_FALSE(dir.exists("UL.DAT"));
+  }
 }
 
 }  // namespace

@@ -121,7 +121,11 @@ TEST(TerminalE2e, TheShellGoesOnAtTheStartOfTheNextRow) {
   piped.start(dir.file("piped"), dir.path(), e2eEnvironment());
   EXPECT_EQ(piped.waitExit(), 1);
   EXPECT_EQ(piped.rowText(11), kYourPrompt + "abc*Break*");
-  EXPECT_EQ(piped.cursorRow(), 12);
+  // The line that says why, on standard error, stands on the next rows (it is wider than one).
+  EXPECT_EQ(piped.rowText(12),
+            "pairlist: standard input ended while \"Enter YOUR directory file:\" waited for an");
+  EXPECT_EQ(piped.rowText(13), "answer");
+  EXPECT_EQ(piped.cursorRow(), 14);
   EXPECT_EQ(piped.cursorCol(), 1);
 
   VtermScreen typed(25, 80);

@@ -4,6 +4,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -41,6 +42,18 @@ bool isBlockedOnInput(pid_t pid) {
 }
 
 bool isBlockedOnOutput(pid_t pid) { return currentSyscall(pid) == SYS_write; }
+
+bool isStopped(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return false;
+  // The state follows the command's name in parentheses, which may hold blanks itself.
+  char line[512] = {};
+  const bool read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  const char* nameEnd = read ? std::strrchr(line, ')') : nullptr;
+  return nameEnd != nullptr && nameEnd[1] == ' ' && nameEnd[2] == 'T';
+}
 
 std::uint64_t bytesRead(pid_t pid) {
   const std::string path = "/proc/" + std::to_string(pid) + "/io";

@@ -21,6 +21,8 @@ bool waitUntil(const std::function<bool()>& condition,
 bool isBlockedOnInput(pid_t pid);
 // True while the process sleeps in a write.
 bool isBlockedOnOutput(pid_t pid);
+// True while the process is stopped by a signal (job control), not when it has ended.
+bool isStopped(pid_t pid);
 // The bytes its reads have taken so far, from any file (rchar of /proc/<pid>/io); 0 when it
 // cannot be told.
 std::uint64_t bytesRead(pid_t pid);
