@@ -1,4 +1,4 @@
-// The run-time's files on Linux: open(2), read(2), write(2) and friends behind the narrow
+// The run's files on Linux: open(2), read(2), write(2) and friends behind the narrow
 // FileSystem interface, every refusal returned as its errno value.
 #pragma once
 

@@ -1,6 +1,6 @@
 // One run of the program's services for in-process tests: real files in a fresh temporary
 // directory that is the current directory, keys from a script, a clock that gives scripted
-// readings, standard output collected in a string, and the Runtime built on them.
+// readings, standard output collected in a string, and the RunServices built on them.
 #pragma once
 
 #include "os/file_system.h"
@@ -13,7 +13,7 @@
 
 namespace pairlist::test {
 
-// The file system a run's Runtime works on: the real one, or the FaultyFileSystem around it.
+// The file system a run's services work on: the real one, or the FaultyFileSystem around it.
 enum class RunFiles { Real, Faulty };
 
 template <typename Keys>
