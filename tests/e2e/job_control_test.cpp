@@ -60,8 +60,14 @@ TEST(JobControlE2e, StopBackgroundAndForegroundWhileAListingLoadsLeaveTheRunGoin
     // In the background the run stops again as soon as it would set the terminal's modes (as
     // any full-screen program does); fg continues it once the shell knows it has stopped.
     ASSERT_TRUE(waitUntil([&] { return isStopped(job); })) << screen.dump();
+    // Asked a bounded number of times, so a shell that never sees the stop fails the test
+    // instead of keeping it waiting.
+    constexpr int kMostQuestions = 50;
+    int questions = 0;
     for (int asked = count(screen.transcript(), "Stopped");
-         count(screen.transcript(), "Stopped") == asked;) {
+         count(screen.transcript(), "Stopped") == asked; ++questions) {
+      ASSERT_LT(questions, kMostQuestions) << "the shell never reported the stop\n"
+                                           << screen.dump();
       const int answers = count(screen.transcript(), "ready$ ");
       screen.send("jobs\r");
       ASSERT_TRUE(screen.waitFor([&] { return count(screen.transcript(), "ready$ ") > answers; }))
