@@ -210,7 +210,8 @@ void FileTable::rememberRead(const Entry& entry) {
     if (!read->isNamed(entry.text.name())) read->alsoNamed.push_back(entry.text.name());
     return;
   }
-  filesRead_.push_back({entry.text.name(), {}, entry.fullPath, entry.hostPath, entry.identity});
+  filesRead_.push_back(
+      {entry.text.name(), {}, entry.fullPath, entry.hostPath, entry.identity, false, {}});
 }
 
 bool FileTable::ReadFile::isNamed(std::string_view asNamed) const {
@@ -222,6 +223,13 @@ bool FileTable::sawDataLineFeeds(std::string_view name) const {
   return std::any_of(filesRead_.begin(), filesRead_.end(), [&](const ReadFile& read) {
     return read.isNamed(name) && read.sawDataLineFeeds;
   });
+}
+
+std::string FileTable::leadingBytesOf(std::string_view name) const {
+  for (const ReadFile& read : filesRead_) {
+    if (read.isNamed(name)) return read.leadingBytes;
+  }
+  return {};
 }
 
 bool FileTable::namesOneFileRead(std::string_view first, std::string_view second) const {
@@ -291,8 +299,9 @@ void FileTable::closeFile(FileNumber number, Op op) {
   // The entry leaves the table before anything can fail, so a failing close is not retried.
   const std::unique_ptr<Entry> removed = remove(number);
   Entry& entry = *removed;
-  if (entry.text.sawDataLineFeed()) {
-    if (ReadFile* read = readRecordOf(entry)) read->sawDataLineFeeds = true;
+  if (ReadFile* read = readRecordOf(entry)) {
+    read->sawDataLineFeeds = read->sawDataLineFeeds || entry.text.sawDataLineFeed();
+    if (read->leadingBytes.empty()) read->leadingBytes = entry.text.leadingBytes();
   }
   HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
   entry.text.flush(op);

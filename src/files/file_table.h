@@ -68,6 +68,8 @@ class FileTable {
   // A disk file opened for input as `name` (as typed) held LF bytes inside its lines: Linux
   // line ends, which the read rules take as data. Known once the file is closed.
   bool sawDataLineFeeds(std::string_view name) const;
+  // The first bytes (TextFile::leadingBytes) of the disk file opened for input as `name`.
+  std::string leadingBytesOf(std::string_view name) const;
   // Both names (as typed) were opened for input in this run and reach one disk file.
   bool namesOneFileRead(std::string_view first, std::string_view second) const;
 
@@ -133,6 +135,7 @@ class FileTable {
     std::string hostPath;
     os::FileStatus identity;
     bool sawDataLineFeeds = false;
+    std::string leadingBytes;
 
     bool isNamed(std::string_view asNamed) const;
   };
