@@ -181,7 +181,8 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   std::optional<ResolvedName> resolved;
   if (options_.longNames) {
     checkPendingSignal();
-    resolved = resolveLongName(name, fs_, options_);
+    resolved = resolveByGivenBytes(name);
+    if (!resolved) resolved = resolveLongName(name, fs_, options_);
     if (resolved) checkNumberFree(number, op);
   }
   if (!resolved) {
@@ -196,6 +197,19 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   Entry entry = openEntry(*resolved, FileMode::Input, op);
   if (resolved->device == DeviceWord::None && !entry.text.isDevice()) rememberRead(entry);
   add(number, std::move(entry));
+}
+
+std::optional<ResolvedName> FileTable::resolveByGivenBytes(std::string_view name) {
+  for (const NamedByBytes& named : namedByBytes_) {
+    if (named.shown != name) continue;
+    // The bytes are Linux's own: nothing is encoded on their way.
+    options::Options asGiven = options_;
+    asGiven.utf8Names = false;
+    std::optional<ResolvedName> resolved = resolveLongName(named.bytes, fs_, asGiven);
+    if (resolved) resolved->typed = name;
+    return resolved;
+  }
+  return std::nullopt;
 }
 
 FileTable::ReadFile* FileTable::readRecordOf(const Entry& entry) {
