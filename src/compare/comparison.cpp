@@ -283,7 +283,8 @@ ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
     Comparison<kRules> comparison(rt, yourName, bbsName);
     [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
       (comparison.template runPass<kPass>(), ...);
-    }(std::make_index_sequence<kPasses.size()>());
+    }
+    (std::make_index_sequence<kPasses.size()>());
     return comparison.keysSeen();
   });
   // The last message leaves the cursor on the closing row already; the move keeps the closing

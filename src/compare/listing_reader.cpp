@@ -26,8 +26,8 @@ template <bool kCounting>
 [[gnu::always_inline]] inline void ListingReaderFor<kRules>::makeKey(Entry& entry,
                                                                      const char* readableEnd) {
   const std::string_view line{entry.line, entry.length};
-  const listing::EntryKey entryKey = listing::ruledEntryKey<kRules>(
-      line, entry.keyStart, listing::KeyForm::Reading, readableEnd);
+  const listing::EntryKey entryKey =
+      listing::ruledEntryKey<kRules>(line, entry.keyStart, listing::KeyForm::Reading, readableEnd);
   entry.keyLength = static_cast<std::uint16_t>(entryKey.length);
   entry.packedKey = entryKey.packed;
   // Folded keys tell nothing of the case, which the case warning, not given then, asks.
@@ -101,8 +101,8 @@ bool ListingReaderFor<kRules>::takeEntryByRules() {
   batch_[0].keyStart = static_cast<std::uint16_t>(keyStart);
   batch_[0].lineNumber = linesRead_;
   // A line gathered into `spare_` ends there; one in the buffer may be read past its end.
-  makeKey<kCounting>(batch_[0], line.data() == spare_.data() ? line.data() + line.size()
-                                                              : file_->bufferEnd());
+  makeKey<kCounting>(batch_[0],
+                     line.data() == spare_.data() ? line.data() + line.size() : file_->bufferEnd());
   next_ = batch_.data();
   end_ = next_ + 1;
   return true;

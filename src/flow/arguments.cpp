@@ -157,8 +157,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
           }
           return usageError("option '" + std::string(row->spelling) + "=" +
                             std::string(row->valueName) + "' takes N from 0 to " +
-                            std::to_string(row->largest) + ", not '" + std::string(argument) +
-                            "'");
+                            std::to_string(row->largest) + ", not '" + std::string(argument) + "'");
         case options::OptionKind::ShowHelp:
           return actionOnly(CommandAction::ShowHelp);
         case options::OptionKind::ShowVersion:

@@ -29,7 +29,10 @@ constexpr std::array kSignatures{
     Signature{2, "-lh?-"sv, {"an LZH archive", "lha pq NAME FILES.BBS"}},
     Signature{2, "-lz?-"sv, {"an LZH archive", "lha pq NAME FILES.BBS"}},
     Signature{20, "\xDC\xA7\xC4\xFD"sv, {"a ZOO archive", "zoo xpq NAME FILES.BBS"}},
-    Signature{0, "\x7F" "ELF"sv, {"an ELF program", kProgramWay}},
+    Signature{0,
+              "\x7F"
+              "ELF"sv,
+              {"an ELF program", kProgramWay}},
 };
 
 bool matches(std::string_view leading, const Signature& signature) {

@@ -49,7 +49,8 @@ std::string repeatWarning(const Listing& listing, const Listing& other, bool rea
                      std::string(compare::unmatchedResultOf(listing.side).name) + " although " +
                      other.subject + " holds " + (count == 1 ? "its" : "their") +
                      " key, fewer times";
-  if (readAsTyped) text += ", first on line " + std::to_string(listing.seen.firstUnmatchedRepeatLine);
+  if (readAsTyped)
+    text += ", first on line " + std::to_string(listing.seen.firstUnmatchedRepeatLine);
   return text + " (entries are matched one for one)";
 }
 
@@ -133,8 +134,7 @@ void noteCaseWarning(services::RunServices& rt, const Listing& yours, const List
 
 Listing listingFor(services::RunServices& rt, const text::Text& name, Side side,
                    const compare::KeysSeen& seen, const ListingProfile& profile) {
-  return {name, side, seen, profile, subjectFor(name),
-          knownFileOf(rt.files.leadingBytesOf(name))};
+  return {name, side, seen, profile, subjectFor(name), knownFileOf(rt.files.leadingBytesOf(name))};
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ struct KeyOrder {
 constexpr auto kFoldedByte = [] {
   std::array<std::uint8_t, 256> folded{};
   for (unsigned byte = 0; byte < folded.size(); ++byte) {
-    folded[byte] = static_cast<std::uint8_t>(byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte);
+    folded[byte] =
+        static_cast<std::uint8_t>(byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte);
   }
   return folded;
 }();
@@ -98,9 +99,7 @@ struct FoldedKeyOrder {
   static unsigned byteAt(EntryList::Slot slot, int position) {
     return kFoldedByte[byteOf(slot.word(), position)];
   }
-  static bool less(EntryList::Slot a, EntryList::Slot b) {
-    return a.foldedCase() < b.foldedCase();
-  }
+  static bool less(EntryList::Slot a, EntryList::Slot b) { return a.foldedCase() < b.foldedCase(); }
 };
 
 // A line slot orders as its key's word and then its place's: the place keeps equal keys in the

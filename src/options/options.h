@@ -84,8 +84,8 @@ inline constexpr std::array kOptionTable{
               "another byte is an entry, its key after the blanks; without\n"
               "it a line that begins with a blank continues the entry",
               &Options::entryIndent, 8, "N"},
-    OptionRow{"--help", "-h", OptionKind::ShowHelp, nullptr, "show this text and exit", nullptr,
-              0, ""},
+    OptionRow{"--help", "-h", OptionKind::ShowHelp, nullptr, "show this text and exit", nullptr, 0,
+              ""},
     OptionRow{"--version", "", OptionKind::ShowVersion, nullptr, "show the version and exit",
               nullptr, 0, ""},
     OptionRow{"--", "", OptionKind::EndOfOptions, nullptr,
@@ -112,7 +112,6 @@ constexpr bool rowsAreSound() {
   }
   return true;
 }
-static_assert(rowsAreSound(),
-              "each flag and number sets its field, and each spelling has one row");
+static_assert(rowsAreSound(), "each flag and number sets its field, and each spelling has one row");
 
 }  // namespace pairlist::options

@@ -143,12 +143,14 @@ TEST(CommandLineTest, TheHelpListsTheOptionsInItsColumns) {
 // A spelling too long for the labels' column puts its help below it, in the column.
 TEST(CommandLineTest, ALongSpellingPutsItsHelpOnTheNextLine) {
   bool options::Options::*const field = &options::Options::lineFeedEndsLine;
-  EXPECT_EQ(helpOf({"--spelling-13", "", options::OptionKind::Flag, field, "one\ntwo", nullptr, 0, ""}),
-            "      --spelling-13\n"
-            "                    one\n"
-            "                    two\n");
-  EXPECT_EQ(helpOf({"--spelled-12", "-e", options::OptionKind::Flag, field, "fits", nullptr, 0, ""}),
-            "  -e, --spelled-12  fits\n");
+  EXPECT_EQ(
+      helpOf({"--spelling-13", "", options::OptionKind::Flag, field, "one\ntwo", nullptr, 0, ""}),
+      "      --spelling-13\n"
+      "                    one\n"
+      "                    two\n");
+  EXPECT_EQ(
+      helpOf({"--spelled-12", "-e", options::OptionKind::Flag, field, "fits", nullptr, 0, ""}),
+      "  -e, --spelled-12  fits\n");
 }
 
 TEST(CommandLineTest, VersionIsTheProjectsAndTheHelpNamesTheResultFiles) {
