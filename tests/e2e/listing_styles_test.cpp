@@ -44,47 +44,33 @@ constexpr std::string_view kUpperListing =
 constexpr std::string_view kLowerListing =
     "alpha.zip   1,024  Alpha tools\r\nbeta.arj    2,048  Beta\r\ngamma.zip   4,096  Gamma\r\n";
 
-TEST(LetterCaseE2e, IgnoreCaseMatchesEveryEntryAndWritesTheLinesAsListed) {
+// With --ignore-case every entry is common, the lines written as the BBS listing holds them;
+// without it, the results the rules give, and the warning that names the option.
+TEST(LetterCaseE2e, IgnoreCaseMatchesEveryEntryAndWithoutItTheWarningNamesIt) {
   TempDir dir;
   dir.write("OWN.LST", kUpperListing);
   dir.write("BBS.LST", kLowerListing);
-  const struct {
-    std::vector<std::string> options;
-    std::string sort;
-    std::string common;  // the BBS listing's, as it holds them
-  } runs[] = {
-      {{"--ignore-case"}, "n", std::string(kLowerListing)},
-      {{"--ignore-case"}, "y", "alpha\r\nbeta\r\ngamma\r\n"},
-      {{"--ignore-case", "--full-lines"}, "y", std::string(kLowerListing)},
-  };
-  for (const auto& run : runs) {
-    SCOPED_TRACE(testing::PrintToString(run.options) + " " + run.sort);
-    const PipedRun result = compare(dir, run.options, run.sort);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(resultsIn(dir), (Results{"", "", run.common}));
-  }
-}
-
-TEST(LetterCaseE2e, WithoutTheOptionTheResultsStandAndTheWarningNamesIt) {
-  TempDir dir;
-  dir.write("OWN.LST", kUpperListing);
-  dir.write("BBS.LST", kLowerListing);
+  const std::string upper(kUpperListing);
+  const std::string lower(kLowerListing);
   const struct {
     std::vector<std::string> options;
     std::string sort;
     Results results;
+    std::string err;
   } runs[] = {
-      {{}, "n", {std::string(kUpperListing), std::string(kLowerListing), ""}},
-      {{}, "y", {"ALPHA\r\nBETA\r\nGAMMA\r\n", "alpha\r\nbeta\r\ngamma\r\n", ""}},
-      {{"--full-lines"}, "y", {std::string(kUpperListing), std::string(kLowerListing), ""}},
+      {{"--ignore-case"}, "n", {"", "", lower}, ""},
+      {{"--ignore-case"}, "y", {"", "", "alpha\r\nbeta\r\ngamma\r\n"}, ""},
+      {{"--ignore-case", "--full-lines"}, "y", {"", "", lower}, ""},
+      {{}, "n", {upper, lower, ""}, kCaseWarning},
+      {{}, "y", {"ALPHA\r\nBETA\r\nGAMMA\r\n", "alpha\r\nbeta\r\ngamma\r\n", ""}, kCaseWarning},
+      {{"--full-lines"}, "y", {upper, lower, ""}, kCaseWarning},
   };
   for (const auto& run : runs) {
     SCOPED_TRACE(testing::PrintToString(run.options) + " " + run.sort);
     const PipedRun result = compare(dir, run.options, run.sort);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, kCaseWarning);
+    EXPECT_EQ(result.err, run.err);
     EXPECT_EQ(resultsIn(dir), run.results);
   }
   // The other way round, each listing is named with its own case.
