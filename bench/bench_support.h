@@ -263,8 +263,7 @@ struct LineRuleFigures {
 };
 
 // Runs the program `iterations` times each way on `input` in `dir`, the three ways taking turns
-// at going first; `results` reads the files a run left, which must be what the run before the
-// measures left, each way.
+// at going first; `results` reads the files a run left, which must be the same each way.
 template <typename Results>
 LineRuleFigures measureLineRules(Launcher& launcher, const std::string& input,
                                  const std::string& dir, int iterations, Results results) {
@@ -273,6 +272,7 @@ LineRuleFigures measureLineRules(Launcher& launcher, const std::string& input,
   const std::vector<std::string> argvs[] = {
       {PAIRLIST_BINARY}, {PAIRLIST_BINARY, "--ignore-case"}, {PAIRLIST_BINARY, "--entry-indent=1"}};
   for (ChildRun* run : runs) run->seconds = 1e9;
+  launcher.run(argvs[0], input, dir);
   const auto first = results();
   for (int iteration = 0; iteration < iterations; ++iteration) {
     for (int turn = 0; turn < 3; ++turn) {
@@ -299,9 +299,10 @@ inline void printLineRules(const char* path, const std::map<long, LineRuleFigure
     if (entries >= 1'000'000) met = met && ignoreCase <= 1.05 && entryIndent <= 1.05;
     same = same && f.sameResults;
   }
-  std::printf("from 10^6 entries up --ignore-case and --entry-indent=1 within 1.05x: %s; the same "
-              "result files: %s\n",
-              verdict(met), verdict(same));
+  std::printf(
+      "from 10^6 entries up --ignore-case and --entry-indent=1 within 1.05x: %s; the same "
+      "result files: %s\n",
+      verdict(met), verdict(same));
 }
 
 // The entry counts to run: PAIRLIST_BENCH_ENTRIES (comma-separated, say "1000000,10000000"

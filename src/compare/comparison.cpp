@@ -97,8 +97,10 @@ void printNotices(screen::Console& console) {
 template <LineRules kRules>
 class Comparison {
  public:
-  Comparison(services::RunServices& rt, const text::Text& yourName, const text::Text& bbsName)
+  Comparison(services::RunServices& rt, const text::Text& yourName, const text::Text& bbsName,
+             Profiles profiles)
       : rt_(rt),
+        countProfiles_(profiles == Profiles::Counted),
         yourName_(yourName),
         bbsName_(bbsName),
         yours_(Side::Yours, rt.files, rt.options.entryIndent),
@@ -130,8 +132,8 @@ class Comparison {
   // Both listings before the result file, so a listing that cannot be opened leaves every
   // result file as it was. The listing a pass drains is read whole, and counts its profile.
   void openFiles(const PassRow& pass) {
-    yours_.startPass(pass.drains == Side::Yours);
-    bbs_.startPass(pass.drains == Side::Bbs);
+    yours_.startPass(countProfiles_ && pass.drains == Side::Yours);
+    bbs_.startPass(countProfiles_ && pass.drains == Side::Bbs);
     rt_.files.openForInput(yourName_, yours_.fileNumber);
     rt_.files.openForInput(bbsName_, bbs_.fileNumber);
     rt_.files.openForOutput(pass.result.name, pass.result.number);
@@ -265,6 +267,7 @@ class Comparison {
   }
 
   services::RunServices& rt_;
+  const bool countProfiles_;
   const text::Text& yourName_;
   const text::Text& bbsName_;
   ListingReaderFor<kRules> yours_;
@@ -277,10 +280,10 @@ class Comparison {
 }  // namespace
 
 ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
-                          const text::Text& bbsName) {
+                          const text::Text& bbsName, Profiles profiles) {
   // The line rules are chosen once, for the whole comparison.
   const ListingKeys keys = listing::withLineRules(rt.options, [&]<LineRules kRules>() {
-    Comparison<kRules> comparison(rt, yourName, bbsName);
+    Comparison<kRules> comparison(rt, yourName, bbsName, profiles);
     [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
       (comparison.template runPass<kPass>(), ...);
     }

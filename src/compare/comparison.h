@@ -31,8 +31,12 @@ struct ListingKeys {
   listing::ListingProfile bbsProfile;
 };
 
+// Whether the passes count the listings' profiles: not for the sorted copies, whose lines are
+// not the listings'.
+enum class Profiles { Counted, NotCounted };
+
 // Runs the three passes and prints the closing lines; every file it opened is closed again.
 ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
-                          const text::Text& bbsName);
+                          const text::Text& bbsName, Profiles profiles = Profiles::Counted);
 
 }  // namespace pairlist::compare

@@ -23,15 +23,15 @@ bool ListingReaderFor<kRules>::readBatch() {
 // Inlined into both loops: a call an entry would cost more than the key.
 template <LineRules kRules>
 template <bool kCounting>
-[[gnu::always_inline]] inline void ListingReaderFor<kRules>::makeKey(Entry& entry,
-                                                                     const char* readableEnd) {
+[[gnu::always_inline]] inline void ListingReaderFor<kRules>::makeKey(
+    Entry& entry, const char* readableEnd, listing::ListingProfile& tally) {
   const std::string_view line{entry.line, entry.length};
   const listing::EntryKey entryKey =
       listing::ruledEntryKey<kRules>(line, entry.keyStart, listing::KeyForm::Reading, readableEnd);
   entry.keyLength = static_cast<std::uint16_t>(entryKey.length);
   entry.packedKey = entryKey.packed;
   // Folded keys tell nothing of the case, which the case warning, not given then, asks.
-  if constexpr (kCounting && !kRules.foldedCase) profile.countEntry(line, entry.packedKey);
+  if constexpr (kCounting && !kRules.foldedCase) tally.countEntry(line, entry.packedKey);
   if (entry.packedKey.empty()) return;
   if (entry.lineNumber > linesLookedAt_) {
     linesLookedAt_ = entry.lineNumber;
@@ -53,6 +53,8 @@ void ListingReaderFor<kRules>::takeBufferedEntries() {
   std::size_t count = 0;
   std::uint64_t lines = linesRead_;
   const char* readableEnd = file_->bufferEnd();
+  // Counted here and added once a batch, so that the counts stay in registers.
+  listing::ListingProfile tally;
   file_->takeBufferedLines([&](std::string_view line) {
     first[count].line = line.data();
     first[count].length = static_cast<std::uint32_t>(line.size());
@@ -67,18 +69,21 @@ void ListingReaderFor<kRules>::takeBufferedEntries() {
       // the two tests are combined as numbers, not with a branch.
       continues = std::size_t{line.size() != 0} & std::size_t{line.data()[0] == ' '};
       first[count].keyStart = 0;
-      // Every line, with no branch on which continue: an entry line begins with no blank and
-      // counts for no indent. The indent warning is not given with --entry-indent, which
-      // reads such lines as entries.
-      if constexpr (kCounting) profile.countLeadingBlanks(PackedKey::load(line, readableEnd));
+      // The indent warning is not given with --entry-indent, which reads such lines as
+      // entries. Only continuation lines can count: the branch costs less than their bytes
+      // looked at for every line.
+      if constexpr (kCounting) {
+        if (continues) tally.countLeadingBlanks(PackedKey::load(line, readableEnd));
+      }
     }
     count += 1 - continues;
     return count != kBatchSize;
   });
   linesRead_ = lines;
   for (Entry* entry = first; entry != first + count; ++entry) {
-    makeKey<kCounting>(*entry, readableEnd);
+    makeKey<kCounting>(*entry, readableEnd, tally);
   }
+  if constexpr (kCounting) profile.add(tally);
   next_ = first;
   end_ = first + count;
 }
@@ -89,8 +94,9 @@ template <bool kCounting>
 bool ListingReaderFor<kRules>::takeEntryByRules() {
   std::string_view line;
   std::size_t keyStart = 0;
-  const auto continues = [this](std::string_view passed) {
-    if constexpr (kCounting && !kRules.indented) profile.countLeadingBlanks(passed);
+  listing::ListingProfile tally;
+  const auto continues = [&tally](std::string_view passed) {
+    if constexpr (kCounting && !kRules.indented) tally.countLeadingBlanks(passed);
   };
   if (!listing::readEntryLine<kRules>(*file_, line, spare_, linesRead_, entryIndent_, keyStart,
                                       continues)) {
@@ -102,7 +108,9 @@ bool ListingReaderFor<kRules>::takeEntryByRules() {
   batch_[0].lineNumber = linesRead_;
   // A line gathered into `spare_` ends there; one in the buffer may be read past its end.
   makeKey<kCounting>(batch_[0],
-                     line.data() == spare_.data() ? line.data() + line.size() : file_->bufferEnd());
+                     line.data() == spare_.data() ? line.data() + line.size() : file_->bufferEnd(),
+                     tally);
+  if constexpr (kCounting) profile.add(tally);
   next_ = batch_.data();
   end_ = next_ + 1;
   return true;

@@ -99,8 +99,9 @@ class ListingReaderFor {
   void takeBufferedEntries();
   template <bool kCounting>
   bool takeEntryByRules();
+  // `tally` counts the profile of the lines in this pass that counts it.
   template <bool kCounting>
-  void makeKey(Entry& entry, const char* readableEnd);
+  void makeKey(Entry& entry, const char* readableEnd, listing::ListingProfile& tally);
 
   // Few enough that a batch stays in the fastest cache; the fatal-signal check comes with each.
   static constexpr std::size_t kBatchSize = 64;

@@ -36,9 +36,11 @@ void runAfterAnswers(services::RunServices& rt, Text yourName, Text bbsName, boo
         rt.options.fullLines ? listing::CopyForm::FullLines : listing::CopyForm::Keys);
     listing::useSortedCopies(yourName, bbsName);
   }
-  compare::ListingKeys keys = compare::runComparison(rt, yourName, bbsName);
-  // After a sort the comparison read the copies, which hold no continuation line: the lines
+  // After a sort the comparison reads the copies, which hold no continuation line: the lines
   // of the listings as typed are the loads'.
+  compare::ListingKeys keys = compare::runComparison(
+      rt, yourName, bbsName,
+      sortFirst ? compare::Profiles::NotCounted : compare::Profiles::Counted);
   if (sortFirst) {
     keys.yourProfile = typed.yours;
     keys.bbsProfile = typed.bbs;

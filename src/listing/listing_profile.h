@@ -24,10 +24,9 @@ struct ListingProfile {
   std::uint64_t keysWithLowerCase = 0;
   // Entry lines that are not empty.
   std::uint64_t nonEmptyEntries = 0;
-  // [k]: the lines that begin with exactly k blanks and then another byte, for k from 1 to one
-  // less than the word's size; [0] takes every other line, so that counting one costs no
-  // branch.
-  std::array<std::uint64_t, PackedKey::kWordBytes + 1> indentedLines{};
+  // [k]: the lines that begin with exactly k blanks and then another byte, for k from 1 to
+  // kDeepestIndent; [0] is not used.
+  std::array<std::uint64_t, kDeepestIndent + 1> indentedLines{};
   // The profile was counted in a pass that read the listing whole.
   bool counted = false;
 
@@ -38,7 +37,9 @@ struct ListingProfile {
     keysWithLowerCase += key.holdsLowerCaseLetter();
   }
   // A line's leading blanks, from its first bytes as PackedKey::load gives them (zero past the
-  // line, and a line holds no NUL). An entry line, which begins with no blank, counts in [0].
+  // line, and a line holds no NUL). Every line may come here: an entry line begins with no
+  // blank and counts for no indent. No branch: each count adds a comparison, so that a loop
+  // keeps them in registers.
   void countLeadingBlanks(PackedKey::Word loaded) {
     const PackedKey::Word others =
         ~text::zeroBytes(loaded ^ (' ' * PackedKey::kEachByte)) & (0x80 * PackedKey::kEachByte);
@@ -47,15 +48,24 @@ struct ListingProfile {
                                      ? std::countr_zero(others | PackedKey::Word{1} << 63)
                                      : std::countl_zero(others | 1)) /
         8;
-    // The byte after the blanks is in the line when it is not zero.
+    // The byte after the blanks is in the line when it is not zero; no mark: the word is
+    // blanks only, and what follows them is not known.
     const std::size_t shift = std::endian::native == std::endian::little
                                   ? 8 * (blanks & 7)
                                   : 8 * (PackedKey::kWordBytes - 1 - (blanks & 7));
-    // No mark: the word is blanks only, and what follows them is not known.
-    const bool followed = others != 0 && ((loaded >> shift) & 0xFF) != 0;
-    ++indentedLines[followed ? blanks : 0];
+    const std::size_t indent =
+        others != 0 && ((loaded >> shift) & 0xFF) != 0 ? blanks : std::size_t{0};
+    for (std::size_t k = 1; k <= kDeepestIndent; ++k) indentedLines[k] += indent == k;
   }
   void countLeadingBlanks(std::string_view line) { countLeadingBlanks(PackedKey::load(line)); }
+
+  // The counts of `part`, a stretch of the same listing counted on its own.
+  void add(const ListingProfile& part) {
+    keysWithLetters += part.keysWithLetters;
+    keysWithLowerCase += part.keysWithLowerCase;
+    nonEmptyEntries += part.nonEmptyEntries;
+    for (std::size_t k = 1; k <= kDeepestIndent; ++k) indentedLines[k] += part.indentedLines[k];
+  }
 };
 
 }  // namespace pairlist::listing

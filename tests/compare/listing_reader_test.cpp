@@ -123,7 +123,7 @@ TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
     bytes += line + "\r\n";
     ++lineNumber;
     const std::size_t blanks = std::min(line.find_first_not_of(' '), line.size());
-    ++profile.indentedLines[blanks < 8 && blanks < line.size() ? blanks : 0];
+    if (blanks >= 1 && blanks <= 4 && blanks < line.size()) ++profile.indentedLines[blanks];
     if (!line.empty() && line[0] == ' ') continue;
     const std::string key = keyOf(line);
     expected.push_back({line, key, lineNumber});
@@ -162,7 +162,7 @@ TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
   EXPECT_EQ(reader.profile.nonEmptyEntries, profile.nonEmptyEntries);
   EXPECT_EQ(reader.profile.keysWithLetters, profile.keysWithLetters);
   EXPECT_EQ(reader.profile.keysWithLowerCase, profile.keysWithLowerCase);
-  for (std::size_t blanks = 1; blanks < 8; ++blanks) {
+  for (std::size_t blanks = 1; blanks <= 4; ++blanks) {
     EXPECT_EQ(reader.profile.indentedLines[blanks], profile.indentedLines[blanks]) << blanks;
   }
 }
