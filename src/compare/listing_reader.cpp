@@ -26,10 +26,17 @@ template <bool kCounting>
 [[gnu::always_inline]] inline void ListingReaderFor<kRules>::makeKey(
     Entry& entry, const char* readableEnd, listing::ListingProfile& tally) {
   const std::string_view line{entry.line, entry.length};
+  // The key as the line holds it, folded apart from it with --ignore-case.
+  constexpr LineRules kAsHeld{.indented = kRules.indented};
   const listing::EntryKey entryKey =
-      listing::ruledEntryKey<kRules>(line, entry.keyStart, listing::KeyForm::Reading, readableEnd);
+      listing::ruledEntryKey<kAsHeld>(line, entry.keyStart, listing::KeyForm::Reading, readableEnd);
   entry.keyLength = static_cast<std::uint16_t>(entryKey.length);
-  entry.packedKey = entryKey.packed;
+  if constexpr (kRules.foldedCase) {
+    entry.asHeld = entryKey.packed;
+    entry.packedKey = entryKey.packed.foldedCase();
+  } else {
+    entry.packedKey = entryKey.packed;
+  }
   // Folded keys tell nothing of the case, which the case warning, not given then, asks.
   if constexpr (kCounting && !kRules.foldedCase) tally.countEntry(line, entry.packedKey);
   if (entry.packedKey.empty()) return;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "compare/comparison.h"
 #include "files/file_table.h"
@@ -81,6 +82,10 @@ class ListingReaderFor {
   listing::ListingProfile profile;
 
  private:
+  // With --ignore-case the key as the line holds it, beside the folded one; nothing otherwise.
+  struct NoKey {};
+  using KeyAsHeld = std::conditional_t<kRules.foldedCase, PackedKey, NoKey>;
+
   // An entry read: its line and its key.
   struct Entry {
     const char* line;
@@ -89,6 +94,7 @@ class ListingReaderFor {
     std::uint16_t keyLength;
     PackedKey packedKey;
     std::uint64_t lineNumber;
+    [[no_unique_address]] KeyAsHeld asHeld;
   };
 
   // The next entries: as many as lie whole in the file's buffer, up to a batch, or else the one
