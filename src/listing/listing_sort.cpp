@@ -100,6 +100,7 @@ struct FoldedKeyOrder {
     return kFoldedByte[byteOf(slot.word(), position)];
   }
   static bool less(EntryList::Slot a, EntryList::Slot b) { return a.foldedCase() < b.foldedCase(); }
+  static std::uint64_t orderWord(EntryList::Slot slot) { return slot.foldedCase().word(); }
 };
 
 // A line slot orders as its key's word and then its place's: the place keeps equal keys in the
