@@ -66,7 +66,7 @@ class ListingReaderFor {
   // The key packed as the line holds it, for the screen.
   PackedKey shownKey() const {
     if constexpr (kRules.foldedCase) {
-      return listing::ruledEntryKey<listing::kTheRules>(key(), 0, listing::KeyForm::Reading).packed;
+      return current_->asHeld;
     } else {
       return current_->packedKey;
     }
