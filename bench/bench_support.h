@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,56 @@ inline std::string timeCell(const ChildRun& run) {
 }
 
 inline const char* verdict(bool met) { return met ? "met" : "NOT met"; }
+
+// The options that change how lines become keys (--ignore-case, --entry-indent) beside the same
+// run without them, on listings where they change no result: each the best of its iterations.
+struct LineRuleFigures {
+  ChildRun plain, ignoreCase, entryIndent;
+  bool sameResults = true;
+};
+
+// Runs the program `iterations` times each way on `input` in `dir`, the three ways taking turns
+// at going first; `results` reads the files a run left, which must be the same each way.
+template <typename Results>
+LineRuleFigures measureLineRules(Launcher& launcher, const std::string& input,
+                                 const std::string& dir, int iterations, Results results) {
+  LineRuleFigures figures;
+  ChildRun* const runs[] = {&figures.plain, &figures.ignoreCase, &figures.entryIndent};
+  const std::vector<std::string> argvs[] = {
+      {PAIRLIST_BINARY}, {PAIRLIST_BINARY, "--ignore-case"}, {PAIRLIST_BINARY, "--entry-indent=1"}};
+  for (ChildRun* run : runs) run->seconds = 1e9;
+  launcher.run(argvs[0], input, dir);
+  const auto first = results();
+  for (int iteration = 0; iteration < iterations; ++iteration) {
+    for (int turn = 0; turn < 3; ++turn) {
+      const int way = (iteration + turn) % 3;
+      *runs[way] = best(*runs[way], launcher.run(argvs[way], input, dir));
+      figures.sameResults = figures.sameResults && results() == first;
+    }
+  }
+  return figures;
+}
+
+// The table of the options' times against the run without them, and whether each is within 5%
+// of it from 10^6 entries up.
+inline void printLineRules(const char* path, const std::map<long, LineRuleFigures>& all) {
+  std::printf("\n%9s %20s %20s %20s %7s %7s\n", "entries", path, "--ignore-case",
+              "--entry-indent=1", "IC/it", "EI/it");
+  bool met = true, same = true;
+  for (const auto& [entries, f] : all) {
+    const double ignoreCase = f.ignoreCase.seconds / f.plain.seconds;
+    const double entryIndent = f.entryIndent.seconds / f.plain.seconds;
+    std::printf("%9ld %20s %20s %20s %7.3f %7.3f\n", entries, timeCell(f.plain).c_str(),
+                timeCell(f.ignoreCase).c_str(), timeCell(f.entryIndent).c_str(), ignoreCase,
+                entryIndent);
+    if (entries >= 1'000'000) met = met && ignoreCase <= 1.05 && entryIndent <= 1.05;
+    same = same && f.sameResults;
+  }
+  std::printf(
+      "from 10^6 entries up --ignore-case and --entry-indent=1 within 1.05x: %s; the same "
+      "result files: %s\n",
+      verdict(met), verdict(same));
+}
 
 // The entry counts to run: PAIRLIST_BENCH_ENTRIES (comma-separated, say "1000000,10000000"
 // for the large sizes, which need a few gigabytes of disk), or `fallback`.

@@ -70,6 +70,7 @@ struct Figures {
   double resultMegabytes = 0;
 };
 std::map<long, Figures> g_figures;
+std::map<long, pairlist::bench::LineRuleFigures> g_lineRules;
 
 void BM_NoSortPath(benchmark::State& state) {
   const long n = state.range(0);
@@ -124,6 +125,11 @@ void BM_NoSortPath(benchmark::State& state) {
   state.counters["join_vs"] = figures.join.seconds / figures.piped.seconds;
   state.counters["lf_vs"] = figures.lineFeeds.seconds / figures.piped.seconds;
   g_figures[n] = figures;
+  // The listings hold upper-case keys and no indented entry: the options change no result.
+  g_lineRules[n] = pairlist::bench::measureLineRules(
+      launcher, "OWN\nBBS\nn\n", dir.path(), static_cast<int>(state.iterations()), [&] {
+        return std::array{dir.read("UL.DAT"), dir.read("DL.DAT"), dir.read("COMMON.DAT")};
+      });
 }
 
 void printSummary(double baselineMegabytes) {
@@ -193,5 +199,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   launcher.stop();
   printSummary(baseline);
+  pairlist::bench::printLineRules("N piped", g_lineRules);
   return 0;
 }

@@ -125,6 +125,8 @@ struct ParityFigures {
 std::map<long, ParityFigures> g_parity;
 double g_baselineMegabytes = 0;
 
+std::map<long, pairlist::bench::LineRuleFigures> g_lineRules;
+
 void BM_SortPath(benchmark::State& state) {
   const long entries = state.range(0);
   const fs::path dir = workload(entries);
@@ -173,6 +175,10 @@ void BM_SortPath(benchmark::State& state) {
   state.counters["vs_floor"] = figures.piped.seconds / figures.floor.seconds;
   state.counters["lf_vs"] = figures.lineFeeds.seconds / figures.piped.seconds;
   g_figures[entries] = figures;
+  // The listings hold upper-case keys and no indented entry: the options change no result.
+  g_lineRules[entries] = pairlist::bench::measureLineRules(launcher, "OWN\nBBS\ny\n", dir.string(),
+                                                           static_cast<int>(state.iterations()),
+                                                           [&] { return resultsIn(dir); });
 }
 
 // "Y" piped on parity-interleaved listings, and on shuffled ones of the same size in turn.
@@ -328,6 +334,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   launcher.stop();
   printSummary();
+  pairlist::bench::printLineRules("Y piped", g_lineRules);
   fs::remove_all(g_root);
   return 0;
 }

@@ -32,8 +32,10 @@ int sortReference(const std::uint8_t* data, std::size_t size) {
   for (int turn = 0; turn < repeats; ++turn) keys.insert(keys.end(), given.begin(), given.end());
   keys = test::arranged(keys, arrangement);
   for (const test::SortedForm form : {test::SortedForm::Keys, test::SortedForm::Lines}) {
-    FUZZ_CHECK(test::sortOutcome(keys, form, test::SortBy::Program) ==
-               test::sortOutcome(keys, form, test::SortBy::Reference));
+    for (const bool ignoreCase : {false, true}) {
+      FUZZ_CHECK(test::sortOutcome(keys, form, test::SortBy::Program, ignoreCase) ==
+                 test::sortOutcome(keys, form, test::SortBy::Reference, ignoreCase));
+    }
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "errors/error.h"
@@ -91,8 +92,19 @@ int run(const flow::CommandLine& commandLine) {
     keys = std::make_unique<platform::PipeKeySource>(STDIN_FILENO, utf8);
   }
   std::vector<std::string> answers = commandLine.answers;
+  // With --long-names an answer with characters CP437 lacks keeps its shape on the screen, a
+  // stand-in for each, and still names its file by the bytes it was given as.
+  std::vector<std::pair<std::string, std::string>> namedByBytes;
   if (utf8) {
-    for (std::string& answer : answers) answer = text::cp437FromUtf8Dropping(answer);
+    for (std::string& answer : answers) {
+      if (commandLine.options.longNames && !text::cp437FromUtf8(answer)) {
+        std::string shown = text::cp437FromUtf8StandingIn(answer, '?');
+        namedByBytes.emplace_back(shown, answer);
+        answer = std::move(shown);
+      } else {
+        answer = text::cp437FromUtf8Dropping(answer);
+      }
+    }
   }
   flow::AnswerKeys answerKeys(answers, *keys);
   platform::PosixFileSystem fileSystem(serialPorts());
@@ -101,6 +113,7 @@ int run(const flow::CommandLine& commandLine) {
   services::RunServices rt(answerKeys, fileSystem, clock, out);
   rt.options = commandLine.options;
   rt.options.utf8Names = utf8;
+  for (auto& [shown, bytes] : namedByBytes) rt.files.nameByItsBytes(shown, bytes);
 
   std::optional<platform::TerminalDisplay> display;
   if (terminal) {

@@ -94,14 +94,17 @@ void printNotices(screen::Console& console) {
   }
 }
 
+template <LineRules kRules>
 class Comparison {
  public:
-  Comparison(services::RunServices& rt, const text::Text& yourName, const text::Text& bbsName)
+  Comparison(services::RunServices& rt, const text::Text& yourName, const text::Text& bbsName,
+             Profiles profiles)
       : rt_(rt),
+        countProfiles_(profiles == Profiles::Counted),
         yourName_(yourName),
         bbsName_(bbsName),
-        yours_(Side::Yours, rt.files),
-        bbs_(Side::Bbs, rt.files),
+        yours_(Side::Yours, rt.files, rt.options.entryIndent),
+        bbs_(Side::Bbs, rt.files, rt.options.entryIndent),
         pairRow_(rt.console) {}
 
   // Each pass is its own instance of the merge, so the rules of its row are constants in the
@@ -113,6 +116,7 @@ class Comparison {
     openFiles(pass);
     if constexpr (kPass == 0) printNotices(rt_.console);
     files::TextFile& result = rt_.files.openFile(pass.result.number);
+    lastMatched_ = PackedKey();
     const MergeEnd end = merge<kPass>(result);
     if constexpr (pass.drains) {
       if (end.ended != *pass.drains) {
@@ -122,14 +126,14 @@ class Comparison {
     complete(pass);
   }
 
-  ListingKeys keysSeen() const { return {yours_.seen, bbs_.seen}; }
+  ListingKeys keysSeen() const { return {yours_.seen, bbs_.seen, yours_.profile, bbs_.profile}; }
 
  private:
   // Both listings before the result file, so a listing that cannot be opened leaves every
-  // result file as it was.
+  // result file as it was. The listing a pass drains is read whole, and counts its profile.
   void openFiles(const PassRow& pass) {
-    yours_.startPass();
-    bbs_.startPass();
+    yours_.startPass(countProfiles_ && pass.drains == Side::Yours);
+    bbs_.startPass(countProfiles_ && pass.drains == Side::Bbs);
     rt_.files.openForInput(yourName_, yours_.fileNumber);
     rt_.files.openForInput(bbsName_, bbs_.fileNumber);
     rt_.files.openForOutput(pass.result.name, pass.result.number);
@@ -142,9 +146,16 @@ class Comparison {
   }
 
   template <Side side>
-  ListingReader& reader() {
+  ListingReaderFor<kRules>& reader() {
     if constexpr (side == Side::Yours) return yours_;
     return bbs_;
+  }
+
+  // An entry written as unmatched although the other listing holds its key: the key of the
+  // last pair matched, as the keys ascend. Its listing's warning counts it.
+  static void noteRepeat(ListingReaderFor<kRules>& written) {
+    KeysSeen& seen = written.seen;
+    if (seen.unmatchedRepeats++ == 0) seen.firstUnmatchedRepeatLine = written.lineNumber();
   }
 
   // The passes walk the listings alike; their rows say which case writes a line. Entries with
@@ -176,16 +187,21 @@ class Comparison {
         case Order::Equal:
           if constexpr (pass.equal) {
             // The keys are one text: the row shows it once.
-            const ListingReader& written = reader<*pass.equal>();
+            const ListingReaderFor<kRules>& written = reader<*pass.equal>();
             showKey(written);
             result.writeLine(written.fullLine());
           }
+          // A pass of unmatched entries keeps the key, for the repeats it writes.
+          if constexpr (pass.yoursLower || pass.bbsLower) lastMatched_ = yours_.packedKey();
           if (!yours_.readNextEntry()) return {Side::Yours, false};
           if (!bbs_.readNextEntry()) return {Side::Bbs, true};
           break;
         case Order::Less:
           if constexpr (pass.yoursLower) {
             showPair();
+            if (yours_.packedKey() == lastMatched_) [[unlikely]] {
+              noteRepeat(reader<*pass.yoursLower>());
+            }
             result.writeLine(reader<*pass.yoursLower>().fullLine());
           }
           if (!yours_.readNextEntry()) return {Side::Yours, true};
@@ -193,6 +209,9 @@ class Comparison {
         case Order::Greater:
           if constexpr (pass.bbsLower) {
             showPair();
+            if (bbs_.packedKey() == lastMatched_) [[unlikely]] {
+              noteRepeat(reader<*pass.bbsLower>());
+            }
             result.writeLine(reader<*pass.bbsLower>().fullLine());
           }
           if (!bbs_.readNextEntry()) return {Side::Bbs, true};
@@ -201,9 +220,29 @@ class Comparison {
     }
   }
 
-  // Writes the rest of one listing without looking at keys and without touching the screen.
-  void drain(ListingReader& reader, files::TextFile& result, bool writeCurrent) {
-    if (writeCurrent) result.writeLine(reader.fullLine());
+  // Writes the rest of one listing without touching the screen. Only its first entries can
+  // repeat the last key matched, as the keys ascend: they are looked at until another key
+  // comes, and the rest is written without looking at keys.
+  void drain(ListingReaderFor<kRules>& reader, files::TextFile& result, bool writeCurrent) {
+    bool repeats = !lastMatched_.empty();
+    const auto lookAt = [&] {
+      const PackedKey key = reader.packedKey();
+      if (key == lastMatched_) {
+        noteRepeat(reader);
+      } else if (!key.empty()) {
+        repeats = false;
+      }
+    };
+    if (writeCurrent) {
+      if (repeats) lookAt();
+      result.writeLine(reader.fullLine());
+    }
+    while (repeats && reader.readNextEntry()) {
+      lookAt();
+      result.writeLine(reader.fullLine());
+      if (!repeats) break;
+    }
+    if (repeats) return;
     while (reader.readNextEntry()) result.writeLine(reader.fullLine());
   }
 
@@ -213,41 +252,50 @@ class Comparison {
     rt_.console.moveCursor(kPairRow, kPairColumn);
   }
 
-  // The BBS key in the next print zone after yours.
+  // The BBS key in the next print zone after yours, as the listings hold them.
   void showPair() {
-    if (pairRow_.show(yours_.packedKey(), bbs_.packedKey())) return;
+    if (pairRow_.show(yours_.shownKey(), bbs_.shownKey())) return;
     clearPairRow();
     rt_.console.printText(yours_.key(), ItemEnd::NextZone);
     rt_.console.printText(bbs_.key(), ItemEnd::LineEnd);
   }
 
-  void showKey(const ListingReader& reader) {
-    if (pairRow_.show(reader.packedKey(), PackedKey())) return;
+  void showKey(const ListingReaderFor<kRules>& reader) {
+    if (pairRow_.show(reader.shownKey(), PackedKey())) return;
     clearPairRow();
     rt_.console.printText(reader.key(), ItemEnd::LineEnd);
   }
 
   services::RunServices& rt_;
+  const bool countProfiles_;
   const text::Text& yourName_;
   const text::Text& bbsName_;
-  ListingReader yours_;
-  ListingReader bbs_;
+  ListingReaderFor<kRules> yours_;
+  ListingReaderFor<kRules> bbs_;
   PairRow pairRow_;
+  // The key of the last pair of equal keys this pass matched; empty before the first.
+  PackedKey lastMatched_;
 };
 
 }  // namespace
 
 ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
-                          const text::Text& bbsName) {
-  Comparison comparison(rt, yourName, bbsName);
-  [&]<std::size_t... kPass>(std::index_sequence<kPass...>) { (comparison.runPass<kPass>(), ...); }
-  (std::make_index_sequence<kPasses.size()>());
+                          const text::Text& bbsName, Profiles profiles) {
+  // The line rules are chosen once, for the whole comparison.
+  const ListingKeys keys = listing::withLineRules(rt.options, [&]<LineRules kRules>() {
+    Comparison<kRules> comparison(rt, yourName, bbsName, profiles);
+    [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
+      (comparison.template runPass<kPass>(), ...);
+    }
+    (std::make_index_sequence<kPasses.size()>());
+    return comparison.keysSeen();
+  });
   // The last message leaves the cursor on the closing row already; the move keeps the closing
   // lines there wherever a pass's message stands.
   rt.console.moveCursor(screen::kClosingRow, 1);
   rt.console.printText("", ItemEnd::LineEnd);
   rt.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
-  return comparison.keysSeen();
+  return keys;
 }
 
 }  // namespace pairlist::compare

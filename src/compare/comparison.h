@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "listing/listing_profile.h"
 #include "services/run_services.h"
 
 namespace pairlist::compare {
@@ -15,18 +16,27 @@ namespace pairlist::compare {
 struct KeysSeen {
   // The line of the first entry whose key comes before an earlier one; 0 when they ascend.
   std::uint64_t firstLineOutOfOrder = 0;
-  // The entries whose key is the key of the entry before them, and the first one's line.
-  std::uint64_t repeatedKeys = 0;
-  std::uint64_t firstRepeatLine = 0;
+  // The entries written to this listing's result file of unmatched entries although the other
+  // listing holds their key (fewer times): the key of the last pair the pass matched. And the
+  // first one's line.
+  std::uint64_t unmatchedRepeats = 0;
+  std::uint64_t firstUnmatchedRepeatLine = 0;
 };
 
 struct ListingKeys {
   KeysSeen yours;
   KeysSeen bbs;
+  // What the comparison's reading of each listing counted (from the pass that read it whole).
+  listing::ListingProfile yourProfile;
+  listing::ListingProfile bbsProfile;
 };
+
+// Whether the passes count the listings' profiles: not for the sorted copies, whose lines are
+// not the listings'.
+enum class Profiles { Counted, NotCounted };
 
 // Runs the three passes and prints the closing lines; every file it opened is closed again.
 ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
-                          const text::Text& bbsName);
+                          const text::Text& bbsName, Profiles profiles = Profiles::Counted);
 
 }  // namespace pairlist::compare

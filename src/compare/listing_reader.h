@@ -5,24 +5,31 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "compare/comparison.h"
 #include "files/file_table.h"
 #include "files/text_file.h"
 #include "listing/entry.h"
 #include "listing/file_roles.h"
+#include "listing/listing_profile.h"
 #include "listing/packed_key.h"
 #include "text/text.h"
 
 namespace pairlist::compare {
 
+using listing::LineRules;
 using listing::PackedKey;
 using listing::Side;
 
-class ListingReader {
+// The reader for the run's line rules (listing/entry.h): `entryIndent` is --entry-indent's N.
+template <LineRules kRules>
+class ListingReaderFor {
  public:
-  ListingReader(Side readerSide, files::FileTable& fileTable)
-      : fileNumber(listing::listingOf(readerSide).number), files_(fileTable) {}
+  ListingReaderFor(Side readerSide, files::FileTable& fileTable, unsigned entryIndent = 0)
+      : fileNumber(listing::listingOf(readerSide).number),
+        entryIndent_(entryIndent),
+        files_(fileTable) {}
 
   // True: the next entry is current. False: the listing holds no further entry; the pass then
   // takes its end path and does not use this reader again until its next pass. Inline: the
@@ -35,8 +42,11 @@ class ListingReader {
     return true;
   }
   // From the listing's first line again: the pass opens it anew, and the first read takes the
-  // file that its number then has.
-  void startPass() {
+  // file that its number then has. A pass that reads the listing whole (`readsWhole`) counts its
+  // profile, once.
+  void startPass(bool readsWhole = false) {
+    counting_ = readsWhole && !profile.counted;
+    profile.counted = profile.counted || counting_;
     linesRead_ = 0;
     current_ = next_ = end_ = batch_.data();
     lastKey_ = PackedKey();
@@ -46,10 +56,21 @@ class ListingReader {
   // The current entry, after a readNextEntry that returned true, until the next one.
   // The entry line exactly as read: a view of the file's buffer, or of the reader's own copy.
   std::string_view fullLine() const { return {current_->line, current_->length}; }
-  // Its key, in the reading form: the start of fullLine.
-  std::string_view key() const { return {current_->line, current_->keyLength}; }
-  // The key packed, so that the merge compares two words.
+  // Its key, in the reading form, as the line holds it: the start of fullLine, or after its
+  // blanks with --entry-indent.
+  std::string_view key() const {
+    return {current_->line + current_->keyStart, current_->keyLength};
+  }
+  // The key packed, so that the merge compares two words; with --ignore-case, folded.
   PackedKey packedKey() const { return current_->packedKey; }
+  // The key packed as the line holds it, for the screen.
+  PackedKey shownKey() const {
+    if constexpr (kRules.foldedCase) {
+      return current_->asHeld;
+    } else {
+      return current_->packedKey;
+    }
+  }
   // The entry's line number in the listing, counting continuation lines.
   std::uint64_t lineNumber() const { return current_->lineNumber; }
 
@@ -57,24 +78,36 @@ class ListingReader {
   // The keys' order and repeats, each line looked at the first time a pass reads it: the
   // passes together read each listing whole at least once, so this sees every entry once.
   KeysSeen seen;
+  // The case of its keys and the indent of its lines, from the pass that read it whole.
+  listing::ListingProfile profile;
 
  private:
+  // With --ignore-case the key as the line holds it, beside the folded one; nothing otherwise.
+  struct NoKey {};
+  using KeyAsHeld = std::conditional_t<kRules.foldedCase, PackedKey, NoKey>;
+
   // An entry read: its line and its key.
   struct Entry {
     const char* line;
     std::uint32_t length;
-    std::uint32_t keyLength;
+    std::uint16_t keyStart;
+    std::uint16_t keyLength;
     PackedKey packedKey;
     std::uint64_t lineNumber;
+    [[no_unique_address]] KeyAsHeld asHeld;
   };
 
   // The next entries: as many as lie whole in the file's buffer, up to a batch, or else the one
   // that the read rules give; each looked at for the keys' order. False when the listing holds
   // no further entry.
   bool readBatch();
+  template <bool kCounting>
   void takeBufferedEntries();
+  template <bool kCounting>
   bool takeEntryByRules();
-  void makeKey(Entry& entry, const char* readableEnd);
+  // `tally` counts the profile of the lines in this pass that counts it.
+  template <bool kCounting>
+  void makeKey(Entry& entry, const char* readableEnd, listing::ListingProfile& tally);
 
   // Few enough that a batch stays in the fastest cache; the fatal-signal check comes with each.
   static constexpr std::size_t kBatchSize = 64;
@@ -90,9 +123,15 @@ class ListingReader {
   // in any pass.
   PackedKey lastKey_;
   std::uint64_t linesLookedAt_ = 0;
+  const unsigned entryIndent_;
+  // This pass counts the profile.
+  bool counting_ = false;
   files::FileTable& files_;
   // The listing's open file in this pass, held so that no line looks it up.
   files::TextFile* file_ = nullptr;
 };
+
+// The reader of the rules alone.
+using ListingReader = ListingReaderFor<listing::kTheRules>;
 
 }  // namespace pairlist::compare

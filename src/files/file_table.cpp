@@ -196,7 +196,8 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   std::optional<ResolvedName> resolved;
   if (options_.longNames) {
     checkPendingSignal();
-    resolved = resolveLongName(name, fs_, options_);
+    resolved = resolveByGivenBytes(name);
+    if (!resolved) resolved = resolveLongName(name, fs_, options_);
     if (resolved) checkNumberFree(number, op);
   }
   if (!resolved) {
@@ -222,6 +223,19 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   add(number, std::move(entry));
 }
 
+std::optional<ResolvedName> FileTable::resolveByGivenBytes(std::string_view name) {
+  for (const NamedByBytes& named : namedByBytes_) {
+    if (named.shown != name) continue;
+    // The bytes are Linux's own: nothing is encoded on their way.
+    options::Options asGiven = options_;
+    asGiven.utf8Names = false;
+    std::optional<ResolvedName> resolved = resolveLongName(named.bytes, fs_, asGiven);
+    if (resolved) resolved->typed = name;
+    return resolved;
+  }
+  return std::nullopt;
+}
+
 FileTable::ReadFile* FileTable::readRecordOf(const Entry& entry) {
   for (ReadFile& read : filesRead_) {
     if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity)) return &read;
@@ -234,7 +248,8 @@ void FileTable::rememberRead(const Entry& entry) {
     if (!read->isNamed(entry.text.name())) read->alsoNamed.push_back(entry.text.name());
     return;
   }
-  filesRead_.push_back({entry.text.name(), {}, entry.fullPath, entry.hostPath, entry.identity});
+  filesRead_.push_back(
+      {entry.text.name(), {}, entry.fullPath, entry.hostPath, entry.identity, false, {}});
 }
 
 bool FileTable::ReadFile::isNamed(std::string_view asNamed) const {
@@ -246,6 +261,13 @@ bool FileTable::sawDataLineFeeds(std::string_view name) const {
   return std::any_of(filesRead_.begin(), filesRead_.end(), [&](const ReadFile& read) {
     return read.isNamed(name) && read.sawDataLineFeeds;
   });
+}
+
+std::string FileTable::leadingBytesOf(std::string_view name) const {
+  for (const ReadFile& read : filesRead_) {
+    if (read.isNamed(name)) return read.leadingBytes;
+  }
+  return {};
 }
 
 bool FileTable::namesOneFileRead(std::string_view first, std::string_view second) const {
@@ -317,8 +339,9 @@ void FileTable::closeFile(FileNumber number, Op op) {
   // The entry leaves the table before anything can fail, so a failing close is not retried.
   const std::unique_ptr<Entry> removed = remove(number);
   Entry& entry = *removed;
-  if (entry.text.sawDataLineFeed()) {
-    if (ReadFile* read = readRecordOf(entry)) read->sawDataLineFeeds = true;
+  if (ReadFile* read = readRecordOf(entry)) {
+    read->sawDataLineFeeds = read->sawDataLineFeeds || entry.text.sawDataLineFeed();
+    if (read->leadingBytes.empty()) read->leadingBytes = entry.text.leadingBytes();
   }
   HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
   entry.text.flush(op);

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "errors/error.h"
@@ -56,6 +58,14 @@ class FileTable {
   // A disk file opened for input as `name` (as typed) held LF bytes inside its lines: Linux
   // line ends, which the read rules take as data. Known once the file is closed.
   bool sawDataLineFeeds(std::string_view name) const;
+  // An answer given as an argument that holds characters CP437 lacks: `shown` is its CP437
+  // form with a stand-in for each, `bytes` the argument as given. With --long-names a listing
+  // named `shown` opens the file that `bytes` name, when there is one.
+  void nameByItsBytes(std::string shown, std::string bytes) {
+    namedByBytes_.push_back({std::move(shown), std::move(bytes)});
+  }
+  // The first bytes (TextFile::leadingBytes) of the disk file opened for input as `name`.
+  std::string leadingBytesOf(std::string_view name) const;
   // Both names (as typed) were opened for input in this run and reach one disk file.
   bool namesOneFileRead(std::string_view first, std::string_view second) const;
 
@@ -123,12 +133,21 @@ class FileTable {
     std::string hostPath;
     os::FileStatus identity;
     bool sawDataLineFeeds = false;
+    std::string leadingBytes;
 
     bool isNamed(std::string_view asNamed) const;
   };
   std::vector<ReadFile> filesRead_;
   // The listings that a second open could not read again, read once over all passes.
   KeptListings kept_{fs_};
+  struct NamedByBytes {
+    std::string shown;
+    std::string bytes;
+  };
+  std::vector<NamedByBytes> namedByBytes_;
+  // The long name for `name` from the bytes it was given as (nameByItsBytes), when they name a
+  // file.
+  std::optional<ResolvedName> resolveByGivenBytes(std::string_view name);
   // The record of the disk file that `entry` reads, when it has one.
   ReadFile* readRecordOf(const Entry& entry);
 };

@@ -164,15 +164,18 @@ std::string beginsWithDot(std::string_view component, bool isLast, const Options
          waysToALongName(component, options);
 }
 
-std::string forbiddenCharacter(char c) {
+// A name the 8.3 rules refuse for a character is still a file's name on Linux, which
+// --long-names opens as it stands.
+std::string forbiddenCharacter(char c, const Options& options) {
+  const std::string way = options.longNames ? "" : " (run again with --long-names)";
   const auto byte = static_cast<unsigned char>(c);
   if (byte < 0x20) {
     char text[64];
     std::snprintf(text, sizeof text, "a control character (byte %02Xh) is not allowed in a name",
                   byte);
-    return text;
+    return text + way;
   }
-  return std::string("the character \"") + c + "\" is not allowed in a name";
+  return std::string("the character \"") + c + "\" is not allowed in a name" + way;
 }
 
 // Why no entry of `directory` is named by `part`: the directory holds no such file, or it holds
@@ -262,7 +265,7 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
     refuse(name, ErrorNumber::DeviceUnavailable, op, "drive letters are not used here");
   }
   if (const auto bad = std::find_if(typed.begin(), typed.end(), isForbidden); bad != typed.end()) {
-    refuse(name, ErrorNumber::BadFileName, op, forbiddenCharacter(*bad));
+    refuse(name, ErrorNumber::BadFileName, op, forbiddenCharacter(*bad, options));
   }
 
   std::vector<PathComponent>& parts = name.components;
@@ -335,7 +338,8 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
   }
   if (ruledLength > kMaxFullPath) {
     refuse(name, ErrorNumber::BadFileName, op,
-           "the full path is longer than " + std::to_string(kMaxFullPath) + " characters");
+           "the full path is longer than " + std::to_string(kMaxFullPath) + " characters" +
+               (options.longNames ? "" : " (run again with --long-names)"));
   }
   return name;
 }

@@ -110,6 +110,10 @@ bool TextFile::refill(Op op) {
   if (error != 0) raiseFileError(op, FileCall::Read, error, kind_.isDevice, name_);
   position_ = 0;
   count_ = got;
+  if (firstRead_) [[unlikely]] {
+    firstRead_ = false;
+    leadingBytes_.assign(buffer_.data(), std::min(got, kLeadingBytes));
+  }
   if (indexed_) indexLowBytes();
   if (got == 0) moreData_ = false;
   return got != 0;

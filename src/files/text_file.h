@@ -134,6 +134,10 @@ class TextFile {
   const std::string& name() const { return name_; }
   // A LF byte was read as data, inside a line: the file has Linux line ends, or stray LFs.
   bool sawDataLineFeed() const { return sawDataLineFeed_; }
+  // The first bytes of the file as its first read gave them, before any read rule: what an
+  // archive or a program begins with.
+  static constexpr std::size_t kLeadingBytes = 32;
+  const std::string& leadingBytes() const { return leadingBytes_; }
 
  private:
   // True when the byte at position_ is data: refills an empty buffer, and stops at the end of
@@ -179,6 +183,8 @@ class TextFile {
   bool indexed_;            // a disk file's input, read in kDiskReadSize requests
   const ByteRoles& roles_;  // the read rules for this kind of file
   bool sawDataLineFeed_ = false;
+  bool firstRead_ = true;
+  std::string leadingBytes_;
   // With LF line ends: the last line ended with the buffer's last byte, a CR, so a LF that
   // begins the next read belongs to it. Nothing waits for that byte: a slow pipe's line is
   // given as soon as its CR is there.

@@ -1,6 +1,8 @@
 #include "flow/arguments.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #ifndef PAIRLIST_VERSION
 #error "PAIRLIST_VERSION comes from the project's version in CMakeLists.txt"
@@ -33,6 +35,12 @@ constexpr std::string_view kBeforeOptions =
 
 constexpr std::string_view kAfterOptions =
     "\n"
+    "After a finished run, standard error names a listing that is an archive or a\n"
+    "program, holds LF line ends, has keys out of order (N path), wrote entries to\n"
+    "UL.DAT or DL.DAT although the other listing holds their key fewer times, or\n"
+    "looks indented (then --entry-indent=N), and a pair whose keys differ in letter\n"
+    "case (then --ignore-case); each line says the way out.\n"
+    "\n"
     "Exit status: 0 after a normal end; 1 after an error report, a start-up\n"
     "failure or Ctrl+C; 2 after a usage error; 128 + the signal's number after\n"
     "a signal that ends the program (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM,\n"
@@ -45,8 +53,16 @@ constexpr std::size_t kHelpColumn = 20;
 
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument.front() == '-'; }
 
-const options::OptionRow* rowFor(std::string_view argument) {
+// A Number's row is found by its spelling before the '='; `value` is what follows it.
+const options::OptionRow* rowFor(std::string_view argument, std::string_view& value) {
+  const std::size_t equals = argument.find('=');
+  const std::string_view spelling = argument.substr(0, equals);
   for (const options::OptionRow& row : options::kOptionTable) {
+    if (row.kind == options::OptionKind::Number) {
+      if (spelling != row.spelling) continue;
+      value = equals == std::string_view::npos ? std::string_view() : argument.substr(equals + 1);
+      return &row;
+    }
     if (argument == row.spelling || (!row.shortForm.empty() && argument == row.shortForm)) {
       return &row;
     }
@@ -54,12 +70,26 @@ const options::OptionRow* rowFor(std::string_view argument) {
   return nullptr;
 }
 
+// The number of a Number's value, when it is one from 0 to the row's largest.
+std::optional<unsigned> numberOf(std::string_view value, unsigned largest) {
+  if (value.empty() || value.size() > 2) return std::nullopt;
+  unsigned number = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (number > largest) return std::nullopt;
+  return number;
+}
+
 // "  -h, --help", or "      --lf" with blanks where a short form would stand. "--" is no
 // option of its own but the end of them, so it stands in the short forms' column.
 std::string labelOf(const options::OptionRow& row) {
   if (row.kind == options::OptionKind::EndOfOptions) return "  " + std::string(row.spelling);
   const std::string shortPart = row.shortForm.empty() ? "    " : std::string(row.shortForm) + ", ";
-  return "  " + shortPart + std::string(row.spelling);
+  const std::string value =
+      row.kind == options::OptionKind::Number ? "=" + std::string(row.valueName) : "";
+  return "  " + shortPart + std::string(row.spelling) + value;
 }
 
 std::string optionsHelp() {
@@ -113,12 +143,21 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
   bool optionsEnded = false;
   for (const std::string_view argument : arguments) {
     if (!optionsEnded && isOption(argument)) {
-      const options::OptionRow* row = rowFor(argument);
+      std::string_view value;
+      const options::OptionRow* row = rowFor(argument, value);
       if (row == nullptr) return usageError("unknown option '" + std::string(argument) + "'");
       switch (row->kind) {
         case options::OptionKind::Flag:
           line.options.*row->field = true;
           continue;
+        case options::OptionKind::Number:
+          if (const std::optional<unsigned> number = numberOf(value, row->largest)) {
+            line.options.*row->number = *number;
+            continue;
+          }
+          return usageError("option '" + std::string(row->spelling) + "=" +
+                            std::string(row->valueName) + "' takes N from 0 to " +
+                            std::to_string(row->largest) + ", not '" + std::string(argument) + "'");
         case options::OptionKind::ShowHelp:
           return actionOnly(CommandAction::ShowHelp);
         case options::OptionKind::ShowVersion:

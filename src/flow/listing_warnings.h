@@ -7,11 +7,14 @@
 
 namespace pairlist::flow {
 
-// Notes a warning for each typed listing that held LF bytes inside its lines (Linux line ends,
-// data to the read rules), and for each whose keys repeat (`keys`: what the comparison saw).
-// When the comparison read the listings as typed (`readAsTyped`), also for each whose keys do
-// not ascend and with the line of the first repeat; after a sort it read the copies, whose
-// lines are not the listing's. A listing typed twice is warned about once.
+// Notes a warning for each typed listing that is an archive or a program (and then no other
+// for it), that held LF bytes inside its lines (Linux line ends, data to the read rules), whose
+// entries went to its unmatched result file although the other listing holds their key (`keys`:
+// what the comparison saw), or whose lines look indented (without --entry-indent); and one for
+// the pair when one listing's keys are lower case and the other's upper case (without
+// --ignore-case). When the comparison read the listings as typed (`readAsTyped`), also for each
+// whose keys do not ascend, and with the line of the first repeat; after a sort it read the
+// copies, whose lines are not the listing's. A listing typed twice is warned about once.
 void noteListingWarnings(services::RunServices& rt, const text::Text& yourName,
                          const text::Text& bbsName, const compare::ListingKeys& keys,
                          bool readAsTyped);

@@ -29,13 +29,22 @@ bool askSortFirst(services::RunServices& rt) {
 void runAfterAnswers(services::RunServices& rt, Text yourName, Text bbsName, bool sortFirst) {
   const Text typedYours = yourName;
   const Text typedBbs = bbsName;
+  listing::TypedProfiles typed;
   if (sortFirst) {
-    listing::runSortPath(
+    typed = listing::runSortPath(
         rt, yourName, bbsName,
         rt.options.fullLines ? listing::CopyForm::FullLines : listing::CopyForm::Keys);
     listing::useSortedCopies(yourName, bbsName);
   }
-  const compare::ListingKeys keys = compare::runComparison(rt, yourName, bbsName);
+  // After a sort the comparison reads the copies, which hold no continuation line: the lines
+  // of the listings as typed are the loads'.
+  compare::ListingKeys keys = compare::runComparison(
+      rt, yourName, bbsName,
+      sortFirst ? compare::Profiles::NotCounted : compare::Profiles::Counted);
+  if (sortFirst) {
+    keys.yourProfile = typed.yours;
+    keys.bbsProfile = typed.bbs;
+  }
   services::endProgram(rt);
   // The sorted copies are in order by making, and their repeats are the listings'; the order
   // of the listings as typed is only known when the comparison read them.

@@ -72,37 +72,57 @@ class RunningCount {
   std::size_t nextPowerOfTen_ = 10;
 };
 
-// Hands every entry line to `store` and shows the running count of the entries `list` holds,
-// then the final count after the last line.
-template <typename List, typename Store>
-void loadEntries(services::RunServices& rt, List& list, Side side, Store store) {
+// Hands every entry line and where its key begins to `store`, which returns the key as the
+// line holds it, and shows the running count of the entries `list` holds, then the final count
+// after the last line. The profile counts what the options do not already answer.
+template <LineRules kRules, typename List, typename Store>
+ListingProfile loadEntries(services::RunServices& rt, List& list, Side side, Store store) {
   const FileRole& listing = listingOf(side);
   std::string_view line;
   text::Text spare;
   std::uint64_t linesRead = 0;
+  std::size_t keyStart = 0;
+  ListingProfile profile;
+  profile.counted = true;
   RunningCount running(rt.console, side);
   files::TextFile& file = rt.files.openFile(listing.number);
   // A continuation line changes nothing, not even the screen.
-  while (readEntryLine(file, line, spare, linesRead)) {
-    store(line);
+  const auto continues = [&profile](std::string_view passed) {
+    if constexpr (!kRules.indented) profile.countLeadingBlanks(passed);
+  };
+  while (readEntryLine<kRules>(file, line, spare, linesRead, rt.options.entryIndent, keyStart,
+                               continues)) {
+    const PackedKey key = store(line, keyStart);
+    if constexpr (!kRules.foldedCase) profile.countEntry(line, key);
     running.show(list.count());
   }
   showCount(rt.console, listing.row, list.count(), kFinalText);
+  return profile;
 }
 
 }  // namespace
 
-void loadListing(services::RunServices& rt, EntryList& list, Side side) {
-  // Stored packed, with no text made for it.
-  loadEntries(rt, list, side, [&list](std::string_view line) {
-    list.storePacked(entryKeyOf(line, KeyForm::Loading).packed);
+ListingProfile loadListing(services::RunServices& rt, EntryList& list, Side side) {
+  // Stored packed, with no text made for it, as the listing holds it: the copy is written from
+  // it.
+  return withLineRules(rt.options, [&]<LineRules kRules>() {
+    constexpr LineRules kAsHeld{.indented = kRules.indented};
+    return loadEntries<kRules>(rt, list, side, [&list](std::string_view line, std::size_t start) {
+      const PackedKey key = ruledEntryKey<kAsHeld>(line, start, KeyForm::Loading).packed;
+      list.storePacked(key);
+      return key;
+    });
   });
 }
 
-void loadListing(services::RunServices& rt, LineList& list, Side side) {
+ListingProfile loadListing(services::RunServices& rt, LineList& list, Side side) {
   // Sorted by the key's reading form, the one the comparison reads the copy's lines by.
-  loadEntries(rt, list, side, [&list](std::string_view line) {
-    list.store(line, entryKeyOf(line, KeyForm::Reading).packed);
+  return withLineRules(rt.options, [&]<LineRules kRules>() {
+    return loadEntries<kRules>(rt, list, side, [&list](std::string_view line, std::size_t start) {
+      const PackedKey key = ruledEntryKey<kRules>(line, start, KeyForm::Reading).packed;
+      list.store(line, key);
+      return key;
+    });
   });
 }
 

@@ -1,6 +1,7 @@
 #include "listing/listing_sort.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <span>
@@ -81,6 +82,27 @@ struct KeyOrder {
   static bool less(EntryList::Slot a, EntryList::Slot b) { return EntryList::slotLess(a, b); }
 };
 
+// Each byte with a-z as A-Z, as --ignore-case orders keys.
+constexpr auto kFoldedByte = [] {
+  std::array<std::uint8_t, 256> folded{};
+  for (unsigned byte = 0; byte < folded.size(); ++byte) {
+    folded[byte] =
+        static_cast<std::uint8_t>(byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte);
+  }
+  return folded;
+}();
+
+// With --ignore-case a key slot holds the key as the listing has it, for the copy, and orders
+// as its folded word: keys that differ in case alone are equal, in the order the sort leaves.
+struct FoldedKeyOrder {
+  static constexpr int kBytes = 8;
+  static unsigned byteAt(EntryList::Slot slot, int position) {
+    return kFoldedByte[byteOf(slot.word(), position)];
+  }
+  static bool less(EntryList::Slot a, EntryList::Slot b) { return a.foldedCase() < b.foldedCase(); }
+  static std::uint64_t orderWord(EntryList::Slot slot) { return slot.foldedCase().word(); }
+};
+
 // A line slot orders as its key's word and then its place's: the place keeps equal keys in the
 // listing's order, and the empty slot, all zeros, comes first.
 struct LineOrder {
@@ -106,7 +128,11 @@ void sortWithProgress(services::RunServices& rt, List& list, Side side) {
 }  // namespace
 
 void sortListing(services::RunServices& rt, EntryList& list, Side side) {
-  sortWithProgress<KeyOrder>(rt, list, side);
+  if (rt.options.ignoreCase) {
+    sortWithProgress<FoldedKeyOrder>(rt, list, side);
+  } else {
+    sortWithProgress<KeyOrder>(rt, list, side);
+  }
 }
 
 void sortListing(services::RunServices& rt, LineList& list, Side side) {

@@ -95,6 +95,26 @@ class PackedKey {
     return PackedKey(detail::fromMemoryOrder(loaded) & ~below);
   }
 
+  // The marks (80h) of the bytes a-z of a word, and of the letters A-Z and a-z: bytes from 80h
+  // on (CP437's accented letters among them) are neither. Each byte is looked at in seven bits,
+  // so no sum carries into the next byte.
+  static constexpr Word lowerCaseLetters(Word bytes) {
+    const Word seven = bytes & (0x7F * kEachByte);
+    const Word fromA = seven + (0x80 - 'a') * kEachByte;
+    const Word pastZ = seven + (0x80 - 'z' - 1) * kEachByte;
+    return fromA & ~pastZ & ~bytes & (0x80 * kEachByte);
+  }
+  static constexpr Word letters(Word bytes) {
+    // A-Z are a-z without the 20h bit; no other byte becomes one of a-z by gaining it, and a
+    // byte from 80h on keeps its top bit.
+    return lowerCaseLetters(bytes | (0x20 * kEachByte));
+  }
+  // The key with a-z as A-Z, which --ignore-case orders and matches keys by. The padding and
+  // every other byte stay, so the folded words still order as the folded texts do.
+  PackedKey foldedCase() const { return PackedKey(word_ ^ (lowerCaseLetters(word_) >> 2)); }
+  bool holdsLetter() const { return letters(word_) != 0; }
+  bool holdsLowerCaseLetter() const { return lowerCaseLetters(word_) != 0; }
+
   bool empty() const { return word_ == 0; }
   friend constexpr auto operator<=>(PackedKey, PackedKey) = default;
   // The word, for an order that combines it with more (LineList's slots).

@@ -23,6 +23,14 @@ concept ByteOrder = requires(const Slot& slot, int position) {
   { Order::less(slot, slot) } -> std::convertible_to<bool>;
 };
 
+// An order may also give each slot one word that orders as the slot does (orderWord): the
+// insertion sort then makes it once a slot rather than once a comparison, which pays where
+// making it costs more than comparing (the folded keys of --ignore-case).
+template <typename Order, typename Slot>
+concept WordOrder = requires(const Slot& slot) {
+  { Order::orderWord(slot) } -> std::same_as<std::uint64_t>;
+};
+
 // What radixSort tells as it goes: steps(n) after n steps of work (a slot counted, moved or
 // compared), and settled(n) when n more slots stand at their final places.
 template <typename Progress>
@@ -42,15 +50,34 @@ inline constexpr std::size_t kCountBlock = 4096;
 template <typename Order, typename Slot, typename Progress>
 void insertionSort(Slot* first, std::size_t size, Progress& progress) {
   std::int64_t comparisons = 0;
-  for (std::size_t i = 1; i < size; ++i) {
-    const Slot moving = first[i];
-    std::size_t to = i;
-    while (to > 0 && Order::less(moving, first[to - 1])) {
-      first[to] = first[to - 1];
-      --to;
-      ++comparisons;
+  if constexpr (WordOrder<Order, Slot>) {
+    // The words move with their slots, in a block beside them.
+    std::uint64_t words[kInsertionBelow];
+    for (std::size_t i = 0; i < size; ++i) words[i] = Order::orderWord(first[i]);
+    for (std::size_t i = 1; i < size; ++i) {
+      const Slot moving = first[i];
+      const std::uint64_t word = words[i];
+      std::size_t to = i;
+      while (to > 0 && word < words[to - 1]) {
+        first[to] = first[to - 1];
+        words[to] = words[to - 1];
+        --to;
+        ++comparisons;
+      }
+      first[to] = moving;
+      words[to] = word;
     }
-    first[to] = moving;
+  } else {
+    for (std::size_t i = 1; i < size; ++i) {
+      const Slot moving = first[i];
+      std::size_t to = i;
+      while (to > 0 && Order::less(moving, first[to - 1])) {
+        first[to] = first[to - 1];
+        --to;
+        ++comparisons;
+      }
+      first[to] = moving;
+    }
   }
   progress.steps(comparisons + static_cast<std::int64_t>(size));
   progress.settled(static_cast<std::int64_t>(size));

@@ -13,33 +13,36 @@ namespace {
 // Load, sort and copy one listing into `list`, which is empty. The copies are the only link to
 // the comparison, so one list at a time is in memory.
 template <typename List>
-void prepareListing(services::RunServices& rt, List& list, Side side) {
-  loadListing(rt, list, side);
+ListingProfile prepareListing(services::RunServices& rt, List& list, Side side) {
+  const ListingProfile profile = loadListing(rt, list, side);
   sortListing(rt, list, side);
   writeSortedCopy(rt, list, side);
+  return profile;
 }
 
 }  // namespace
 
-void runSortPath(services::RunServices& rt, const text::Text& yourName, const text::Text& bbsName,
-                 CopyForm form) {
+TypedProfiles runSortPath(services::RunServices& rt, const text::Text& yourName,
+                          const text::Text& bbsName, CopyForm form) {
   // Both listings are opened first, so a missing BBS listing ends the run before your
   // listing is read.
   rt.files.openForInput(yourName, kYourListing.number);
   rt.files.openForInput(bbsName, kBbsListing.number);
+  TypedProfiles profiles;
   if (form == CopyForm::Keys) {
     for (const Side side : {Side::Yours, Side::Bbs}) {
       EntryList list;
-      prepareListing(rt, list, side);
+      (side == Side::Yours ? profiles.yours : profiles.bbs) = prepareListing(rt, list, side);
     }
-    return;
+    return profiles;
   }
   // Whole lines take many pages: the BBS listing reuses those of yours, which are there.
   LineList lines;
   for (const Side side : {Side::Yours, Side::Bbs}) {
     lines.clear();
-    prepareListing(rt, lines, side);
+    (side == Side::Yours ? profiles.yours : profiles.bbs) = prepareListing(rt, lines, side);
   }
+  return profiles;
 }
 
 }  // namespace pairlist::listing

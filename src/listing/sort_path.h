@@ -2,6 +2,7 @@
 // "xyz321z.bbs" and "xyz321x.bbs", which the comparison then reads in their place.
 #pragma once
 
+#include "listing/listing_profile.h"
 #include "services/run_services.h"
 
 namespace pairlist::listing {
@@ -9,8 +10,14 @@ namespace pairlist::listing {
 // What a sorted working copy holds: each entry's key, or (--full-lines) its whole line.
 enum class CopyForm { Keys, FullLines };
 
+// What the loads saw of the listings as typed, for the warnings after the run.
+struct TypedProfiles {
+  ListingProfile yours;
+  ListingProfile bbs;
+};
+
 // Returns with both copies written and every file closed.
-void runSortPath(services::RunServices& rt, const text::Text& yourName, const text::Text& bbsName,
-                 CopyForm form = CopyForm::Keys);
+TypedProfiles runSortPath(services::RunServices& rt, const text::Text& yourName,
+                          const text::Text& bbsName, CopyForm form = CopyForm::Keys);
 
 }  // namespace pairlist::listing

@@ -21,6 +21,13 @@ struct Options {
   bool longNames = false;
   // --full-lines: on the sort path the working copies hold each entry's whole line.
   bool fullLines = false;
+  // --ignore-case: keys compare with the letters a-z taken as A-Z, wherever they are compared
+  // or ordered; what is written stays what the listing holds.
+  bool ignoreCase = false;
+  // --entry-indent=N: a line that begins with at most this many blanks and then another byte is
+  // an entry line, its key found after the blanks; 0 is the rule (a blank begins a
+  // continuation line).
+  unsigned entryIndent = 0;
   // Not an option: the locale is UTF-8, which the wiring finds out. A name's bytes 80h-FFh reach
   // Linux as UTF-8, and directory entries are read back into code page 437 before they are
   // matched.
@@ -32,14 +39,14 @@ inline constexpr Options kRulesOnly{};
 
 enum class OptionKind {
   Flag,         // sets its field; the run goes on
+  Number,       // --spelling=N sets its number field to N, from 0 to its row's largest
   ShowHelp,     // the outcome is the help text
   ShowVersion,  // the outcome is the version
   EndOfOptions  // what follows is answers, even if it starts with '-'
 };
 
-// Whether an option takes an argument is its kind: none of these does. No option takes a value
-// yet, so there is no kind for one; the first that does brings it, with its form on the
-// command line.
+// Whether an option takes an argument is its kind: only a Number does, joined to its spelling
+// by '=' in the same argument.
 struct OptionRow {
   std::string_view spelling;   // "--lf"; for EndOfOptions "--"
   std::string_view shortForm;  // "-h", or empty when there is none
@@ -47,24 +54,44 @@ struct OptionRow {
   bool Options::*field = nullptr;  // the field a Flag sets
   // The help's lines for it, separated by '\n', each shown in the column of descriptions.
   std::string_view help;
+  unsigned Options::*number = nullptr;  // the field a Number sets
+  unsigned largest = 0;                 // a Number's largest value
+  // A Number's value as --help and the usage errors show it: "--entry-indent=N".
+  std::string_view valueName;
 };
 
 // In the order --help lists them.
 inline constexpr std::array kOptionTable{
     OptionRow{"--lf", "", OptionKind::Flag, &Options::lineFeedEndsLine,
               "a LF alone also ends a listing's line (files made on Linux);\n"
-              "without it only CR LF and CR do"},
+              "without it only CR LF and CR do",
+              nullptr, 0, ""},
     OptionRow{"--long-names", "", OptionKind::Flag, &Options::longNames,
               "a listing name that names a file opens that file, whatever\n"
-              "its length; without it names follow the 8.3 rules"},
+              "its length or characters; without it names follow the 8.3\n"
+              "rules",
+              nullptr, 0, ""},
     OptionRow{"--full-lines", "", OptionKind::Flag, &Options::fullLines,
               "on the Y path keep each entry's whole line, so the result\n"
-              "files hold lines as on the N path; without it, keys alone"},
-    OptionRow{"--help", "-h", OptionKind::ShowHelp, nullptr, "show this text and exit"},
-    OptionRow{"--version", "", OptionKind::ShowVersion, nullptr, "show the version and exit"},
+              "files hold lines as on the N path; without it, keys alone",
+              nullptr, 0, ""},
+    OptionRow{"--ignore-case", "", OptionKind::Flag, &Options::ignoreCase,
+              "keys compare with the letters a-z taken as A-Z (listings\n"
+              "in another letter case); the lines written are unchanged",
+              nullptr, 0, ""},
+    OptionRow{"--entry-indent", "", OptionKind::Number, nullptr,
+              "a line that begins with at most N blanks (0 to 8) and then\n"
+              "another byte is an entry, its key after the blanks; without\n"
+              "it a line that begins with a blank continues the entry",
+              &Options::entryIndent, 8, "N"},
+    OptionRow{"--help", "-h", OptionKind::ShowHelp, nullptr, "show this text and exit", nullptr, 0,
+              ""},
+    OptionRow{"--version", "", OptionKind::ShowVersion, nullptr, "show the version and exit",
+              nullptr, 0, ""},
     OptionRow{"--", "", OptionKind::EndOfOptions, nullptr,
               "end the options: what follows is answers, even if it starts\n"
-              "with -"},
+              "with -",
+              nullptr, 0, ""},
 };
 
 // A flag without its field would set nothing, and a spelling in two rows would hide the second.
@@ -72,6 +99,8 @@ constexpr bool rowsAreSound() {
   for (std::size_t i = 0; i < kOptionTable.size(); ++i) {
     const OptionRow& row = kOptionTable[i];
     if ((row.kind == OptionKind::Flag) != (row.field != nullptr)) return false;
+    if ((row.kind == OptionKind::Number) != (row.number != nullptr && !row.valueName.empty()))
+      return false;
     for (std::size_t j = 0; j < i; ++j) {
       for (const std::string_view spelling : {row.spelling, row.shortForm}) {
         if (!spelling.empty() &&
@@ -83,6 +112,6 @@ constexpr bool rowsAreSound() {
   }
   return true;
 }
-static_assert(rowsAreSound(), "each flag sets its field, and each spelling has one row");
+static_assert(rowsAreSound(), "each flag and number sets its field, and each spelling has one row");
 
 }  // namespace pairlist::options

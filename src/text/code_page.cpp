@@ -129,7 +129,9 @@ std::string utf8FromCp437(std::string_view cp437) {
 namespace {
 
 // Decodes `utf8`; false at the first character that is dropped when `strict`.
-bool decodeInto(std::string_view utf8, std::string& cp437, bool strict) {
+// Not strict: each character CP437 lacks, and each malformed part, becomes `standIn`, or is
+// dropped when that is NUL.
+bool decodeInto(std::string_view utf8, std::string& cp437, bool strict, char standIn = '\0') {
   Utf8Decoder decoder;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     switch (decoder.feed(static_cast<std::uint8_t>(utf8[i]))) {
@@ -140,6 +142,7 @@ bool decodeInto(std::string_view utf8, std::string& cp437, bool strict) {
         break;
       case Utf8Decoder::Step::Dropped:
         if (strict) return false;
+        if (standIn != '\0') cp437 += standIn;
         if (decoder.restart()) --i;
         break;
     }
@@ -158,6 +161,12 @@ std::optional<std::string> cp437FromUtf8(std::string_view utf8) {
 std::string cp437FromUtf8Dropping(std::string_view utf8) {
   std::string cp437;
   decodeInto(utf8, cp437, false);
+  return cp437;
+}
+
+std::string cp437FromUtf8StandingIn(std::string_view utf8, char standIn) {
+  std::string cp437;
+  decodeInto(utf8, cp437, false, standIn);
   return cp437;
 }
 

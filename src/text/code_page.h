@@ -51,5 +51,8 @@ std::optional<std::string> cp437FromUtf8(std::string_view utf8);
 // The same for text that may be partly wrong (keys, answers): what CP437 lacks or what is
 // malformed is dropped.
 std::string cp437FromUtf8Dropping(std::string_view utf8);
+// The same with `standIn` in the place of each character CP437 lacks (and of malformed bytes),
+// so that a name keeps its shape on the screen.
+std::string cp437FromUtf8StandingIn(std::string_view utf8, char standIn);
 
 }  // namespace pairlist::text

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -92,8 +93,9 @@ std::string keyOf(const std::string& line) {
 
 // A listing of several disk buffers and many batches: lines of every length up to a few hundred
 // bytes (so lines straddle buffers), continuation lines in runs, empty lines, now and then a tab
-// (a byte the index holds, inside a line) and keys out of order and repeated. Each entry, its
-// line number and what the keys showed must be what the lines say, in a pass and in the next.
+// (a byte the rules look at inside a line) and keys out of order. Each entry, its line number,
+// what the keys showed and the profile of the pass that reads it whole must be what the lines
+// say, in a pass and in the next.
 TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
   std::mt19937 random(20);
   std::string bytes;
@@ -103,6 +105,7 @@ TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
   };
   std::vector<Expected> expected;
   KeysSeen seen;
+  listing::ListingProfile profile;
   std::string lastKey;
   std::uint64_t lineNumber = 0;
   while (bytes.size() < 5 * 64 * 1024) {
@@ -120,18 +123,21 @@ TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
     }
     bytes += line + "\r\n";
     ++lineNumber;
+    const std::size_t blanks = std::min(line.find_first_not_of(' '), line.size());
+    if (blanks >= 1 && blanks <= 4 && blanks < line.size()) ++profile.indentedLines[blanks];
     if (!line.empty() && line[0] == ' ') continue;
     const std::string key = keyOf(line);
     expected.push_back({line, key, lineNumber});
+    profile.nonEmptyEntries += !line.empty();
+    const auto holds = [&key](char from, char to) {
+      return std::any_of(key.begin(), key.end(), [&](char c) { return c >= from && c <= to; });
+    };
+    profile.keysWithLetters += holds('A', 'Z') || holds('a', 'z');
+    profile.keysWithLowerCase += holds('a', 'z');
     if (key.empty()) continue;
-    if (key == lastKey) {
-      if (seen.repeatedKeys++ == 0) seen.firstRepeatLine = lineNumber;
-    } else if (key < lastKey && seen.firstLineOutOfOrder == 0) {
-      seen.firstLineOutOfOrder = lineNumber;
-    }
+    if (key < lastKey && seen.firstLineOutOfOrder == 0) seen.firstLineOutOfOrder = lineNumber;
     lastKey = key;
   }
-  ASSERT_GT(seen.repeatedKeys, 0u);
   ASSERT_GT(seen.firstLineOutOfOrder, 0u);
 
   test::TempDir dir;
@@ -141,7 +147,7 @@ TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
   ListingReader reader(Side::Yours, files);
   for (const std::size_t entriesRead : {expected.size() / 3, expected.size()}) {
     files.openForInput("LIST.TXT", reader.fileNumber);
-    reader.startPass();
+    reader.startPass(entriesRead == expected.size());
     for (std::size_t i = 0; i < entriesRead; ++i) {
       ASSERT_TRUE(reader.readNextEntry()) << "entry " << i;
       ASSERT_EQ(reader.fullLine(), expected[i].line) << "entry " << i;
@@ -154,8 +160,12 @@ TEST(ListingReaderBatches, EntriesLineNumbersAndKeysAcrossBuffersAndBatches) {
     files.closeAllFiles();
   }
   EXPECT_EQ(reader.seen.firstLineOutOfOrder, seen.firstLineOutOfOrder);
-  EXPECT_EQ(reader.seen.repeatedKeys, seen.repeatedKeys);
-  EXPECT_EQ(reader.seen.firstRepeatLine, seen.firstRepeatLine);
+  EXPECT_EQ(reader.profile.nonEmptyEntries, profile.nonEmptyEntries);
+  EXPECT_EQ(reader.profile.keysWithLetters, profile.keysWithLetters);
+  EXPECT_EQ(reader.profile.keysWithLowerCase, profile.keysWithLowerCase);
+  for (std::size_t blanks = 1; blanks <= 4; ++blanks) {
+    EXPECT_EQ(reader.profile.indentedLines[blanks], profile.indentedLines[blanks]) << blanks;
+  }
 }
 
 }  // namespace

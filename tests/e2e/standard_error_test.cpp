@@ -161,45 +161,77 @@ namespace pairlist::test {
 namespace {
 
 // Entries are matched one for one: a key twice in one listing and once in the other leaves a
-// copy that the results call missing.
-TEST(StandardErrorE2e, RepeatedKeysAreCountedOncePerListingWithTheFirstLineOnTheNPath) {
-  TempDir dir;
-  // A.ARC repeats A.ZIP's key; the empty line and the continuation line are not entries that
-  // repeat; C.ZIP twice more.
-  dir.write("OWN.LST", "A.ZIP\r\n\r\nA.ARC\r\n B-side\r\nC.ZIP\r\nC.ZIP\r\nC.ZIP\r\n");
-  dir.write("BBS.LST", "A.ZIP\r\nB.ZIP\r\nB.ZIP\r\nC.ZIP\r\n");
-  struct Path {
-    std::string answer;
+// copy that the results call missing. Only such copies are warned about, by the listing whose
+// result file they went to.
+TEST(StandardErrorE2e, EntriesWrittenAlthoughTheOtherListingHoldsTheirKeyAreCounted) {
+  struct Pair {
     std::string yours;
     std::string bbs;
+    std::string warningOnN;
+    std::string warningOnY;  // after the sort the line numbers are the copies', so none
   };
-  const Path paths[] = {
-      {"n",
-       "pairlist: OWN.LST: 3 entries repeat the key of the entry before, first on line 3; entries "
-       "are matched one for one, so a repeat that the other listing does not hold as often is "
-       "written to UL.DAT\n",
-       "pairlist: BBS.LST: 1 entry repeats the key of the entry before, first on line 3; entries "
-       "are matched one for one, so a repeat that the other listing does not hold as often is "
-       "written to DL.DAT\n"},
-      // After the sort the line numbers are the copies', so the count stands alone.
-      {"y",
-       "pairlist: OWN.LST: 3 entries repeat the key of the entry before; entries are matched one "
-       "for one, so a repeat that the other listing does not hold as often is written to "
-       "UL.DAT\n",
-       "pairlist: BBS.LST: 1 entry repeats the key of the entry before; entries are matched one "
-       "for one, so a repeat that the other listing does not hold as often is written to "
-       "DL.DAT\n"},
+  const Pair pairs[] = {
+      // Names with one stem share a key: MEX.HLP is the copy that the one MEX.LBR leaves.
+      {"MEX.HLP\r\nMEX.LBR\r\nZED.ZIP\r\n", "MEX.LBR\r\n",
+       "pairlist: OWN.LST: 1 entry went to UL.DAT although BBS.LST holds its key, fewer times, "
+       "first on line 2 (entries are matched one for one)\n",
+       "pairlist: OWN.LST: 1 entry went to UL.DAT although BBS.LST holds its key, fewer times "
+       "(entries are matched one for one)\n"},
+      // A.ARC repeats A.ZIP's key past the empty line and the continuation line; C.ZIP's two
+      // extra copies go out with the rest of the listing. B.ZIP twice is not in your listing
+      // at all: nothing to misread there.
+      {"A.ZIP\r\n\r\nA.ARC\r\n B-side\r\nC.ZIP\r\nC.ZIP\r\nC.ZIP\r\n",
+       "A.ZIP\r\nB.ZIP\r\nB.ZIP\r\nC.ZIP\r\n",
+       "pairlist: OWN.LST: 3 entries went to UL.DAT although BBS.LST holds their key, fewer "
+       "times, first on line 3 (entries are matched one for one)\n",
+       "pairlist: OWN.LST: 3 entries went to UL.DAT although BBS.LST holds their key, fewer "
+       "times (entries are matched one for one)\n"},
+      // The other way round, the BBS listing's copies go to DL.DAT.
+      {"MEX.LBR\r\n", "MEX.HLP\r\nMEX.LBR\r\nMEX.ZIP\r\n",
+       "pairlist: BBS.LST: 2 entries went to DL.DAT although OWN.LST holds their key, fewer "
+       "times, first on line 2 (entries are matched one for one)\n",
+       "pairlist: BBS.LST: 2 entries went to DL.DAT although OWN.LST holds their key, fewer "
+       "times (entries are matched one for one)\n"},
+      // Every repeat matched: nothing changed, nothing to say.
+      {"MEX.HLP\r\nMEX.LBR\r\n", "MEX.HLP\r\nMEX.LBR\r\n", "", ""},
   };
-  for (const Path& path : paths) {
-    SCOPED_TRACE(path.answer);
-    const PipedRun result = runPipedProgram(dir, "OWN.LST\nBBS.LST\n" + path.answer + "\n");
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.yours + " against " + pair.bbs);
+    TempDir dir;
+    dir.write("OWN.LST", pair.yours);
+    dir.write("BBS.LST", pair.bbs);
+    for (const std::string answer : {"n", "y"}) {
+      SCOPED_TRACE(answer);
+      const PipedRun result = runPipedProgram(dir, "OWN.LST\nBBS.LST\n" + answer + "\n");
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, answer == "n" ? pair.warningOnN : pair.warningOnY);
+    }
+  }
+}
+
+TEST(StandardErrorE2e, RepeatsThatTheMergeWritesAreItsOneForOneResults) {
+  TempDir dir;
+  dir.write("OWN.LST", "A.ZIP\r\n\r\nA.ARC\r\n B-side\r\nC.ZIP\r\nC.ZIP\r\nC.ZIP\r\n");
+  dir.write("BBS.LST", "A.ZIP\r\nB.ZIP\r\nB.ZIP\r\nC.ZIP\r\n");
+  for (const std::string answer : {"n", "y"}) {
+    SCOPED_TRACE(answer);
+    const PipedRun result = runPipedProgram(dir, "OWN.LST\nBBS.LST\n" + answer + "\n");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, path.yours + path.bbs);
-    // The results are the merge's, one for one: the extra copies are missing from the other.
-    const bool sorted = path.answer == "y";
+    const bool sorted = answer == "y";
     EXPECT_EQ(dir.read("UL.DAT"), sorted ? "A\r\nC\r\nC\r\n" : "A.ARC\r\nC.ZIP\r\nC.ZIP\r\n");
     EXPECT_EQ(dir.read("DL.DAT"), sorted ? "B\r\nB\r\n" : "B.ZIP\r\nB.ZIP\r\n");
+  }
+}
+
+TEST(StandardErrorE2e, TheSameListingOnBothSidesIsSilent) {
+  TempDir dir;
+  dir.write("OWN.LST", "MEX.HLP\r\nMEX.LBR\r\nmex.zip\r\n");
+  for (const std::string answer : {"n", "y"}) {
+    const PipedRun result = runPipedProgram(dir, "OWN.LST\nOWN.LST\n" + answer + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "") << answer;
+    EXPECT_EQ(dir.read("UL.DAT"), "");
   }
 }
 

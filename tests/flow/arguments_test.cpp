@@ -42,6 +42,24 @@ TEST(CommandLineTest, OptionsAndAnswersInOrder) {
       {{"--bogus", "--help"}, CommandAction::UsageError, {}, "unknown option '--bogus'"},
       {{"-hv"}, CommandAction::UsageError, {}, "unknown option '-hv'"},
       {{"--help=all"}, CommandAction::UsageError, {}, "unknown option '--help=all'"},
+      // A number takes its value in the same argument, from 0 to its largest.
+      {{"--entry-indent", "a"},
+       CommandAction::UsageError,
+       {},
+       "option '--entry-indent=N' takes N from 0 to 8, not '--entry-indent'"},
+      {{"--entry-indent=9"},
+       CommandAction::UsageError,
+       {},
+       "option '--entry-indent=N' takes N from 0 to 8, not '--entry-indent=9'"},
+      {{"--entry-indent=-1"},
+       CommandAction::UsageError,
+       {},
+       "option '--entry-indent=N' takes N from 0 to 8, not '--entry-indent=-1'"},
+      {{"--entry-indent=1x"},
+       CommandAction::UsageError,
+       {},
+       "option '--entry-indent=N' takes N from 0 to 8, not '--entry-indent=1x'"},
+      {{"--entry-indents=1"}, CommandAction::UsageError, {}, "unknown option '--entry-indents=1'"},
       {{"a", "b", "c", "d", "--help"},
        CommandAction::UsageError,
        {},
@@ -77,6 +95,9 @@ TEST(CommandLineTest, EachFlagSetsItsOwnField) {
        {.lineFeedEndsLine = true, .longNames = true, .fullLines = true},
        {}},
       {{"--lf", "--", "--long-names"}, {.lineFeedEndsLine = true}, {"--long-names"}},
+      {{"--ignore-case", "a"}, {.ignoreCase = true}, {"a"}},
+      {{"--entry-indent=1", "--entry-indent=08"}, {.entryIndent = 8}, {}},
+      {{"--entry-indent=0"}, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -85,6 +106,8 @@ TEST(CommandLineTest, EachFlagSetsItsOwnField) {
     EXPECT_EQ(line.options.lineFeedEndsLine, c.options.lineFeedEndsLine);
     EXPECT_EQ(line.options.longNames, c.options.longNames);
     EXPECT_EQ(line.options.fullLines, c.options.fullLines);
+    EXPECT_EQ(line.options.ignoreCase, c.options.ignoreCase);
+    EXPECT_EQ(line.options.entryIndent, c.options.entryIndent);
     EXPECT_FALSE(line.options.utf8Names);  // the locale's, never the command line's
     EXPECT_EQ(line.answers, c.answers);
   }
@@ -97,27 +120,37 @@ TEST(CommandLineTest, TheHelpListsTheOptionsInItsColumns) {
       "      --lf          a LF alone also ends a listing's line (files made on Linux);\n"
       "                    without it only CR LF and CR do\n"
       "      --long-names  a listing name that names a file opens that file, whatever\n"
-      "                    its length; without it names follow the 8.3 rules\n"
+      "                    its length or characters; without it names follow the 8.3\n"
+      "                    rules\n"
       "      --full-lines  on the Y path keep each entry's whole line, so the result\n"
       "                    files hold lines as on the N path; without it, keys alone\n"
+      "      --ignore-case\n"
+      "                    keys compare with the letters a-z taken as A-Z (listings\n"
+      "                    in another letter case); the lines written are unchanged\n"
+      "      --entry-indent=N\n"
+      "                    a line that begins with at most N blanks (0 to 8) and then\n"
+      "                    another byte is an entry, its key after the blanks; without\n"
+      "                    it a line that begins with a blank continues the entry\n"
       "  -h, --help        show this text and exit\n"
       "      --version     show the version and exit\n"
       "  --                end the options: what follows is answers, even if it starts\n"
       "                    with -\n"
       "\n"
-      "Exit status:";
+      "After a finished run";
   EXPECT_NE(helpText().find(options), std::string::npos) << helpText();
 }
 
 // A spelling too long for the labels' column puts its help below it, in the column.
 TEST(CommandLineTest, ALongSpellingPutsItsHelpOnTheNextLine) {
   bool options::Options::*const field = &options::Options::lineFeedEndsLine;
-  EXPECT_EQ(helpOf({"--spelling-13", "", options::OptionKind::Flag, field, "one\ntwo"}),
-            "      --spelling-13\n"
-            "                    one\n"
-            "                    two\n");
-  EXPECT_EQ(helpOf({"--spelled-12", "-e", options::OptionKind::Flag, field, "fits"}),
-            "  -e, --spelled-12  fits\n");
+  EXPECT_EQ(
+      helpOf({"--spelling-13", "", options::OptionKind::Flag, field, "one\ntwo", nullptr, 0, ""}),
+      "      --spelling-13\n"
+      "                    one\n"
+      "                    two\n");
+  EXPECT_EQ(
+      helpOf({"--spelled-12", "-e", options::OptionKind::Flag, field, "fits", nullptr, 0, ""}),
+      "  -e, --spelled-12  fits\n");
 }
 
 TEST(CommandLineTest, VersionIsTheProjectsAndTheHelpNamesTheResultFiles) {

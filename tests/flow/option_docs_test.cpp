@@ -72,10 +72,15 @@ TEST(OptionDocsTest, TheManualAndTheReadmeNameEveryOptionOfTheTable) {
   for (const OptionRow& row : kOptionTable) {
     for (const std::string_view spelling : {row.spelling, row.shortForm}) {
       if (spelling.empty()) continue;
-      EXPECT_TRUE(manual.contains(inRoff(spelling)))
-          << "docs/pairlist.1 has no tagged paragraph for " << spelling << " under OPTIONS";
-      EXPECT_TRUE(readme.contains(std::string(spelling)))
-          << "README.md names " << spelling << " in no code span";
+      // A number is spelled with its value: the tag as "--entry-indent=" before the value's
+      // italic word, the README as "--entry-indent=N".
+      const bool number = row.kind == OptionKind::Number;
+      const std::string tag = inRoff(spelling) + (number ? "=" : "");
+      const std::string written =
+          std::string(spelling) + (number ? "=" + std::string(row.valueName) : "");
+      EXPECT_TRUE(manual.contains(tag))
+          << "docs/pairlist.1 has no tagged paragraph for " << written << " under OPTIONS";
+      EXPECT_TRUE(readme.contains(written)) << "README.md names " << written << " in no code span";
     }
   }
 }

@@ -115,5 +115,70 @@ TEST(KeyOrderTest, CaseCountsAndUpperCaseOrdersFirst) {
   EXPECT_LT(upper, lower);
 }
 
+// --entry-indent=2: at most two blanks and then another byte begin an entry, whose key follows
+// them; deeper lines and lines of blanks continue. The empty line is an entry, as by the rule.
+TEST(EntryIndentTest, AFewBlanksBeginAnEntryAndTheKeyFollowsThem) {
+  constexpr LineRules kIndented{.indented = true};
+  const struct {
+    std::string_view line;
+    std::size_t keyStart;
+    std::string_view key;
+  } cases[] = {
+      {"2ALL.ZIP  11,449", 0, "2ALL"},
+      {" 2ALL.ZIP  11,449", 1, "2ALL"},
+      {"  MEX.LBR", 2, "MEX"},
+      {"   described", kContinues, ""},
+      {"  ", kContinues, ""},
+      {" ", kContinues, ""},
+      {"", 0, ""},
+      {" \tTAB.ZIP", 1, "\tTAB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    EXPECT_EQ(keyStartOf<kIndented>(c.line, 2), c.keyStart);
+    // By the rule alone, any leading blank continues.
+    EXPECT_EQ(keyStartOf<kTheRules>(c.line, 2),
+              isContinuationLine(c.line) ? kContinues : std::size_t{0});
+    if (c.keyStart == kContinues) continue;
+    const EntryKey key = ruledEntryKey<kIndented>(c.line, c.keyStart, KeyForm::Reading);
+    EXPECT_EQ(c.line.substr(c.keyStart, key.length), c.key);
+    EXPECT_EQ(key.packed.text(), c.key);
+  }
+}
+
+// --ignore-case folds a-z alone: the order of other bytes, CP437's accented letters among
+// them, stays, and the key's own bytes are what a caller keeps of the line.
+TEST(IgnoreCaseTest, KeysFoldAToZAndNothingElse) {
+  constexpr LineRules kFolded{.foldedCase = true};
+  const auto folded = [&](std::string_view line) {
+    return ruledEntryKey<kFolded>(line, 0, KeyForm::Reading).packed;
+  };
+  EXPECT_EQ(folded("abc.zip"), folded("ABC.ZIP"));
+  EXPECT_EQ(folded("MexTool.zip").text(), "MEXTOOL");
+  EXPECT_EQ(folded("az{`@[_").text(), "AZ{`@[_");
+  // 82h (é) is no a-z, and stays above every ASCII key.
+  EXPECT_EQ(folded("caf\x82").text(), "CAF\x82");
+  EXPECT_LT(folded("cafz"), folded("CAF\x82"));
+  // A-Z come before '_' folded, as the letters a-z then are A-Z.
+  EXPECT_LT(folded("a_"), folded("__"));
+}
+
+TEST(IgnoreCaseTest, LettersAndLowerCaseLettersAreFoundInTheWord) {
+  const struct {
+    std::string_view key;
+    bool letter;
+    bool lowerCase;
+  } cases[] = {
+      {"ABC", true, false}, {"abc", true, true},    {"1992", false, false},
+      {"a", true, true},    {"@[`{", false, false}, {"\x82\x90\xA4", false, false},
+      {"_Z", true, false},  {"", false, false},
+  };
+  for (const auto& c : cases) {
+    const PackedKey key = entryKeyOf(c.key, KeyForm::Reading).packed;
+    EXPECT_EQ(key.holdsLetter(), c.letter) << testing::PrintToString(c.key);
+    EXPECT_EQ(key.holdsLowerCaseLetter(), c.lowerCase) << testing::PrintToString(c.key);
+  }
+}
+
 }  // namespace
 }  // namespace pairlist::listing

@@ -46,6 +46,13 @@ std::vector<std::string> randomKeys(std::mt19937& random, int count, int distinc
   for (int i = 0; i < distinct; ++i) pool.push_back(randomKey(random));
   std::vector<std::string> keys;
   for (int i = 0; i < count; ++i) keys.push_back(pool[random() % pool.size()]);
+  // Now and then a key's letters change case, so that --ignore-case meets keys equal but for it.
+  for (std::string& key : keys) {
+    if (random() % 4 != 0) continue;
+    for (char& c : key) {
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c = static_cast<char>(c ^ 0x20);
+    }
+  }
   return keys;
 }
 
@@ -300,14 +307,19 @@ TEST(ListingSortTest, WritesAndShowsWhatTheShellSortDoes) {
            {KeyArrangement::AsGiven, KeyArrangement::Ascending, KeyArrangement::Descending,
             KeyArrangement::ParityInterleaved}) {
         for (const SortedForm form : {SortedForm::Keys, SortedForm::Lines}) {
-          SCOPED_TRACE(testing::Message()
-                       << count << " keys, " << distinct << " distinct, order "
-                       << static_cast<int>(arrangement) << ", form " << static_cast<int>(form));
-          const std::vector<std::string> sorted = test::arranged(keys, arrangement);
-          const test::SortOutcome program = test::sortOutcome(sorted, form, SortBy::Program);
-          const test::SortOutcome reference = test::sortOutcome(sorted, form, SortBy::Reference);
-          EXPECT_EQ(program.slots, reference.slots);
-          EXPECT_EQ(program.rows, reference.rows);
+          for (const bool ignoreCase : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << count << " keys, " << distinct << " distinct, order "
+                         << static_cast<int>(arrangement) << ", form " << static_cast<int>(form)
+                         << (ignoreCase ? ", --ignore-case" : ""));
+            const std::vector<std::string> sorted = test::arranged(keys, arrangement);
+            const test::SortOutcome program =
+                test::sortOutcome(sorted, form, SortBy::Program, ignoreCase);
+            const test::SortOutcome reference =
+                test::sortOutcome(sorted, form, SortBy::Reference, ignoreCase);
+            EXPECT_EQ(program.slots, reference.slots);
+            EXPECT_EQ(program.rows, reference.rows);
+          }
         }
       }
     }

@@ -17,10 +17,12 @@
 
 namespace pairlist::test {
 
-// Any list with count(), slotAt(), setSlot() and slotLess() over slots 0..count(). Quadratic on
-// some orders (keys that interleave by parity): for small lists only.
-template <typename List>
-void referenceShellSort(services::RunServices& rt, List& list, listing::Side side) {
+// Any list with count(), slotAt(), setSlot() and slotLess() over slots 0..count(), or another
+// order of its slots (`less`). Quadratic on some orders (keys that interleave by parity): for
+// small lists only.
+template <typename List, typename Less = decltype(&List::slotLess)>
+void referenceShellSort(services::RunServices& rt, List& list, listing::Side side,
+                        Less less = &List::slotLess) {
   constexpr std::int64_t kStepsBetweenPrints = 4096;
   const int row = listing::listingOf(side).row;
   const std::int64_t start = rt.clock.hundredths();
@@ -39,8 +41,7 @@ void referenceShellSort(services::RunServices& rt, List& list, listing::Side sid
         // exchanges would move it; equal keys do not move.
         std::int64_t to = k + gap;
         const auto moving = list.slotAt(static_cast<std::size_t>(to));
-        while (to >= gap &&
-               List::slotLess(moving, list.slotAt(static_cast<std::size_t>(to - gap)))) {
+        while (to >= gap && less(moving, list.slotAt(static_cast<std::size_t>(to - gap)))) {
           list.setSlot(static_cast<std::size_t>(to),
                        list.slotAt(static_cast<std::size_t>(to - gap)));
           to -= gap;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "listing/entry_list.h"
@@ -90,6 +91,16 @@ template <typename List>
 void sortList(services::RunServices& rt, List& list, SortBy by) {
   if (by == SortBy::Program) {
     listing::sortListing(rt, list, listing::Side::Yours);
+  } else if constexpr (std::is_same_v<List, listing::EntryList>) {
+    // With --ignore-case the keys stand as loaded and order folded.
+    if (rt.options.ignoreCase) {
+      referenceShellSort(rt, list, listing::Side::Yours,
+                         [](listing::PackedKey a, listing::PackedKey b) {
+                           return a.foldedCase() < b.foldedCase();
+                         });
+    } else {
+      referenceShellSort(rt, list, listing::Side::Yours);
+    }
   } else {
     referenceShellSort(rt, list, listing::Side::Yours);
   }
@@ -98,24 +109,32 @@ void sortList(services::RunServices& rt, List& list, SortBy by) {
 }  // namespace sort_reference_detail
 
 // Sorts `keys` (none holding a NUL), as packed keys or as lines made from them, with the
-// program's sort or the reference.
-inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm form, SortBy by) {
+// program's sort or the reference; with `ignoreCase` as --ignore-case sorts them. Keys that
+// differ in case alone are equal then, and either sort may leave them in either order: the
+// slots of keys are given folded.
+inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm form, SortBy by,
+                               bool ignoreCase = false) {
   namespace detail = sort_reference_detail;
   SortOutcome outcome;
   detail::SortRun run;
+  run.rt.options.ignoreCase = ignoreCase;
   detail::RowFrames frames(outcome.rows);
   run.rt.console.attach(&frames);
   if (form == SortedForm::Keys) {
     listing::EntryList list;
     for (const std::string& key : keys) list.storePacked(test::packedKeyOf(key));
     detail::sortList(run.rt, list, by);
-    for (std::size_t slot = 0; slot <= list.count(); ++slot)
-      outcome.slots.push_back(list.key(slot));
+    for (std::size_t slot = 0; slot <= list.count(); ++slot) {
+      const listing::PackedKey key = list.slotAt(slot);
+      outcome.slots.push_back(ignoreCase ? key.foldedCase().text() : key.text());
+    }
   } else {
     listing::LineList list;
     for (std::size_t place = 0; place < keys.size(); ++place) {
+      // The load stores a line's key folded, as only the order needs it.
+      const listing::PackedKey key = test::packedKeyOf(keys[place]);
       list.store(keys[place] + ".ZIP line " + std::to_string(place),
-                 test::packedKeyOf(keys[place]));
+                 ignoreCase ? key.foldedCase() : key);
     }
     detail::sortList(run.rt, list, by);
     for (std::size_t slot = 0; slot <= list.count(); ++slot) {
