@@ -102,7 +102,8 @@ bool ListingReaderFor<kRules>::takeEntryByRules() {
   std::string_view line;
   std::size_t keyStart = 0;
   listing::ListingProfile tally;
-  const auto continues = [&tally](std::string_view passed) {
+  // Captured by reference whatever the case: only the counting, unindented readers use it.
+  const auto continues = [&](std::string_view passed) {
     if constexpr (kCounting && !kRules.indented) tally.countLeadingBlanks(passed);
   };
   if (!listing::readEntryLine<kRules>(*file_, line, spare_, linesRead_, entryIndent_, keyStart,

@@ -86,8 +86,9 @@ ListingProfile loadEntries(services::RunServices& rt, List& list, Side side, Sto
   profile.counted = true;
   RunningCount running(rt.console, side);
   files::TextFile& file = rt.files.openFile(listing.number);
-  // A continuation line changes nothing, not even the screen.
-  const auto continues = [&profile](std::string_view passed) {
+  // A continuation line changes nothing, not even the screen. Captured by reference whatever
+  // the rules: only the unindented ones count its blanks.
+  const auto continues = [&](std::string_view passed) {
     if constexpr (!kRules.indented) profile.countLeadingBlanks(passed);
   };
   while (readEntryLine<kRules>(file, line, spare, linesRead, rt.options.entryIndent, keyStart,
@@ -106,7 +107,7 @@ ListingProfile loadListing(services::RunServices& rt, EntryList& list, Side side
   // Stored packed, with no text made for it, as the listing holds it: the copy is written from
   // it.
   return withLineRules(rt.options, [&]<LineRules kRules>() {
-    constexpr LineRules kAsHeld{.indented = kRules.indented};
+    static constexpr LineRules kAsHeld{.indented = kRules.indented};
     return loadEntries<kRules>(rt, list, side, [&list](std::string_view line, std::size_t start) {
       const PackedKey key = ruledEntryKey<kAsHeld>(line, start, KeyForm::Loading).packed;
       list.storePacked(key);
