@@ -240,7 +240,6 @@ class Comparison {
     while (repeats && reader.readNextEntry()) {
       lookAt();
       result.writeLine(reader.fullLine());
-      if (!repeats) break;
     }
     if (repeats) return;
     while (reader.readNextEntry()) result.writeLine(reader.fullLine());
