@@ -110,33 +110,33 @@ int run(const flow::CommandLine& commandLine) {
   platform::PosixFileSystem fileSystem(serialPorts());
   if (terminalKeys) fileSystem.setConsoleKeys(STDIN_FILENO);
   platform::SystemClock clock;
-  services::RunServices rt(answerKeys, fileSystem, clock, out);
-  rt.options = commandLine.options;
-  rt.options.utf8Names = utf8;
-  for (auto& [shown, bytes] : namedByBytes) rt.files.nameByItsBytes(shown, bytes);
+  services::RunServices services(answerKeys, fileSystem, clock, out);
+  services.options = commandLine.options;
+  services.options.utf8Names = utf8;
+  for (auto& [shown, bytes] : namedByBytes) services.files.nameByItsBytes(shown, bytes);
 
   std::optional<platform::TerminalDisplay> display;
   if (terminal) {
     display.emplace(terminal->fd(), rows, terminal->usesUtf8());
-    rt.console.attach(&*display);
+    services.console.attach(&*display);
     fileSystem.setWaitHook(&*display);
-    rt.inputIsConsole = platform::isControllingTerminal(STDIN_FILENO);
-    rt.outputIsConsole = platform::isControllingTerminal(STDOUT_FILENO);
+    services.inputIsConsole = platform::isControllingTerminal(STDIN_FILENO);
+    services.outputIsConsole = platform::isControllingTerminal(STDOUT_FILENO);
     // A resize or a continue after a stop redraws the screen while a key is awaited.
-    keys->setWakeHook([&] { rt.console.flush(); });
+    keys->setWakeHook([&] { services.console.flush(); });
   }
   platform::installSignalHandlers(terminal.get());
   if (terminal) terminal->enterRawMode();
   if (terminalKeys) terminalKeys->takeCookedTypeAhead();
 
-  const int status = flow::runProgram(rt);
+  const int status = flow::runProgram(services);
 
-  if (display) display->finish(rt.console);
+  if (display) display->finish(services.console);
   // After a hang-up nobody is left at the terminal to be told how to put it right.
   if (terminal) terminal->restore(status == errors::exitStatusForSignal(SIGHUP));
   // Below the final screen, once the terminal is the shell's again.
   // Names in them are code page 437 bytes; a UTF-8 terminal shows them as their characters.
-  for (const std::string& line : rt.standardErrorLines) {
+  for (const std::string& line : services.standardErrorLines) {
     std::fprintf(stderr, "%s\n", utf8 ? text::utf8FromCp437(line).c_str() : line.c_str());
   }
   return status;

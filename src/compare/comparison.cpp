@@ -97,15 +97,15 @@ void printNotices(screen::Console& console) {
 template <LineRules kRules>
 class Comparison {
  public:
-  Comparison(services::RunServices& rt, const text::Text& yourName, const text::Text& bbsName,
+  Comparison(services::RunServices& services, const text::Text& yourName, const text::Text& bbsName,
              Profiles profiles)
-      : rt_(rt),
+      : rt_(services),
         countProfiles_(profiles == Profiles::Counted),
         yourName_(yourName),
         bbsName_(bbsName),
-        yours_(Side::Yours, rt.files, rt.options.entryIndent),
-        bbs_(Side::Bbs, rt.files, rt.options.entryIndent),
-        pairRow_(rt.console) {}
+        yours_(Side::Yours, services.files, services.options.entryIndent),
+        bbs_(Side::Bbs, services.files, services.options.entryIndent),
+        pairRow_(services.console) {}
 
   // Each pass is its own instance of the merge, so the rules of its row are constants in the
   // loop rather than tests made for every entry. The notices are printed only once the first
@@ -278,11 +278,11 @@ class Comparison {
 
 }  // namespace
 
-ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
+ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
                           const text::Text& bbsName, Profiles profiles) {
   // The line rules are chosen once, for the whole comparison.
-  const ListingKeys keys = listing::withLineRules(rt.options, [&]<LineRules kRules>() {
-    Comparison<kRules> comparison(rt, yourName, bbsName, profiles);
+  const ListingKeys keys = listing::withLineRules(services.options, [&]<LineRules kRules>() {
+    Comparison<kRules> comparison(services, yourName, bbsName, profiles);
     [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
       (comparison.template runPass<kPass>(), ...);
     }
@@ -291,9 +291,9 @@ ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
   });
   // The last message leaves the cursor on the closing row already; the move keeps the closing
   // lines there wherever a pass's message stands.
-  rt.console.moveCursor(screen::kClosingRow, 1);
-  rt.console.printText("", ItemEnd::LineEnd);
-  rt.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
+  services.console.moveCursor(screen::kClosingRow, 1);
+  services.console.printText("", ItemEnd::LineEnd);
+  services.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
   return keys;
 }
 

@@ -36,7 +36,7 @@ struct ListingKeys {
 enum class Profiles { Counted, NotCounted };
 
 // Runs the three passes and prints the closing lines; every file it opened is closed again.
-ListingKeys runComparison(services::RunServices& rt, const text::Text& yourName,
+ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
                           const text::Text& bbsName, Profiles profiles = Profiles::Counted);
 
 }  // namespace pairlist::compare

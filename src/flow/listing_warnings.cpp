@@ -75,29 +75,31 @@ std::string indentWarning(const ListingProfile& profile, std::size_t indent) {
          "; if its entries are indented, run again with --entry-indent=" + std::to_string(indent);
 }
 
-void noteFor(services::RunServices& rt, const Listing& listing, const Listing& other,
+void noteFor(services::RunServices& services, const Listing& listing, const Listing& other,
              bool readAsTyped) {
   if (listing.known) {
     // The other warnings would mislead: the file is not a listing at all.
     const std::string_view listingName = listing.side == Side::Yours ? "OWN.LST" : "BBS.LST";
-    services::noteForStandardError(rt, listing.subject,
+    services::noteForStandardError(services, listing.subject,
                                    knownFileWarning(*listing.known, listing.name, listingName));
     return;
   }
-  if (rt.files.sawDataLineFeeds(listing.name))
-    services::noteForStandardError(rt, listing.subject, kLineFeedWarning);
+  if (services.files.sawDataLineFeeds(listing.name))
+    services::noteForStandardError(services, listing.subject, kLineFeedWarning);
   if (readAsTyped && listing.seen.firstLineOutOfOrder != 0) {
     services::noteForStandardError(
-        rt, listing.subject,
+        services, listing.subject,
         "keys out of order from line " + std::to_string(listing.seen.firstLineOutOfOrder) +
             "; the comparison needs ascending keys: run again and answer Y to sort first");
   }
   if (listing.seen.unmatchedRepeats != 0) {
-    services::noteForStandardError(rt, listing.subject, repeatWarning(listing, other, readAsTyped));
+    services::noteForStandardError(services, listing.subject,
+                                   repeatWarning(listing, other, readAsTyped));
   }
-  if (rt.options.entryIndent == 0 && listing.profile.counted) {
+  if (services.options.entryIndent == 0 && listing.profile.counted) {
     if (const std::size_t indent = indentReadAsContinuation(listing.profile)) {
-      services::noteForStandardError(rt, listing.subject, indentWarning(listing.profile, indent));
+      services::noteForStandardError(services, listing.subject,
+                                     indentWarning(listing.profile, indent));
     }
   }
 }
@@ -110,8 +112,8 @@ bool mostlyUpperCase(const ListingProfile& profile) {
   return profile.keysWithLetters != 0 && 10 * profile.keysWithLowerCase <= profile.keysWithLetters;
 }
 
-void noteCaseWarning(services::RunServices& rt, const Listing& yours, const Listing& bbs) {
-  if (rt.options.ignoreCase || yours.known || bbs.known) return;
+void noteCaseWarning(services::RunServices& services, const Listing& yours, const Listing& bbs) {
+  if (services.options.ignoreCase || yours.known || bbs.known) return;
   if (!yours.profile.counted || !bbs.profile.counted) return;
   std::string_view yourCase;
   std::string_view bbsCase;
@@ -125,30 +127,35 @@ void noteCaseWarning(services::RunServices& rt, const Listing& yours, const List
     return;
   }
   services::noteForStandardError(
-      rt, "",
+      services, "",
       yours.subject + " has " + std::string(yourCase) + "-case keys and " + bbs.subject + " " +
           std::string(bbsCase) +
           "-case ones, and keys compare with their letter case; if both list the same files, "
           "run again with --ignore-case");
 }
 
-Listing listingFor(services::RunServices& rt, const text::Text& name, Side side,
+Listing listingFor(services::RunServices& services, const text::Text& name, Side side,
                    const compare::KeysSeen& seen, const ListingProfile& profile) {
-  return {name, side, seen, profile, subjectFor(name), knownFileOf(rt.files.leadingBytesOf(name))};
+  return {name,
+          side,
+          seen,
+          profile,
+          subjectFor(name),
+          knownFileOf(services.files.leadingBytesOf(name))};
 }
 
 }  // namespace
 
-void noteListingWarnings(services::RunServices& rt, const text::Text& yourName,
+void noteListingWarnings(services::RunServices& services, const text::Text& yourName,
                          const text::Text& bbsName, const compare::ListingKeys& keys,
                          bool readAsTyped) {
-  const Listing yours = listingFor(rt, yourName, Side::Yours, keys.yours, keys.yourProfile);
-  const Listing bbs = listingFor(rt, bbsName, Side::Bbs, keys.bbs, keys.bbsProfile);
-  noteFor(rt, yours, bbs, readAsTyped);
+  const Listing yours = listingFor(services, yourName, Side::Yours, keys.yours, keys.yourProfile);
+  const Listing bbs = listingFor(services, bbsName, Side::Bbs, keys.bbs, keys.bbsProfile);
+  noteFor(services, yours, bbs, readAsTyped);
   // One file given for both sides is warned about once, and has one letter case.
-  if (bbsName != yourName && !rt.files.namesOneFileRead(yourName, bbsName)) {
-    noteFor(rt, bbs, yours, readAsTyped);
-    noteCaseWarning(rt, yours, bbs);
+  if (bbsName != yourName && !services.files.namesOneFileRead(yourName, bbsName)) {
+    noteFor(services, bbs, yours, readAsTyped);
+    noteCaseWarning(services, yours, bbs);
   }
 }
 

@@ -15,7 +15,7 @@ namespace pairlist::flow {
 // --ignore-case). When the comparison read the listings as typed (`readAsTyped`), also for each
 // whose keys do not ascend, and with the line of the first repeat; after a sort it read the
 // copies, whose lines are not the listing's. A listing typed twice is warned about once.
-void noteListingWarnings(services::RunServices& rt, const text::Text& yourName,
+void noteListingWarnings(services::RunServices& services, const text::Text& yourName,
                          const text::Text& bbsName, const compare::ListingKeys& keys,
                          bool readAsTyped);
 

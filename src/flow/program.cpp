@@ -17,61 +17,61 @@ namespace pairlist::flow {
 using screen::ItemEnd;
 using text::Text;
 
-bool askSortFirst(services::RunServices& rt) {
+bool askSortFirst(services::RunServices& services) {
   for (;;) {
-    rt.console.moveCursor(screen::kSortQuestionAt.row, screen::kSortQuestionAt.column);
-    const Text answer = screen::promptLine(rt.console, rt.keys, kSortQuestion, false);
+    services.console.moveCursor(screen::kSortQuestionAt.row, screen::kSortQuestionAt.column);
+    const Text answer = screen::promptLine(services.console, services.keys, kSortQuestion, false);
     if (answer == "N" || answer == "n") return false;
     if (answer == "Y" || answer == "y") return true;
   }
 }
 
-void runAfterAnswers(services::RunServices& rt, Text yourName, Text bbsName, bool sortFirst) {
+void runAfterAnswers(services::RunServices& services, Text yourName, Text bbsName, bool sortFirst) {
   const Text typedYours = yourName;
   const Text typedBbs = bbsName;
   listing::TypedProfiles typed;
   if (sortFirst) {
     typed = listing::runSortPath(
-        rt, yourName, bbsName,
-        rt.options.fullLines ? listing::CopyForm::FullLines : listing::CopyForm::Keys);
+        services, yourName, bbsName,
+        services.options.fullLines ? listing::CopyForm::FullLines : listing::CopyForm::Keys);
     listing::useSortedCopies(yourName, bbsName);
   }
   // After a sort the comparison reads the copies, which hold no continuation line: the lines
   // of the listings as typed are the loads'.
   compare::ListingKeys keys = compare::runComparison(
-      rt, yourName, bbsName,
+      services, yourName, bbsName,
       sortFirst ? compare::Profiles::NotCounted : compare::Profiles::Counted);
   if (sortFirst) {
     keys.yourProfile = typed.yours;
     keys.bbsProfile = typed.bbs;
   }
-  services::endProgram(rt);
+  services::endProgram(services);
   // The sorted copies are in order by making, and their repeats are the listings'; the order
   // of the listings as typed is only known when the comparison read them.
-  noteListingWarnings(rt, typedYours, typedBbs, keys, !sortFirst);
+  noteListingWarnings(services, typedYours, typedBbs, keys, !sortFirst);
 }
 
-void runSession(services::RunServices& rt) {
-  screen::Console& console = rt.console;
+void runSession(services::RunServices& services) {
+  screen::Console& console = services.console;
   showStartScreen(console);
 
-  const Text yourName = screen::promptLine(console, rt.keys, kYourPrompt, true);
-  const Text bbsName = screen::promptLine(console, rt.keys, kBbsPrompt, true);
+  const Text yourName = screen::promptLine(console, services.keys, kYourPrompt, true);
+  const Text bbsName = screen::promptLine(console, services.keys, kBbsPrompt, true);
   console.printText("", ItemEnd::LineEnd);
   console.printText("", ItemEnd::LineEnd);
 
-  runAfterAnswers(rt, yourName, bbsName, askSortFirst(rt));
+  runAfterAnswers(services, yourName, bbsName, askSortFirst(services));
 }
 
-int runProgram(services::RunServices& rt) {
+int runProgram(services::RunServices& services) {
   try {
-    runSession(rt);
-    rt.console.flush();
+    runSession(services);
+    services.console.flush();
     return 0;
   } catch (const errors::RunTimeError& error) {
-    return services::reportError(rt, error);
+    return services::reportError(services, error);
   } catch (const std::bad_alloc&) {
-    return services::reportError(rt, errors::RunTimeError{errors::Condition::OutOfMemory});
+    return services::reportError(services, errors::RunTimeError{errors::Condition::OutOfMemory});
   }
 }
 

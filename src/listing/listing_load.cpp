@@ -76,7 +76,7 @@ class RunningCount {
 // line holds it, and shows the running count of the entries `list` holds, then the final count
 // after the last line. The profile counts what the options do not already answer.
 template <LineRules kRules, typename List, typename Store>
-ListingProfile loadEntries(services::RunServices& rt, List& list, Side side, Store store) {
+ListingProfile loadEntries(services::RunServices& services, List& list, Side side, Store store) {
   const FileRole& listing = listingOf(side);
   std::string_view line;
   text::Text spare;
@@ -84,46 +84,48 @@ ListingProfile loadEntries(services::RunServices& rt, List& list, Side side, Sto
   std::size_t keyStart = 0;
   ListingProfile profile;
   profile.counted = true;
-  RunningCount running(rt.console, side);
-  files::TextFile& file = rt.files.openFile(listing.number);
+  RunningCount running(services.console, side);
+  files::TextFile& file = services.files.openFile(listing.number);
   // A continuation line changes nothing, not even the screen. Captured by reference whatever
   // the rules: only the unindented ones count its blanks.
   const auto continues = [&](std::string_view passed) {
     if constexpr (!kRules.indented) profile.countLeadingBlanks(passed);
   };
-  while (readEntryLine<kRules>(file, line, spare, linesRead, rt.options.entryIndent, keyStart,
+  while (readEntryLine<kRules>(file, line, spare, linesRead, services.options.entryIndent, keyStart,
                                continues)) {
     const PackedKey key = store(line, keyStart);
     if constexpr (!kRules.foldedCase) profile.countEntry(line, key);
     running.show(list.count());
   }
-  showCount(rt.console, listing.row, list.count(), kFinalText);
+  showCount(services.console, listing.row, list.count(), kFinalText);
   return profile;
 }
 
 }  // namespace
 
-ListingProfile loadListing(services::RunServices& rt, EntryList& list, Side side) {
+ListingProfile loadListing(services::RunServices& services, EntryList& list, Side side) {
   // Stored packed, with no text made for it, as the listing holds it: the copy is written from
   // it.
-  return withLineRules(rt.options, [&]<LineRules kRules>() {
+  return withLineRules(services.options, [&]<LineRules kRules>() {
     static constexpr LineRules kAsHeld{.indented = kRules.indented};
-    return loadEntries<kRules>(rt, list, side, [&list](std::string_view line, std::size_t start) {
-      const PackedKey key = ruledEntryKey<kAsHeld>(line, start, KeyForm::Loading).packed;
-      list.storePacked(key);
-      return key;
-    });
+    return loadEntries<kRules>(
+        services, list, side, [&list](std::string_view line, std::size_t start) {
+          const PackedKey key = ruledEntryKey<kAsHeld>(line, start, KeyForm::Loading).packed;
+          list.storePacked(key);
+          return key;
+        });
   });
 }
 
-ListingProfile loadListing(services::RunServices& rt, LineList& list, Side side) {
+ListingProfile loadListing(services::RunServices& services, LineList& list, Side side) {
   // Sorted by the key's reading form, the one the comparison reads the copy's lines by.
-  return withLineRules(rt.options, [&]<LineRules kRules>() {
-    return loadEntries<kRules>(rt, list, side, [&list](std::string_view line, std::size_t start) {
-      const PackedKey key = ruledEntryKey<kRules>(line, start, KeyForm::Reading).packed;
-      list.store(line, key);
-      return key;
-    });
+  return withLineRules(services.options, [&]<LineRules kRules>() {
+    return loadEntries<kRules>(
+        services, list, side, [&list](std::string_view line, std::size_t start) {
+          const PackedKey key = ruledEntryKey<kRules>(line, start, KeyForm::Reading).packed;
+          list.store(line, key);
+          return key;
+        });
   });
 }
 

@@ -15,9 +15,9 @@ namespace pairlist::listing {
 // the file open (it is closed with the sorted copy). The lines become entries and keys by the
 // run's options (--entry-indent, --ignore-case): the keys are stored as the listing holds them,
 // and the sort orders them by the options. Returns what the lines showed of the listing.
-ListingProfile loadListing(services::RunServices& rt, EntryList& list, Side side);
+ListingProfile loadListing(services::RunServices& services, EntryList& list, Side side);
 // The same with each entry line kept whole, under the key in its reading form (folded with
 // --ignore-case, as only the order needs it).
-ListingProfile loadListing(services::RunServices& rt, LineList& list, Side side);
+ListingProfile loadListing(services::RunServices& services, LineList& list, Side side);
 
 }  // namespace pairlist::listing

@@ -116,27 +116,28 @@ struct LineOrder {
 };
 
 template <typename Order, typename List>
-void sortWithProgress(services::RunServices& rt, List& list, Side side) {
-  const std::int64_t start = rt.clock.hundredths();
+void sortWithProgress(services::RunServices& services, List& list, Side side) {
+  const std::int64_t start = services.clock.hundredths();
   const std::span slots = list.slots();
-  GapProgress progress(rt.console, listingOf(side).row, static_cast<std::int64_t>(list.count()),
+  GapProgress progress(services.console, listingOf(side).row,
+                       static_cast<std::int64_t>(list.count()),
                        static_cast<std::int64_t>(slots.size()));
   radixSort<Order>(slots.data(), slots.size(), progress);
-  printSortCompletion(rt.console, side, start, rt.clock.hundredths());
+  printSortCompletion(services.console, side, start, services.clock.hundredths());
 }
 
 }  // namespace
 
-void sortListing(services::RunServices& rt, EntryList& list, Side side) {
-  if (rt.options.ignoreCase) {
-    sortWithProgress<FoldedKeyOrder>(rt, list, side);
+void sortListing(services::RunServices& services, EntryList& list, Side side) {
+  if (services.options.ignoreCase) {
+    sortWithProgress<FoldedKeyOrder>(services, list, side);
   } else {
-    sortWithProgress<KeyOrder>(rt, list, side);
+    sortWithProgress<KeyOrder>(services, list, side);
   }
 }
 
-void sortListing(services::RunServices& rt, LineList& list, Side side) {
-  sortWithProgress<LineOrder>(rt, list, side);
+void sortListing(services::RunServices& services, LineList& list, Side side) {
+  sortWithProgress<LineOrder>(services, list, side);
 }
 
 std::vector<std::int32_t> sortGaps(std::int64_t count) {

@@ -21,10 +21,10 @@ namespace pairlist::listing {
 // slots 1..count() hold the stored keys in ascending order. Shows the progress line of each gap
 // in turn as the slots find their places, each at least once, and returns when the completion
 // line is on the listing's row.
-void sortListing(services::RunServices& rt, EntryList& list, Side side);
+void sortListing(services::RunServices& services, EntryList& list, Side side);
 // The same for whole lines, with the same lines on the screen; equal keys keep the listing's
 // order (LineList orders them by place).
-void sortListing(services::RunServices& rt, LineList& list, Side side);
+void sortListing(services::RunServices& services, LineList& list, Side side);
 
 // The progress and completion lines begin after the final count on the listing's row.
 inline constexpr int kSortColumn = screen::kSortLineColumn;

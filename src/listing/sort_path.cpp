@@ -13,26 +13,26 @@ namespace {
 // Load, sort and copy one listing into `list`, which is empty. The copies are the only link to
 // the comparison, so one list at a time is in memory.
 template <typename List>
-ListingProfile prepareListing(services::RunServices& rt, List& list, Side side) {
-  const ListingProfile profile = loadListing(rt, list, side);
-  sortListing(rt, list, side);
-  writeSortedCopy(rt, list, side);
+ListingProfile prepareListing(services::RunServices& services, List& list, Side side) {
+  const ListingProfile profile = loadListing(services, list, side);
+  sortListing(services, list, side);
+  writeSortedCopy(services, list, side);
   return profile;
 }
 
 }  // namespace
 
-TypedProfiles runSortPath(services::RunServices& rt, const text::Text& yourName,
+TypedProfiles runSortPath(services::RunServices& services, const text::Text& yourName,
                           const text::Text& bbsName, CopyForm form) {
   // Both listings are opened first, so a missing BBS listing ends the run before your
   // listing is read.
-  rt.files.openForInput(yourName, kYourListing.number);
-  rt.files.openForInput(bbsName, kBbsListing.number);
+  services.files.openForInput(yourName, kYourListing.number);
+  services.files.openForInput(bbsName, kBbsListing.number);
   TypedProfiles profiles;
   if (form == CopyForm::Keys) {
     for (const Side side : {Side::Yours, Side::Bbs}) {
       EntryList list;
-      (side == Side::Yours ? profiles.yours : profiles.bbs) = prepareListing(rt, list, side);
+      (side == Side::Yours ? profiles.yours : profiles.bbs) = prepareListing(services, list, side);
     }
     return profiles;
   }
@@ -40,7 +40,7 @@ TypedProfiles runSortPath(services::RunServices& rt, const text::Text& yourName,
   LineList lines;
   for (const Side side : {Side::Yours, Side::Bbs}) {
     lines.clear();
-    (side == Side::Yours ? profiles.yours : profiles.bbs) = prepareListing(rt, lines, side);
+    (side == Side::Yours ? profiles.yours : profiles.bbs) = prepareListing(services, lines, side);
   }
   return profiles;
 }

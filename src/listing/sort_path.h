@@ -17,7 +17,7 @@ struct TypedProfiles {
 };
 
 // Returns with both copies written and every file closed.
-TypedProfiles runSortPath(services::RunServices& rt, const text::Text& yourName,
+TypedProfiles runSortPath(services::RunServices& services, const text::Text& yourName,
                           const text::Text& bbsName, CopyForm form = CopyForm::Keys);
 
 }  // namespace pairlist::listing

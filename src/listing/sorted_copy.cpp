@@ -6,23 +6,23 @@ namespace {
 
 // Slot 0 holds the empty entry after the sort and is not part of the copy.
 template <typename List, typename LineOf>
-void writeSlots(services::RunServices& rt, const List& list, Side side, LineOf lineOf) {
+void writeSlots(services::RunServices& services, const List& list, Side side, LineOf lineOf) {
   const FileRole& copy = sortedCopyOf(side);
-  rt.files.openForOutput(copy.name, copy.number);
+  services.files.openForOutput(copy.name, copy.number);
   for (std::size_t slot = 1; slot <= list.count(); ++slot) {
-    rt.files.writeLine(copy.number, lineOf(slot));
+    services.files.writeLine(copy.number, lineOf(slot));
   }
-  rt.files.closeFiles({listingOf(side).number, copy.number});
+  services.files.closeFiles({listingOf(side).number, copy.number});
 }
 
 }  // namespace
 
-void writeSortedCopy(services::RunServices& rt, const EntryList& list, Side side) {
-  writeSlots(rt, list, side, [&list](std::size_t slot) { return list.key(slot); });
+void writeSortedCopy(services::RunServices& services, const EntryList& list, Side side) {
+  writeSlots(services, list, side, [&list](std::size_t slot) { return list.key(slot); });
 }
 
-void writeSortedCopy(services::RunServices& rt, const LineList& list, Side side) {
-  writeSlots(rt, list, side, [&list](std::size_t slot) { return list.line(slot); });
+void writeSortedCopy(services::RunServices& services, const LineList& list, Side side) {
+  writeSlots(services, list, side, [&list](std::size_t slot) { return list.line(slot); });
 }
 
 void useSortedCopies(text::Text& yourName, text::Text& bbsName) {

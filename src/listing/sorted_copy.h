@@ -11,9 +11,9 @@ namespace pairlist::listing {
 
 // Writes slots 1..count() as lines of the listing's copy, then closes the listing's file and
 // the copy with one closeFiles. Expects the list as sortListing leaves it.
-void writeSortedCopy(services::RunServices& rt, const EntryList& list, Side side);
+void writeSortedCopy(services::RunServices& services, const EntryList& list, Side side);
 // The same with the whole lines of slots 1..count().
-void writeSortedCopy(services::RunServices& rt, const LineList& list, Side side);
+void writeSortedCopy(services::RunServices& services, const LineList& list, Side side);
 
 // The comparison reads the copies instead of the listings that were typed.
 void useSortedCopies(text::Text& yourName, text::Text& bbsName);

@@ -48,50 +48,56 @@ enum class OptionKind {
 // Whether an option takes an argument is its kind: only a Number does, joined to its spelling
 // by '=' in the same argument.
 struct OptionRow {
-  std::string_view spelling;   // "--lf"; for EndOfOptions "--"
-  std::string_view shortForm;  // "-h", or empty when there is none
+  std::string_view spelling{};   // "--lf"; for EndOfOptions "--"
+  std::string_view shortForm{};  // "-h", or empty when there is none
   OptionKind kind = OptionKind::Flag;
   bool Options::*field = nullptr;  // the field a Flag sets
   // The help's lines for it, separated by '\n', each shown in the column of descriptions.
-  std::string_view help;
+  std::string_view help{};
   unsigned Options::*number = nullptr;  // the field a Number sets
   unsigned largest = 0;                 // a Number's largest value
   // A Number's value as --help and the usage errors show it: "--entry-indent=N".
-  std::string_view valueName;
+  std::string_view valueName{};
 };
 
 // In the order --help lists them.
 inline constexpr std::array kOptionTable{
-    OptionRow{"--lf", "", OptionKind::Flag, &Options::lineFeedEndsLine,
-              "a LF alone also ends a listing's line (files made on Linux);\n"
-              "without it only CR LF and CR do",
-              nullptr, 0, ""},
-    OptionRow{"--long-names", "", OptionKind::Flag, &Options::longNames,
-              "a listing name that names a file opens that file, whatever\n"
-              "its length or characters; without it names follow the 8.3\n"
-              "rules",
-              nullptr, 0, ""},
-    OptionRow{"--full-lines", "", OptionKind::Flag, &Options::fullLines,
-              "on the Y path keep each entry's whole line, so the result\n"
-              "files hold lines as on the N path; without it, keys alone",
-              nullptr, 0, ""},
-    OptionRow{"--ignore-case", "", OptionKind::Flag, &Options::ignoreCase,
-              "keys compare with the letters a-z taken as A-Z (listings\n"
-              "in another letter case); the lines written are unchanged",
-              nullptr, 0, ""},
-    OptionRow{"--entry-indent", "", OptionKind::Number, nullptr,
-              "a line that begins with at most N blanks (0 to 8) and then\n"
-              "another byte is an entry, its key after the blanks; without\n"
-              "it a line that begins with a blank continues the entry",
-              &Options::entryIndent, 8, "N"},
-    OptionRow{"--help", "-h", OptionKind::ShowHelp, nullptr, "show this text and exit", nullptr, 0,
-              ""},
-    OptionRow{"--version", "", OptionKind::ShowVersion, nullptr, "show the version and exit",
-              nullptr, 0, ""},
-    OptionRow{"--", "", OptionKind::EndOfOptions, nullptr,
-              "end the options: what follows is answers, even if it starts\n"
-              "with -",
-              nullptr, 0, ""},
+    OptionRow{.spelling = "--lf",
+              .field = &Options::lineFeedEndsLine,
+              .help = "a LF alone also ends a listing's line (files made on Linux);\n"
+                      "without it only CR LF and CR do"},
+    OptionRow{.spelling = "--long-names",
+              .field = &Options::longNames,
+              .help = "a listing name that names a file opens that file, whatever\n"
+                      "its length or characters; without it names follow the 8.3\n"
+                      "rules"},
+    OptionRow{.spelling = "--full-lines",
+              .field = &Options::fullLines,
+              .help = "on the Y path keep each entry's whole line, so the result\n"
+                      "files hold lines as on the N path; without it, keys alone"},
+    OptionRow{.spelling = "--ignore-case",
+              .field = &Options::ignoreCase,
+              .help = "keys compare with the letters a-z taken as A-Z (listings\n"
+                      "in another letter case); the lines written are unchanged"},
+    OptionRow{.spelling = "--entry-indent",
+              .kind = OptionKind::Number,
+              .help = "a line that begins with at most N blanks (0 to 8) and then\n"
+                      "another byte is an entry, its key after the blanks; without\n"
+                      "it a line that begins with a blank continues the entry",
+              .number = &Options::entryIndent,
+              .largest = 8,
+              .valueName = "N"},
+    OptionRow{.spelling = "--help",
+              .shortForm = "-h",
+              .kind = OptionKind::ShowHelp,
+              .help = "show this text and exit"},
+    OptionRow{.spelling = "--version",
+              .kind = OptionKind::ShowVersion,
+              .help = "show the version and exit"},
+    OptionRow{.spelling = "--",
+              .kind = OptionKind::EndOfOptions,
+              .help = "end the options: what follows is answers, even if it starts\n"
+                      "with -"},
 };
 
 // A flag without its field would set nothing, and a spelling in two rows would hide the second.

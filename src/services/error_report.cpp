@@ -28,12 +28,12 @@ constexpr auto kKeyWaitPause = std::chrono::milliseconds(50);
 // Bytes for standard output. When standard output is the terminal the console is drawn on, they
 // go through the console model (CR and LF as the raw moves they are), so the screen stays the
 // one truth; otherwise they go to standard output as they are.
-void writeStandardOutput(RunServices& rt, std::string_view bytes) {
-  if (!rt.outputIsConsole) {
-    rt.standardOutput.write(bytes);
+void writeStandardOutput(RunServices& services, std::string_view bytes) {
+  if (!services.outputIsConsole) {
+    services.standardOutput.write(bytes);
     return;
   }
-  Console& console = rt.console;
+  Console& console = services.console;
   for (const char c : bytes) {
     if (c == '\r') {
       console.carriageReturn();
@@ -46,7 +46,7 @@ void writeStandardOutput(RunServices& rt, std::string_view bytes) {
   console.flush();
 }
 
-void writeReport(RunServices& rt, const RunTimeError& error) {
+void writeReport(RunServices& services, const RunTimeError& error) {
   std::string line = "\r\n";
   line += messageFor(error);
   if (!isTextAlone(error.condition)) {
@@ -56,21 +56,21 @@ void writeReport(RunServices& rt, const RunTimeError& error) {
     line += addressOf(error.op);
   }
   line += "\r\n";
-  writeStandardOutput(rt, line);
-  if (!error.reason.empty()) noteForStandardError(rt, error.subject, error.reason);
+  writeStandardOutput(services, line);
+  if (!error.reason.empty()) noteForStandardError(services, error.subject, error.reason);
 }
 
 // Closes every open file; a close that fails is reported below the previous report and the
 // remaining files are closed after it. Returns the condition that now ends the run.
-RunTimeError closeAllReporting(RunServices& rt, RunTimeError current) {
+RunTimeError closeAllReporting(RunServices& services, RunTimeError current) {
   for (;;) {
     try {
-      rt.files.closeAllFiles();
+      services.files.closeAllFiles();
       return current;
     } catch (const RunTimeError& closeFailure) {
       if (closeFailure.condition == Condition::FatalSignal) return closeFailure;
       current = closeFailure;
-      writeReport(rt, current);
+      writeReport(services, current);
     }
   }
 }
@@ -81,68 +81,68 @@ int exitStatusFor(const RunTimeError& error) {
 }
 
 // The key wait of an interactive console. A fatal signal during it ends the run at once.
-int waitForKey(RunServices& rt, const RunTimeError& error) {
-  writeStandardOutput(rt, "\r\n");
-  writeStandardOutput(rt, kHitAnyKey);
+int waitForKey(RunServices& services, const RunTimeError& error) {
+  writeStandardOutput(services, "\r\n");
+  writeStandardOutput(services, kHitAnyKey);
   // A short pause, so that a key held down when the error happened does not end the wait.
-  rt.clock.pause(kKeyWaitPause);
+  services.clock.pause(kKeyWaitPause);
   try {
-    rt.keys.discardTypeAhead();
+    services.keys.discardTypeAhead();
     // SIGINT counts only at the line editor; here it is ignored like Ctrl+C at other times.
-    while (rt.keys.nextKey().code == KeyCode::Interrupt) {
+    while (services.keys.nextKey().code == KeyCode::Interrupt) {
     }
   } catch (const RunTimeError& signal) {
     return exitStatusFor(signal);
   }
-  writeStandardOutput(rt, "\r\n");
+  writeStandardOutput(services, "\r\n");
   return exitStatusFor(error);
 }
 
 }  // namespace
 
-void noteForStandardError(RunServices& rt, std::string_view subject, std::string_view text) {
+void noteForStandardError(RunServices& services, std::string_view subject, std::string_view text) {
   std::string line = "pairlist: ";
   if (!subject.empty()) {
     line += subject;
     line += ": ";
   }
   line += text;
-  rt.standardErrorLines.push_back(std::move(line));
+  services.standardErrorLines.push_back(std::move(line));
 }
 
-void endProgram(RunServices& rt) { rt.files.closeAllFiles(); }
+void endProgram(RunServices& services) { services.files.closeAllFiles(); }
 
-int reportError(RunServices& rt, const RunTimeError& error) {
-  rt.console.keepGoingOnSignals();
+int reportError(RunServices& services, const RunTimeError& error) {
+  services.console.keepGoingOnSignals();
   RunTimeError current = error;
   switch (current.condition) {
     case Condition::FatalSignal:
       // No report: the files are closed with their buffers written, and the run ends with
       // this signal's status, whatever a close meets.
-      closeAllReporting(rt, current);
+      closeAllReporting(services, current);
       return exitStatusFor(error);
     case Condition::OutOfMemory:
       // Text alone: no file is closed and there is no key wait.
-      writeReport(rt, current);
+      writeReport(services, current);
       return exitStatusFor(current);
     case Condition::Break:
       // At a prompt "*Break*" already stands after the typed text; a listing's read has only
       // the screen as it is.
       if (current.op != errors::Op::KeyInput) {
-        for (const char c : errors::kBreak) rt.console.putChar(static_cast<std::uint8_t>(c));
-        rt.console.flush();
+        for (const char c : errors::kBreak) services.console.putChar(static_cast<std::uint8_t>(c));
+        services.console.flush();
       }
-      if (!current.reason.empty()) noteForStandardError(rt, current.subject, current.reason);
+      if (!current.reason.empty()) noteForStandardError(services, current.subject, current.reason);
       break;
     default:
-      writeReport(rt, current);
+      writeReport(services, current);
       break;
   }
-  current = closeAllReporting(rt, current);
+  current = closeAllReporting(services, current);
   if (current.condition == Condition::FatalSignal) return exitStatusFor(current);
   // A fatal signal that cut the report short (its write blocked) ends the run as at a key wait.
   if (pendingFatalSignal != 0) return exitStatusForSignal(pendingFatalSignal);
-  if (rt.inputIsConsole && rt.outputIsConsole) return waitForKey(rt, current);
+  if (services.inputIsConsole && services.outputIsConsole) return waitForKey(services, current);
   return exitStatusFor(current);
 }
 

@@ -11,15 +11,15 @@ namespace pairlist::services {
 
 // The normal end: every file closed. A close that fails raises its error (and so the report).
 // After it the caller only returns to the top level, which ends the process with status 0.
-void endProgram(RunServices& rt);
+void endProgram(RunServices& services);
 
 // A line for standard error after the run: "pairlist: SUBJECT: TEXT", or without the subject
 // when it is empty.
-void noteForStandardError(RunServices& rt, std::string_view subject, std::string_view text);
+void noteForStandardError(RunServices& services, std::string_view subject, std::string_view text);
 
 // Shows the report for `error` (nothing for a break or a fatal signal), closes all files,
 // waits for a key when both standard input and output are the console, and returns the
 // process's exit status. Each report's reason, when it has one, is noted for standard error.
-int reportError(RunServices& rt, const errors::RunTimeError& error);
+int reportError(RunServices& services, const errors::RunTimeError& error);
 
 }  // namespace pairlist::services

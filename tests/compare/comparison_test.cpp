@@ -142,7 +142,7 @@ void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 class ComparisonTest : public ::testing::TestWithParam<PassCase>, public test::TestRun {
  protected:
-  std::string row(int r) const { return test::shown(rt.console, r); }
+  std::string row(int r) const { return test::shown(services.console, r); }
 
   void expectResult(std::string_view name, const std::string& expected) const {
     const std::string file(name);
@@ -189,16 +189,16 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
   if (c.yours != kNoFile) dir.write(c.yourName, c.yours);
   if (c.bbs != kNoFile) dir.write(c.bbsName, c.bbs);
   // Where the program flow leaves the cursor after the answer "n".
-  rt.console.clearScreen();
-  rt.console.moveCursor(screen::kSortQuestionAt.row + 1, 1);
+  services.console.clearScreen();
+  services.console.moveCursor(screen::kSortQuestionAt.row + 1, 1);
 
   const std::optional<errors::RunTimeError> failure =
-      test::raisedBy([&] { runComparison(rt, c.yourName, c.bbsName); });
+      test::raisedBy([&] { runComparison(services, c.yourName, c.bbsName); });
   if (failure) {
     EXPECT_EQ(failure->condition, errors::Condition::Numbered);
-    rt.files.closeAllFiles();  // as the error report does
+    services.files.closeAllFiles();  // as the error report does
   } else {
-    EXPECT_TRUE(rt.files.empty());
+    EXPECT_TRUE(services.files.empty());
   }
   EXPECT_EQ(failure ? std::optional(failure->number) : std::nullopt, c.error);
 
@@ -220,8 +220,8 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
     scrolled = 2;
     want = rowsShown(c.pairRow, kPasses.size());
     want[screen::kClosingRow + 1] = "Send money, my young adults need college money!";
-    EXPECT_EQ(rt.console.row(), screen::kClosingRow);
-    EXPECT_EQ(rt.console.column(), 1);
+    EXPECT_EQ(services.console.row(), screen::kClosingRow);
+    EXPECT_EQ(services.console.column(), 1);
   } else if (c.noticesShown) {
     want = rowsShown(c.pairRow, 1);
   }
@@ -242,8 +242,8 @@ TEST(ComparisonBells, EachShowingOfAKeyWithABellRingsIt) {
   test::TestRun run;
   run.dir.write("OWN.LST", crlf({"A\aB.ZIP", "B\a\a.ZIP", "Z.ZIP"}));
   run.dir.write("BBS.LST", crlf({"C.ZIP", "Z.ZIP"}));
-  run.rt.console.attach(&display);
-  runComparison(run.rt, "OWN.LST", "BBS.LST");
+  run.services.console.attach(&display);
+  runComparison(run.services, "OWN.LST", "BBS.LST");
   // The upload pass shows both of your keys against C, with three bells; the download pass
   // shows C against Z, the common pass Z alone.
   EXPECT_EQ(display.bells, 3);

@@ -191,14 +191,14 @@ TEST(AnswerKeysTest, TheScreenShowsTheAnswersAsTyped) {
   platform::PosixFileSystem fs;
   test::FixedClock clock;
   test::CollectedOutput out;
-  services::RunServices rt{keys, fs, clock, out};
-  EXPECT_EQ(runProgram(rt), 1);  // neither listing exists
-  EXPECT_EQ(test::shown(rt.console, 11), "       Enter YOUR directory file:? a,b");
-  EXPECT_EQ(test::shown(rt.console, 13), "Redo from start");
+  services::RunServices services{keys, fs, clock, out};
+  EXPECT_EQ(runProgram(services), 1);  // neither listing exists
+  EXPECT_EQ(test::shown(services.console, 11), "       Enter YOUR directory file:? a,b");
+  EXPECT_EQ(test::shown(services.console, 13), "Redo from start");
   // The sort question stands over the repeated first prompt: "maybe" is asked again, and the
   // keyboard's "n" is typed over it.
-  EXPECT_EQ(test::shown(rt.console, 14), "    Sort files first? (Y or N)naybeOWN.LST");
-  EXPECT_EQ(test::shown(rt.console, 15), "    Enter the BBS directory file:? BBS.LST");
+  EXPECT_EQ(test::shown(services.console, 14), "    Sort files first? (Y or N)naybeOWN.LST");
+  EXPECT_EQ(test::shown(services.console, 15), "    Enter the BBS directory file:? BBS.LST");
   EXPECT_EQ(out.text.substr(0, 16), "\r\nFile not found");
 }
 

@@ -276,8 +276,8 @@ class FaultLoopTest : public testing::TestWithParam<std::tuple<RunPath, FaultCas
     Outcome outcome;
     const long allocationsBefore = allocationsMade;
     if (c.fault == Fault::NoMemory) allocationsUntilFailure = nth;
-    run.rt.options = path.options;
-    outcome.status = runProgram(run.rt);
+    run.services.options = path.options;
+    outcome.status = runProgram(run.services);
     allocationsUntilFailure = 0;
     outcome.allocations = allocationsMade - allocationsBefore;
     outcome.output = run.output.text;

@@ -16,12 +16,12 @@ namespace {
 
 // One run of the program over a fresh current directory.
 struct ProgramRun : test::TestRun {
-  std::string row(int r) { return test::shown(rt.console, r); }
+  std::string row(int r) { return test::shown(services.console, r); }
 
   // What follows the answers; the error that ended it, none after the normal end.
   std::optional<errors::RunTimeError> runAfter(bool sortFirst, const std::string& yours,
                                                const std::string& bbs) {
-    return test::raisedBy([&] { runAfterAnswers(rt, yours, bbs, sortFirst); });
+    return test::raisedBy([&] { runAfterAnswers(services, yours, bbs, sortFirst); });
   }
 };
 
@@ -47,7 +47,7 @@ TEST_F(ProgramTest, TheSortedCopiesReplaceTheListingsUntilARunThatDoesNotSort) {
 
 TEST_F(ProgramTest, StartScreenPromptsAndTheRepeatedSortQuestion) {
   keys.type("OWN.LST\r").type("BBS.LST\r").type("yes\r").type("q\r").type("\r").type("n\r");
-  EXPECT_EQ(runProgram(rt), 1);  // neither listing exists
+  EXPECT_EQ(runProgram(services), 1);  // neither listing exists
 
   EXPECT_EQ(row(1), "");
   EXPECT_EQ(row(3), "          \xD5" + std::string(55, '\xCD') + "\xB8");
@@ -69,7 +69,7 @@ TEST_F(ProgramTest, StartScreenPromptsAndTheRepeatedSortQuestion) {
 TEST_F(ProgramTest, TheSortPathOpensBothListingsBeforeAnythingIsShownOnRow14) {
   dir.write("OWN.LST", "ALPHA.ZIP\r\n");
   keys.type("own.lst\r").type("missing\r").type("Y\r");
-  EXPECT_EQ(runProgram(rt), 1);
+  EXPECT_EQ(runProgram(services), 1);
   EXPECT_EQ(row(14), "    Sort files first? (Y or N)Y");
   EXPECT_EQ(output.text.substr(0, 16), "\r\nFile not found");
   EXPECT_FALSE(dir.exists("xyz321z.bbs"));
@@ -77,7 +77,7 @@ TEST_F(ProgramTest, TheSortPathOpensBothListingsBeforeAnythingIsShownOnRow14) {
 
 TEST_F(ProgramTest, ARejectedNameMovesTheLaterPromptsDown) {
   keys.type("a,b\r").type("OWN\r").type("BBS\r").type("N\r");
-  EXPECT_EQ(runProgram(rt), 1);
+  EXPECT_EQ(runProgram(services), 1);
   EXPECT_EQ(row(11), "       Enter YOUR directory file:? a,b");
   EXPECT_EQ(row(13), "Redo from start");
   EXPECT_EQ(row(15), "    Enter the BBS directory file:? BBS");

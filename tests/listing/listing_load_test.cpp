@@ -39,13 +39,13 @@ TEST_P(LoadListingTest, StoresTheKeysAndShowsTheCounts) {
   const LoadCase& c = GetParam();
   TestRun run;
   run.dir.write("OWN.LST", c.bytes);
-  run.rt.files.openForInput("OWN.LST", 1);
+  run.services.files.openForInput("OWN.LST", 1);
   // Row 14 as each count line leaves it (its line end leaves the cursor on 15).
   LineRecorder recorder(14, 1, 15, 1);
-  run.rt.console.attach(&recorder);
+  run.services.console.attach(&recorder);
 
   EntryList list;
-  loadListing(run.rt, list, Side::Yours);
+  loadListing(run.services, list, Side::Yours);
 
   EXPECT_EQ(keysOf(list), c.keys);
   EXPECT_EQ(list.key(list.count()), "");
@@ -55,9 +55,9 @@ TEST_P(LoadListingTest, StoresTheKeysAndShowsTheCounts) {
   }
   expected.push_back(row(" " + std::to_string(c.keys.size()) + " records read."));
   EXPECT_EQ(recorder.lines, expected);
-  EXPECT_EQ(run.rt.console.rowText(14), expected.back());
+  EXPECT_EQ(run.services.console.rowText(14), expected.back());
   // The listing stays open for the sorted copy's closing.
-  EXPECT_TRUE(run.rt.files.isOpen(1));
+  EXPECT_TRUE(run.services.files.isOpen(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,35 +86,35 @@ TEST(LoadListingTest, TheBbsListingUsesFileTwoAndRowFifteen) {
   TestRun run;
   run.dir.write("OWN.LST", "MINE.ZIP\r\n");
   run.dir.write("BBS.LST", "X.ZIP\r\n desc\r\nY.ZIP\r\n");
-  run.rt.files.openForInput("OWN.LST", 1);
-  run.rt.files.openForInput("BBS.LST", 2);
+  run.services.files.openForInput("OWN.LST", 1);
+  run.services.files.openForInput("BBS.LST", 2);
   LineRecorder recorder(15, 1, 16, 1);
-  run.rt.console.attach(&recorder);
+  run.services.console.attach(&recorder);
 
   EntryList list;
-  loadListing(run.rt, list, Side::Bbs);
+  loadListing(run.services, list, Side::Bbs);
 
   EXPECT_EQ(keysOf(list), (std::vector<std::string>{"X", "Y"}));
   EXPECT_EQ(recorder.lines, (std::vector<std::string>{row(" 1 records read from BBS file."),
                                                       row(" 2 records read from BBS file."),
                                                       row(" 2 records read.")}));
-  EXPECT_EQ(run.rt.console.rowText(14), row(""));
+  EXPECT_EQ(run.services.console.rowText(14), row(""));
   // Your listing was not read.
-  EXPECT_EQ(test::nextLineOf(run.rt.files.openFile(1)), "MINE.ZIP");
+  EXPECT_EQ(test::nextLineOf(run.services.files.openFile(1)), "MINE.ZIP");
 }
 
 TEST(LoadListingTest, TheFinalCountCoversTheSortQuestion) {
   TestRun run;
   run.dir.write("OWN.LST", "A\r\n");
-  run.rt.files.openForInput("OWN.LST", 1);
-  run.rt.console.moveCursor(14, 5);
-  run.rt.console.printText("Sort files first? (Y or N)y", screen::ItemEnd::LineEnd);
+  run.services.files.openForInput("OWN.LST", 1);
+  run.services.console.moveCursor(14, 5);
+  run.services.console.printText("Sort files first? (Y or N)y", screen::ItemEnd::LineEnd);
 
   EntryList list;
-  loadListing(run.rt, list, Side::Yours);
-  EXPECT_EQ(run.rt.console.rowText(14), row(" 1 records read."));
-  EXPECT_EQ(run.rt.console.row(), 15);
-  EXPECT_EQ(run.rt.console.column(), 1);
+  loadListing(run.services, list, Side::Yours);
+  EXPECT_EQ(run.services.console.rowText(14), row(" 1 records read."));
+  EXPECT_EQ(run.services.console.row(), 15);
+  EXPECT_EQ(run.services.console.column(), 1);
 }
 
 // Any number of entries: the list grows past 2000 and keeps slot count empty.
@@ -128,15 +128,16 @@ TEST(LoadListingTest, LoadsLargeListingsWholly) {
       if (i % 3 == 0) bytes += "        more description\r\n";
     }
     run.dir.write("OWN.LST", bytes);
-    run.rt.files.openForInput("OWN.LST", 1);
+    run.services.files.openForInput("OWN.LST", 1);
 
     EntryList list;
-    loadListing(run.rt, list, Side::Yours);
+    loadListing(run.services, list, Side::Yours);
     ASSERT_EQ(list.count(), static_cast<std::size_t>(entries));
     EXPECT_EQ(list.key(0), "F1000000");
     EXPECT_EQ(list.key(entries - 1), "F" + std::to_string(1000000 + entries - 1));
     EXPECT_EQ(list.key(entries), "");
-    EXPECT_EQ(run.rt.console.rowText(14), row(" " + std::to_string(entries) + " records read."));
+    EXPECT_EQ(run.services.console.rowText(14),
+              row(" " + std::to_string(entries) + " records read."));
   }
 }
 

@@ -70,9 +70,9 @@ struct SortRun {
 
   SortRun() {
     run.clock.readings = {3'600'000, 3'600'150};
-    run.rt.console.attach(&progressLines);
+    run.services.console.attach(&progressLines);
   }
-  void sort(EntryList& list) { sortListing(run.rt, list, Side::Yours); }
+  void sort(EntryList& list) { sortListing(run.services, list, Side::Yours); }
 };
 
 TEST(ListingSortTest, ProgressLinesPerPass) {
@@ -142,11 +142,11 @@ TEST(ListingSortTest, AFatalSignalEndsTheSortAtTheNextStep) {
   } display;
   test::TestRun run;
   const test::PendingSignalReset pendingSignal;
-  run.rt.console.attach(&display);
+  run.services.console.attach(&display);
   EntryList list;
   storeKeys(list, {"C", "B", "A"});
   const std::optional<errors::RunTimeError> raised =
-      test::raisedBy([&] { sortListing(run.rt, list, Side::Yours); });
+      test::raisedBy([&] { sortListing(run.services, list, Side::Yours); });
   ASSERT_TRUE(raised) << "the sort ended normally";
   EXPECT_EQ(raised->condition, errors::Condition::FatalSignal);
   EXPECT_EQ(slotsOf(list), (std::vector<std::string>{"C", "B", "A", ""}));
@@ -198,7 +198,7 @@ TEST(ListingSortTest, SortsShuffledListsCompletely) {
     EntryList list;
     storeKeys(list, keys);
     test::TestRun run;
-    sortListing(run.rt, list, Side::Bbs);
+    sortListing(run.services, list, Side::Bbs);
 
     std::vector<std::string> expected = keys;
     expected.push_back("");
@@ -209,15 +209,15 @@ TEST(ListingSortTest, SortsShuffledListsCompletely) {
 
 TEST(ListingSortTest, CompletionLineCoversTheProgressLine) {
   SortRun sortRun;
-  sortRun.run.rt.console.moveCursor(14, 1);
-  sortRun.run.rt.console.printText(" 3 records read.", screen::ItemEnd::LineEnd);
+  sortRun.run.services.console.moveCursor(14, 1);
+  sortRun.run.services.console.printText(" 3 records read.", screen::ItemEnd::LineEnd);
   EntryList list;
   storeKeys(list, {"C", "B", "A"});
   sortRun.sort(list);
-  EXPECT_EQ(sortRun.run.rt.console.rowText(14),
+  EXPECT_EQ(sortRun.run.services.console.rowText(14),
             " 3 records read.      Sort of YOUR file completed in   1.5 seconds.             ");
-  EXPECT_EQ(sortRun.run.rt.console.row(), 15);
-  EXPECT_EQ(sortRun.run.rt.console.column(), 1);
+  EXPECT_EQ(sortRun.run.services.console.row(), 15);
+  EXPECT_EQ(sortRun.run.services.console.column(), 1);
 }
 
 TEST(ListingSortTest, CompletionLineOfTheBbsListing) {
@@ -237,10 +237,11 @@ TEST(ListingSortTest, CompletionLineOfTheBbsListing) {
     run.clock.readings = {c.start, c.end};
     EntryList list;
     storeKeys(list, {"B", "A"});
-    sortListing(run.rt, list, Side::Bbs);
-    EXPECT_EQ(run.rt.console.rowText(15), std::string(22, ' ') + "Sort of BBS  file completed in" +
-                                              c.seconds + " seconds." + std::string(13, ' '));
-    EXPECT_EQ(run.rt.console.rowText(14), std::string(80, ' '));
+    sortListing(run.services, list, Side::Bbs);
+    EXPECT_EQ(run.services.console.rowText(15), std::string(22, ' ') +
+                                                    "Sort of BBS  file completed in" + c.seconds +
+                                                    " seconds." + std::string(13, ' '));
+    EXPECT_EQ(run.services.console.rowText(14), std::string(80, ' '));
   }
 }
 
@@ -268,7 +269,7 @@ TEST(ListingSortTest, WholeLinesSortStablyWithTheSameProgress) {
       keys.storePacked(packed);
     }
     SortRun linesRun;
-    sortListing(linesRun.run.rt, lines, Side::Yours);
+    sortListing(linesRun.run.services, lines, Side::Yours);
     SortRun keysRun;
     keysRun.sort(keys);
     EXPECT_EQ(linesRun.progressLines.lines, keysRun.progressLines.lines);
@@ -345,11 +346,11 @@ TEST(ListingSortTest, AFatalSignalMidwayEndsTheSortAtTheNextPrint) {
     display.signalAt = signalAt;
     test::TestRun run;
     const test::PendingSignalReset pendingSignal;
-    run.rt.console.attach(&display);
+    run.services.console.attach(&display);
     EntryList list;
     storeKeys(list, keys);
     const std::optional<errors::RunTimeError> raised =
-        test::raisedBy([&] { sortListing(run.rt, list, Side::Yours); });
+        test::raisedBy([&] { sortListing(run.services, list, Side::Yours); });
     ASSERT_TRUE(raised) << "the sort ended normally";
     EXPECT_EQ(raised->condition, errors::Condition::FatalSignal);
     EXPECT_EQ(display.refreshes, signalAt);

@@ -21,11 +21,11 @@ namespace pairlist::test {
 // order of its slots (`less`). Quadratic on some orders (keys that interleave by parity): for
 // small lists only.
 template <typename List, typename Less = decltype(&List::slotLess)>
-void referenceShellSort(services::RunServices& rt, List& list, listing::Side side,
+void referenceShellSort(services::RunServices& services, List& list, listing::Side side,
                         Less less = &List::slotLess) {
   constexpr std::int64_t kStepsBetweenPrints = 4096;
   const int row = listing::listingOf(side).row;
-  const std::int64_t start = rt.clock.hundredths();
+  const std::int64_t start = services.clock.hundredths();
   // The range is slots L = 0 to N = count, the empty slot included.
   const auto n = static_cast<std::int64_t>(list.count());
   for (const std::int32_t gap : listing::sortGaps(n)) {
@@ -33,7 +33,7 @@ void referenceShellSort(services::RunServices& rt, List& list, listing::Side sid
     // One step per k from 0 while k + gap <= N: (count + 1) - gap steps in the pass.
     const std::int64_t steps = n + 1 - gap;
     for (std::int64_t block = 0; block < steps; block += kStepsBetweenPrints) {
-      rt.console.printAt(row, listing::kSortColumn, progress, screen::ItemEnd::SameLine);
+      services.console.printAt(row, listing::kSortColumn, progress, screen::ItemEnd::SameLine);
       errors::checkPendingSignal();
       const std::int64_t blockEnd = std::min(steps, block + kStepsBetweenPrints);
       for (std::int64_t k = block; k < blockEnd; ++k) {
@@ -50,7 +50,7 @@ void referenceShellSort(services::RunServices& rt, List& list, listing::Side sid
       }
     }
   }
-  listing::printSortCompletion(rt.console, side, start, rt.clock.hundredths());
+  listing::printSortCompletion(services.console, side, start, services.clock.hundredths());
 }
 
 }  // namespace pairlist::test

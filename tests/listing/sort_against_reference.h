@@ -84,25 +84,25 @@ struct SortRun {
   MemoryFileSystem files;
   ScriptedClock clock;
   CollectedOutput output;
-  services::RunServices rt{keys, files, clock, output};
+  services::RunServices services{keys, files, clock, output};
 };
 
 template <typename List>
-void sortList(services::RunServices& rt, List& list, SortBy by) {
+void sortList(services::RunServices& services, List& list, SortBy by) {
   if (by == SortBy::Program) {
-    listing::sortListing(rt, list, listing::Side::Yours);
+    listing::sortListing(services, list, listing::Side::Yours);
   } else if constexpr (std::is_same_v<List, listing::EntryList>) {
     // With --ignore-case the keys stand as loaded and order folded.
-    if (rt.options.ignoreCase) {
-      referenceShellSort(rt, list, listing::Side::Yours,
+    if (services.options.ignoreCase) {
+      referenceShellSort(services, list, listing::Side::Yours,
                          [](listing::PackedKey a, listing::PackedKey b) {
                            return a.foldedCase() < b.foldedCase();
                          });
     } else {
-      referenceShellSort(rt, list, listing::Side::Yours);
+      referenceShellSort(services, list, listing::Side::Yours);
     }
   } else {
-    referenceShellSort(rt, list, listing::Side::Yours);
+    referenceShellSort(services, list, listing::Side::Yours);
   }
 }
 
@@ -117,13 +117,13 @@ inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm 
   namespace detail = sort_reference_detail;
   SortOutcome outcome;
   detail::SortRun run;
-  run.rt.options.ignoreCase = ignoreCase;
+  run.services.options.ignoreCase = ignoreCase;
   detail::RowFrames frames(outcome.rows);
-  run.rt.console.attach(&frames);
+  run.services.console.attach(&frames);
   if (form == SortedForm::Keys) {
     listing::EntryList list;
     for (const std::string& key : keys) list.storePacked(test::packedKeyOf(key));
-    detail::sortList(run.rt, list, by);
+    detail::sortList(run.services, list, by);
     for (std::size_t slot = 0; slot <= list.count(); ++slot) {
       const listing::PackedKey key = list.slotAt(slot);
       outcome.slots.push_back(ignoreCase ? key.foldedCase().text() : key.text());
@@ -136,7 +136,7 @@ inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm 
       list.store(keys[place] + ".ZIP line " + std::to_string(place),
                  ignoreCase ? key.foldedCase() : key);
     }
-    detail::sortList(run.rt, list, by);
+    detail::sortList(run.services, list, by);
     for (std::size_t slot = 0; slot <= list.count(); ++slot) {
       outcome.slots.emplace_back(list.line(slot));
     }

@@ -39,7 +39,7 @@ class SortRows : public screen::Display {
 // Runs the sort path and returns the error it raised, none when it ended normally.
 std::optional<RunTimeError> runPath(test::TestRun& run, const std::string& yours,
                                     const std::string& bbs) {
-  return test::raisedBy([&] { runSortPath(run.rt, yours, bbs); });
+  return test::raisedBy([&] { runSortPath(run.services, yours, bbs); });
 }
 
 struct CopyCase {
@@ -61,7 +61,7 @@ TEST_P(SortedCopyTest, HoldsTheSortedKeysOnePerLine) {
   ASSERT_FALSE(error) << "error " << errors::numberOf(error->number);
   EXPECT_EQ(run.dir.read("xyz321z.bbs"), c.yourCopy);
   EXPECT_EQ(run.dir.read("xyz321x.bbs"), c.bbsCopy);
-  EXPECT_TRUE(run.rt.files.empty());
+  EXPECT_TRUE(run.services.files.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +87,7 @@ TEST(SortPathTest, ShowsBothListingsCountsAndSortTimes) {
   run.dir.write("OWN.LST", "C\r\nB\r\nA\r\n");
   run.dir.write("BBS.LST", "");
   SortRows rows;
-  run.rt.console.attach(&rows);
+  run.services.console.attach(&rows);
   ASSERT_FALSE(runPath(run, "OWN.LST", "BBS.LST"));
   EXPECT_EQ(rows.row14,
             " 3 records read.      Sort of YOUR file completed in   0.3 seconds.             ");
@@ -104,7 +104,7 @@ TEST(SortPathTest, AMissingListingEndsTheRunBeforeAnyCount) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->number, ErrorNumber::FileNotFound);
     EXPECT_EQ(error->op, Op::OpenForInput);
-    EXPECT_EQ(run.rt.console.rowText(14), std::string(80, ' '));
+    EXPECT_EQ(run.services.console.rowText(14), std::string(80, ' '));
     EXPECT_FALSE(run.dir.exists("xyz321z.bbs"));
   }
 }
@@ -142,29 +142,30 @@ TEST(WriteSortedCopyTest, ClosesTheListingAndTheCopyOnly) {
   test::TestRun run;
   run.dir.write("OWN.LST", "B\r\nA\r\n");
   run.dir.write("BBS.LST", "C\r\n");
-  run.rt.files.openForInput("OWN.LST", 1);
-  run.rt.files.openForInput("BBS.LST", 2);
+  run.services.files.openForInput("OWN.LST", 1);
+  run.services.files.openForInput("BBS.LST", 2);
   EntryList list;
-  loadListing(run.rt, list, Side::Yours);
-  sortListing(run.rt, list, Side::Yours);
-  writeSortedCopy(run.rt, list, Side::Yours);
-  EXPECT_FALSE(run.rt.files.isOpen(1));
-  EXPECT_FALSE(run.rt.files.isOpen(5));
-  EXPECT_TRUE(run.rt.files.isOpen(2));
+  loadListing(run.services, list, Side::Yours);
+  sortListing(run.services, list, Side::Yours);
+  writeSortedCopy(run.services, list, Side::Yours);
+  EXPECT_FALSE(run.services.files.isOpen(1));
+  EXPECT_FALSE(run.services.files.isOpen(5));
+  EXPECT_TRUE(run.services.files.isOpen(2));
   EXPECT_EQ(run.dir.read("xyz321z.bbs"), "A\r\nB\r\n");
 }
 
 TEST(WriteSortedCopyTest, ADiskFullEndsTheRun) {
   test::TestRun run;
   test::FaultyFileSystem faulty(run.fileSystem);
-  services::RunServices rt(run.keys, faulty, run.clock, run.output);
+  services::RunServices services(run.keys, faulty, run.clock, run.output);
   run.dir.write("OWN.LST", "B\r\nA\r\n");
-  rt.files.openForInput("OWN.LST", 1);
+  services.files.openForInput("OWN.LST", 1);
   EntryList list;
-  loadListing(rt, list, Side::Yours);
-  sortListing(rt, list, Side::Yours);
+  loadListing(services, list, Side::Yours);
+  sortListing(services, list, Side::Yours);
   faulty.failNth(test::FileCall::Write, 1, ENOSPC);
-  EXPECT_EQ(test::errorOf([&] { writeSortedCopy(rt, list, Side::Yours); }), ErrorNumber::DiskFull);
+  EXPECT_EQ(test::errorOf([&] { writeSortedCopy(services, list, Side::Yours); }),
+            ErrorNumber::DiskFull);
 }
 
 }  // namespace

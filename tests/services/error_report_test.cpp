@@ -58,15 +58,15 @@ class CountingKeys : public KeySource {
 using ReportRun = test::TestRunWith<CountingKeys>;
 
 struct ReportTest : ::testing::Test, ReportRun {
-  std::string row(int r) { return test::shown(rt.console, r); }
+  std::string row(int r) { return test::shown(services.console, r); }
 };
 
 TEST_F(ReportTest, RedirectedOutputGetsTheLineAndNoKeyWait) {
   const std::regex line(
       "\r\nFile not found in module PAIRLIST at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
-  rt.inputIsConsole = true;  // the output is redirected: no wait all the same
+  services.inputIsConsole = true;  // the output is redirected: no wait all the same
   const int status = reportError(
-      rt, RunTimeError{Condition::Numbered, ErrorNumber::FileNotFound, Op::OpenForInput});
+      services, RunTimeError{Condition::Numbered, ErrorNumber::FileNotFound, Op::OpenForInput});
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(std::regex_match(output.text, line)) << output.text;
   EXPECT_EQ(keys.keysRead, 0);
@@ -86,15 +86,15 @@ TEST_F(ReportTest, MessagesAndAddresses) {
 }
 
 TEST_F(ReportTest, OnTheConsoleTheLineStandsBelowTheCursorAndOneKeyEndsTheWait) {
-  rt.inputIsConsole = rt.outputIsConsole = true;
-  rt.console.moveCursor(11, 40);
+  services.inputIsConsole = services.outputIsConsole = true;
+  services.console.moveCursor(11, 40);
   keys.typedAhead = {Key{KeyCode::Char, 'a'}, Key{KeyCode::Enter}};
   keys.afterDiscard = {Key{KeyCode::Interrupt}};  // SIGINT does not end the wait
   // The pause comes first, through the run's clock: a key held down at the error is dropped.
   std::vector<std::chrono::milliseconds> pausesAtDiscard;
   keys.onDiscard = [&] { pausesAtDiscard = clock.pauses; };
   const int status =
-      reportError(rt, RunTimeError{Condition::Numbered, ErrorNumber{8}, Op::Program});
+      reportError(services, RunTimeError{Condition::Numbered, ErrorNumber{8}, Op::Program});
   EXPECT_EQ(pausesAtDiscard, std::vector{std::chrono::milliseconds(50)});
   EXPECT_EQ(clock.pauses, pausesAtDiscard);
   EXPECT_EQ(status, 1);
@@ -104,45 +104,45 @@ TEST_F(ReportTest, OnTheConsoleTheLineStandsBelowTheCursorAndOneKeyEndsTheWait) 
   EXPECT_EQ(row(14), "Hit any key to return to system");
   EXPECT_TRUE(keys.discarded);
   EXPECT_EQ(keys.keysRead, 2);
-  EXPECT_EQ(rt.console.row(), 15);
-  EXPECT_EQ(rt.console.column(), 1);
+  EXPECT_EQ(services.console.row(), 15);
+  EXPECT_EQ(services.console.column(), 1);
 }
 
 TEST_F(ReportTest, BufferedOutputIsWrittenWhenTheRunFails) {
-  rt.files.openForOutput("UL.DAT", 3);
-  rt.files.writeLine(3, "ALPHA.ZIP");
-  reportError(rt, RunTimeError{Condition::Numbered, ErrorNumber::DiskFull, Op::WriteLine});
-  EXPECT_TRUE(rt.files.empty());
+  services.files.openForOutput("UL.DAT", 3);
+  services.files.writeLine(3, "ALPHA.ZIP");
+  reportError(services, RunTimeError{Condition::Numbered, ErrorNumber::DiskFull, Op::WriteLine});
+  EXPECT_TRUE(services.files.empty());
   EXPECT_EQ(dir.read("UL.DAT"), "ALPHA.ZIP\r\n");
 }
 
 TEST(ReportCloseFailure, AFailedCloseIsReportedBelowAndTheOtherFilesStillClosed) {
   ReportRun run(test::RunFiles::Faulty);
-  run.rt.files.openForOutput("UL.DAT", 3);
-  run.rt.files.writeLine(3, "ALPHA.ZIP");
-  run.rt.files.openForOutput("DL.DAT", 4);
-  run.rt.files.writeLine(4, "BETA.ZIP");
+  run.services.files.openForOutput("UL.DAT", 3);
+  run.services.files.writeLine(3, "ALPHA.ZIP");
+  run.services.files.openForOutput("DL.DAT", 4);
+  run.services.files.writeLine(4, "BETA.ZIP");
   // The first buffer written out at the close.
   run.faultyFileSystem.failNth(test::FileCall::Write, 1, ENOSPC);
-  EXPECT_EQ(reportError(run.rt, RunTimeError{Condition::Numbered, ErrorNumber::FileNotFound,
-                                             Op::OpenForInput}),
+  EXPECT_EQ(reportError(run.services, RunTimeError{Condition::Numbered, ErrorNumber::FileNotFound,
+                                                   Op::OpenForInput}),
             1);
   const std::regex twoReports(
       "\r\nFile not found in module PAIRLIST at address [0-9A-F:]{9}\r\n"
       "\r\nDisk full in module PAIRLIST at address [0-9A-F:]{9}\r\n");
   EXPECT_TRUE(std::regex_match(run.output.text, twoReports)) << run.output.text;
-  EXPECT_TRUE(run.rt.files.empty());
+  EXPECT_TRUE(run.services.files.empty());
   // One of the two files lost its buffer to the full disk; the other was written.
   EXPECT_EQ(run.dir.read("UL.DAT").size() + run.dir.read("DL.DAT").size(),
             std::string("BETA.ZIP\r\n").size());
 }
 
 TEST_F(ReportTest, BreakShowsNoReportButWaitsOnTheConsole) {
-  rt.inputIsConsole = rt.outputIsConsole = true;
-  rt.console.moveCursor(11, 1);
-  rt.console.printText("*Break*", ItemEnd::SameLine);
+  services.inputIsConsole = services.outputIsConsole = true;
+  services.console.moveCursor(11, 1);
+  services.console.printText("*Break*", ItemEnd::SameLine);
   const int status =
-      reportError(rt, RunTimeError{.condition = Condition::Break, .op = Op::KeyInput});
+      reportError(services, RunTimeError{.condition = Condition::Break, .op = Op::KeyInput});
   EXPECT_EQ(status, 1);
   EXPECT_EQ(row(11), "*Break*");
   EXPECT_EQ(row(12), "Hit any key to return to system");
@@ -150,27 +150,27 @@ TEST_F(ReportTest, BreakShowsNoReportButWaitsOnTheConsole) {
 }
 
 TEST_F(ReportTest, FatalSignalClosesFilesWithoutReportOrWait) {
-  rt.inputIsConsole = rt.outputIsConsole = true;
-  rt.files.openForOutput("DL.DAT", 4);
-  rt.files.writeLine(4, "BETA.ZIP");
+  services.inputIsConsole = services.outputIsConsole = true;
+  services.files.openForOutput("DL.DAT", 4);
+  services.files.writeLine(4, "BETA.ZIP");
   RunTimeError signal{Condition::FatalSignal};
   signal.signal = SIGTERM;
-  EXPECT_EQ(reportError(rt, signal), 128 + SIGTERM);
+  EXPECT_EQ(reportError(services, signal), 128 + SIGTERM);
   EXPECT_EQ(dir.read("DL.DAT"), "BETA.ZIP\r\n");
   EXPECT_EQ(keys.keysRead, 0);
   EXPECT_EQ(row(2), "");
 }
 
 TEST_F(ReportTest, ASignalArrivingDuringTheReportDoesNotCutItShort) {
-  rt.inputIsConsole = rt.outputIsConsole = true;
-  rt.files.openForOutput("UL.DAT", 3);
-  rt.files.writeLine(3, "ALPHA.ZIP");
+  services.inputIsConsole = services.outputIsConsole = true;
+  services.files.openForOutput("UL.DAT", 3);
+  services.files.writeLine(3, "ALPHA.ZIP");
   int status = 0;
   {
     const test::PendingSignalReset pendingSignal;
     pendingFatalSignal = SIGTERM;
-    status =
-        reportError(rt, RunTimeError{Condition::Numbered, ErrorNumber::DiskFull, Op::WriteLine});
+    status = reportError(services,
+                         RunTimeError{Condition::Numbered, ErrorNumber::DiskFull, Op::WriteLine});
   }
   // The report and the files are whole; the signal then ends the run, with no key wait.
   EXPECT_EQ(status, 128 + SIGTERM);
@@ -180,7 +180,7 @@ TEST_F(ReportTest, ASignalArrivingDuringTheReportDoesNotCutItShort) {
 }
 
 TEST_F(ReportTest, StartUpConditionsAreTextAlone) {
-  const int status = reportError(rt, RunTimeError{Condition::OutOfMemory});
+  const int status = reportError(services, RunTimeError{Condition::OutOfMemory});
   EXPECT_EQ(status, 1);
   EXPECT_EQ(output.text, "\r\nOut of memory\r\n");
 }

@@ -19,9 +19,10 @@ enum class RunFiles { Real, Faulty };
 template <typename Keys>
 struct TestRunWith {
   explicit TestRunWith(RunFiles files = RunFiles::Real)
-      : rt(keys,
-           files == RunFiles::Faulty ? faultyFileSystem : static_cast<os::FileSystem&>(fileSystem),
-           clock, output) {}
+      : services(
+            keys,
+            files == RunFiles::Faulty ? faultyFileSystem : static_cast<os::FileSystem&>(fileSystem),
+            clock, output) {}
 
   TempDir dir;  // first: the current directory while the run's files are open
   platform::PosixFileSystem fileSystem;
@@ -29,7 +30,7 @@ struct TestRunWith {
   Keys keys;
   ScriptedClock clock;
   CollectedOutput output;
-  services::RunServices rt;
+  services::RunServices services;
 };
 
 // With no keys typed, a run that reads a key fails the test.
