@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "os/file_system.h"
-#include "support/forwarding_file_system.h"
+#include "os/forwarding_file_system.h"
 
 namespace pairlist::test {
 
 using os::FileCall;
 
-class FaultyFileSystem : public ForwardingFileSystem {
+class FaultyFileSystem : public os::ForwardingFileSystem {
  public:
-  using ForwardingFileSystem::ForwardingFileSystem;
+  using os::ForwardingFileSystem::ForwardingFileSystem;
 
   // The nth call of `call` from now on (counted from 1) fails with `error`. A failing call does
   // not reach the inner file system, except a close, so that no descriptor leaks. The current

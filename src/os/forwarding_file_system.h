@@ -1,5 +1,6 @@
-// A FileSystem that passes every call to another one. A decorator derives from it and overrides
-// only the calls it changes, so a call added to the interface needs a line here and nowhere else.
+// A FileSystem that passes every call to another one. A decorator (the kept listings, the tests'
+// fakes) derives from it and overrides only the calls it changes, so a call added to the
+// interface needs a line here and nowhere else.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +9,11 @@
 
 #include "os/file_system.h"
 
-namespace pairlist::test {
+namespace pairlist::os {
 
-class ForwardingFileSystem : public os::FileSystem {
+class ForwardingFileSystem : public FileSystem {
  public:
-  explicit ForwardingFileSystem(os::FileSystem& inner) : inner_(inner) {}
+  explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
 
   int openForReading(const std::string& path, int* handle) override {
     return inner_.openForReading(path, handle);
@@ -32,8 +33,8 @@ class ForwardingFileSystem : public os::FileSystem {
   }
   int truncate(int handle) override { return inner_.truncate(handle); }
   int close(int handle) override { return inner_.close(handle); }
-  int status(int handle, os::FileStatus* status) override { return inner_.status(handle, status); }
-  int statusOfPath(const std::string& path, os::FileStatus* status) override {
+  int status(int handle, FileStatus* status) override { return inner_.status(handle, status); }
+  int statusOfPath(const std::string& path, FileStatus* status) override {
     return inner_.statusOfPath(path, status);
   }
   int listDirectory(const std::string& path, std::vector<std::string>* names) override {
@@ -42,10 +43,10 @@ class ForwardingFileSystem : public os::FileSystem {
   std::string currentDirectory() override { return inner_.currentDirectory(); }
 
  protected:
-  os::FileSystem& inner() { return inner_; }
+  FileSystem& inner() { return inner_; }
 
  private:
-  os::FileSystem& inner_;
+  FileSystem& inner_;
 };
 
-}  // namespace pairlist::test
+}  // namespace pairlist::os
