@@ -77,12 +77,17 @@ TEST(JobControlE2e, StopBackgroundAndForegroundWhileAListingLoadsLeaveTheRunGoin
       return stop != std::string::npos && shell.showed(kPrompt, stop);
     })) << "the shell never reported the stop\n"
         << screen.dump();
+    // The shell reports the stop of the job's own shell, which stops at once; the run stops
+    // only once its handler has put the terminal back, and bg must find it stopped.
+    ASSERT_TRUE(waitUntil([&] { return isGroupStopped(job); }))
+        << "the job's processes never all stopped\n"
+        << screen.dump();
     // Once bg is answered the job has been continued, so a stop seen from then on is the next
     // one: in the background the run stops again as soon as it would set the terminal's modes
     // (as any full-screen program does).
     const std::size_t continued = shell.end();
     ASSERT_TRUE(shell.type("bg"));
-    ASSERT_TRUE(waitUntil([&] { return isStopped(job); }))
+    ASSERT_TRUE(waitUntil([&] { return isGroupStopped(job); }))
         << "the job never stopped in the background\n"
         << screen.dump();
     // fg continues the job only once the shell knows it has stopped. An interactive shell may

@@ -1,9 +1,11 @@
 #include "support/process_state.h"
 
+#include <dirent.h>
 #include <sys/syscall.h>
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -21,6 +23,26 @@ long currentSyscall(pid_t pid) {
   if (std::fscanf(file, "%ld", &number) != 1) number = -1;
   std::fclose(file);
   return number;
+}
+
+// The state letter and the process group from /proc/<pid>/stat; false once it has ended.
+bool readStat(pid_t pid, char* state, pid_t* group) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return false;
+  // The state follows the command's name in parentheses, which may hold blanks itself.
+  char line[512] = {};
+  const bool read = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  const char* nameEnd = read ? std::strrchr(line, ')') : nullptr;
+  int parent = 0;
+  int groupRead = 0;
+  if (nameEnd == nullptr ||
+      std::sscanf(nameEnd + 1, " %c %d %d", state, &parent, &groupRead) != 3) {
+    return false;
+  }
+  *group = groupRead;
+  return true;
 }
 
 }  // namespace
@@ -44,15 +66,34 @@ bool isBlockedOnInput(pid_t pid) {
 bool isBlockedOnOutput(pid_t pid) { return currentSyscall(pid) == SYS_write; }
 
 bool isStopped(pid_t pid) {
-  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-  std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) return false;
-  // The state follows the command's name in parentheses, which may hold blanks itself.
-  char line[512] = {};
-  const bool read = std::fgets(line, sizeof line, file) != nullptr;
-  std::fclose(file);
-  const char* nameEnd = read ? std::strrchr(line, ')') : nullptr;
-  return nameEnd != nullptr && nameEnd[1] == ' ' && nameEnd[2] == 'T';
+  char state = 0;
+  pid_t group = 0;
+  return readStat(pid, &state, &group) && state == 'T';
+}
+
+bool isGroupStopped(pid_t group) {
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return false;
+  bool anyStopped = false;
+  bool anyRunning = false;
+  while (const dirent* entry = ::readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    char state = 0;
+    pid_t itsGroup = 0;
+    if (*end != '\0' || pid <= 0 || !readStat(static_cast<pid_t>(pid), &state, &itsGroup) ||
+        itsGroup != group) {
+      continue;
+    }
+    // A member that has ended waits, as a zombie, for its stopped parent: it runs no more.
+    if (state == 'T') {
+      anyStopped = true;
+    } else if (state != 'Z' && state != 'X') {
+      anyRunning = true;
+    }
+  }
+  ::closedir(proc);
+  return anyStopped && !anyRunning;
 }
 
 std::uint64_t bytesRead(pid_t pid) {

@@ -1,6 +1,6 @@
 // What a test can tell about a running child from /proc: whether it sleeps waiting for input or
-// for its output to be taken, and how much it has read, for waits that show nothing on the
-// screen; and the wait for such a state.
+// for its output to be taken, whether it or its whole process group is stopped, and how much it
+// has read, for waits that show nothing on the screen; and the wait for such a state.
 #pragma once
 
 #include <sys/types.h>
@@ -23,6 +23,9 @@ bool isBlockedOnInput(pid_t pid);
 bool isBlockedOnOutput(pid_t pid);
 // True while the process is stopped by a signal (job control), not when it has ended.
 bool isStopped(pid_t pid);
+// True while every process of the group that has not ended is stopped, and one is: a job's stop
+// is complete only once each of its processes has handled the signal that stops it.
+bool isGroupStopped(pid_t group);
 // The bytes its reads have taken so far, from any file (rchar of /proc/<pid>/io); 0 when it
 // cannot be told.
 std::uint64_t bytesRead(pid_t pid);
