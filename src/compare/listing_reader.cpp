@@ -1,5 +1,7 @@
 #include "compare/listing_reader.h"
 
+#include <optional>
+
 namespace pairlist::compare {
 
 template <RuleShape kShape>
@@ -32,7 +34,10 @@ template <bool kCounting>
   entry.keyLength = static_cast<std::uint16_t>(entryKey.length);
   entry.packedKey = entries_.rules().ordered(entryKey.packed);
   if constexpr (kShape.foldedCase) entry.asHeld = entryKey.packed;
-  if constexpr (kCounting) tally.countEntry(line, entryKey.packed);
+  // Folded keys are not looked at for their case, as no case warning is given then; the
+  // indent warning counts the entry all the same.
+  if constexpr (kCounting && kShape.foldedCase) tally.countEntryLine(line);
+  if constexpr (kCounting && !kShape.foldedCase) tally.countEntry(line, entryKey.packed);
   if (entry.packedKey.empty()) return;
   if (entry.lineNumber > linesLookedAt_) {
     linesLookedAt_ = entry.lineNumber;
@@ -53,7 +58,8 @@ void ListingReaderFor<kShape>::takeBufferedEntries() {
   Entry* const first = batch_.data();
   std::size_t count = 0;
   const char* readableEnd = entries_.bufferEnd();
-  const ShapedRules<kShape>& rules = entries_.rules();
+  // A copy, so that the indent stays in a register while the entries are written.
+  const ShapedRules<kShape> rules = entries_.rules();
   // Counted here and added once a batch, so that the counts stay in registers.
   listing::ListingProfile tally;
   entries_.takeBufferedLines([&](std::string_view line, std::uint64_t lineNumber) {
@@ -97,13 +103,13 @@ bool ListingReaderFor<kShape>::takeEntryByRules() {
   const auto continues = [&](std::string_view passed) {
     if constexpr (kCounting && !kShape.indented) tally.countLeadingBlanks(passed);
   };
-  if (!entries_.next(continues)) return false;
-  const std::string_view line = entries_.line();
-  batch_[0].line = line.data();
-  batch_[0].length = static_cast<std::uint32_t>(line.size());
-  batch_[0].keyStart = static_cast<std::uint16_t>(entries_.keyStart());
+  const std::optional<listing::EntryLine> entry = entries_.next(continues);
+  if (!entry) return false;
+  batch_[0].line = entry->line.data();
+  batch_[0].length = static_cast<std::uint32_t>(entry->line.size());
+  batch_[0].keyStart = static_cast<std::uint16_t>(entry->keyStart);
   batch_[0].lineNumber = entries_.linesRead();
-  makeKey<kCounting>(batch_[0], entries_.readableEnd(), tally);
+  makeKey<kCounting>(batch_[0], entries_.readableEnd(entry->line), tally);
   if constexpr (kCounting) profile.add(tally);
   next_ = batch_.data();
   end_ = next_ + 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ inline constexpr std::uint64_t kLinesBetweenSignalChecks = 4096;
 // Holds the file being read, the line that does not lie whole in its buffer, the count of the
 // lines read and the rules. The end is asked before every read, so the last line counts whether
 // or not it has a line end, and nothing is ever read past the end.
+// An entry line, and where its key begins (ShapedRules::keyStartOf).
+struct EntryLine {
+  std::string_view line;
+  std::size_t keyStart;
+};
+
 template <RuleShape kShape>
 class EntryReader {
  public:
@@ -43,26 +50,33 @@ class EntryReader {
   void stop() { file_ = nullptr; }
   bool reading() const { return file_ != nullptr; }
 
-  // Reads the lines up to the next entry line, which line() then views (in the file's buffer or
-  // in the reader's own copy, until the next read); false when the file ends first.
+  // Reads the lines up to the next entry line and gives it, a view valid until the next read
+  // (in the file's buffer or in the reader's own copy); nothing when the file ends first.
   // `continues` sees each continuation line passed over. A line too long for a text names its
-  // line number as well.
+  // line number as well. The count stays in a local while the lines pass: the file's reads
+  // reach this object, which must then be kept in memory.
   template <typename Continues>
-  bool next(Continues continues) {
+  std::optional<EntryLine> next(Continues continues) {
+    std::uint64_t lines = linesRead_;
+    std::string_view line;
     try {
-      while (file_->nextLine(line_, spare_)) {
-        if (++linesRead_ % kLinesBetweenSignalChecks == 0) [[unlikely]] {
+      while (file_->nextLine(line, spare_)) {
+        if (++lines % kLinesBetweenSignalChecks == 0) [[unlikely]] {
           errors::checkPendingSignal();
         }
-        keyStart_ = rules_.keyStartOf(line_);
-        if (keyStart_ != kContinues) return true;
-        continues(line_);
+        const std::size_t keyStart = rules_.keyStartOf(line);
+        if (keyStart != kContinues) {
+          linesRead_ = lines;
+          return EntryLine{line, keyStart};
+        }
+        continues(line);
       }
     } catch (errors::RunTimeError& error) {
-      nameLongLine(error, linesRead_ + 1);
+      nameLongLine(error, lines + 1);
       throw;
     }
-    return false;
+    linesRead_ = lines;
+    return std::nullopt;
   }
   // Hands `take` each line that lies whole in the file's buffer from here on, and its number,
   // as next() would read them (files::TextFile::takeBufferedLines), until `take` returns false;
@@ -70,27 +84,21 @@ class EntryReader {
   template <typename Take>
   void takeBufferedLines(Take take) {
     std::uint64_t lines = linesRead_;
-    file_->takeBufferedLines([&](std::string_view line) { return take(line, ++lines); });
+    file_->takeBufferedLines([&](std::string_view line)
+                                 [[gnu::always_inline]] { return take(line, ++lines); });
     linesRead_ = lines;
   }
 
-  // The entry line that next() found, and where its key begins.
-  std::string_view line() const { return line_; }
-  std::size_t keyStart() const { return keyStart_; }
-  // Its key, as the line holds it.
-  EntryKey heldKey(KeyForm form) const {
-    return rules_.heldKeyOf(line_, keyStart_, form, readableEnd());
-  }
-  // The lines read from the file, continuation lines included: after a true next(), the entry
-  // line's number.
+  // The lines read from the file, continuation lines included: after next() gave a line, its
+  // number.
   std::uint64_t linesRead() const { return linesRead_; }
   // The end of the bytes that may be read from a line in the file's buffer: past the line's
   // own, so that a short line's key is loaded in place.
   const char* bufferEnd() const { return file_->bufferEnd(); }
-  // The end of the bytes that may be read from line(): a line gathered into the reader's copy
-  // ends there, one in the buffer may be read past its end.
-  const char* readableEnd() const {
-    return line_.data() == spare_.data() ? line_.data() + line_.size() : file_->bufferEnd();
+  // The end of the bytes that may be read from a line that next() gave: a line gathered into
+  // the reader's copy ends there, one in the buffer may be read past its end.
+  const char* readableEnd(std::string_view line) const {
+    return line.data() == spare_.data() ? line.data() + line.size() : file_->bufferEnd();
   }
   const ShapedRules<kShape>& rules() const { return rules_; }
 
@@ -98,8 +106,6 @@ class EntryReader {
   ShapedRules<kShape> rules_;
   files::TextFile* file_ = nullptr;
   std::uint64_t linesRead_ = 0;
-  std::string_view line_;
-  std::size_t keyStart_ = 0;
   // The lines that do not lie whole in the file's buffer; its capacity serves the next ones.
   text::Text spare_;
 };

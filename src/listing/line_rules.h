@@ -66,9 +66,10 @@ class ShapedRules {
     if constexpr (!kShape.indented) {
       return isContinuationLine(line) ? kContinues : 0;
     } else {
-      std::size_t blanks = 0;
+      // Most lines are entries that begin with no blank: they cost the rule's one test.
+      if (!isContinuationLine(line)) return 0;
+      std::size_t blanks = 1;
       while (blanks < line.size() && blanks <= indent_ && line[blanks] == ' ') ++blanks;
-      if (blanks == 0) return 0;
       return blanks > indent_ || blanks == line.size() ? kContinues : blanks;
     }
   }

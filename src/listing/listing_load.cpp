@@ -1,6 +1,7 @@
 #include "listing/listing_load.h"
 
 #include <cstring>
+#include <optional>
 
 #include "listing/entry.h"
 #include "listing/entry_reader.h"
@@ -74,10 +75,10 @@ class RunningCount {
   std::size_t nextPowerOfTen_ = 10;
 };
 
-// Hands the entry reader at each entry line to `store`, which returns the key as the line holds
-// it, and shows the running count of the entries `list` holds, then the final count after the
-// last line. The profile counts the entries whatever the options, and the blanks that begin
-// continuation lines where a leading blank continues by the rules alone.
+// Hands each entry line to `store`, which returns the key as the line holds it, and shows the
+// running count of the entries `list` holds, then the final count after the last line. The profile
+// counts the entries whatever the options, and the blanks that begin continuation lines where a
+// leading blank continues by the rules alone.
 template <RuleShape kShape, typename List, typename Store>
 ListingProfile loadEntries(services::RunServices& services, List& list, Side side,
                            const ShapedRules<kShape>& rules, Store store) {
@@ -92,8 +93,14 @@ ListingProfile loadEntries(services::RunServices& services, List& list, Side sid
   const auto continues = [&](std::string_view passed) {
     if constexpr (!kShape.indented) profile.countLeadingBlanks(passed);
   };
-  while (entries.next(continues)) {
-    profile.countEntry(entries.line(), store(entries));
+  while (const std::optional<EntryLine> entry = entries.next(continues)) {
+    const PackedKey key = store(*entry);
+    // Folded keys are not looked at for their case, as no case warning is given then.
+    if constexpr (kShape.foldedCase) {
+      profile.countEntryLine(entry->line);
+    } else {
+      profile.countEntry(entry->line, key);
+    }
     running.show(list.count());
   }
   showCount(services.console, listing.row, list.count(), kFinalText);
@@ -107,8 +114,8 @@ ListingProfile loadListing(services::RunServices& services, EntryList& list, Sid
   // Stored packed, with no text made for it, as the listing holds it: the copy is written from
   // it, and the sort orders it by the rules.
   return withLineRules(rules, [&]<RuleShape kShape>(const ShapedRules<kShape>& shaped) {
-    return loadEntries(services, list, side, shaped, [&list](const EntryReader<kShape>& entries) {
-      const PackedKey key = entries.heldKey(KeyForm::Loading).packed;
+    return loadEntries(services, list, side, shaped, [&list, &shaped](const EntryLine& entry) {
+      const PackedKey key = shaped.heldKeyOf(entry.line, entry.keyStart, KeyForm::Loading).packed;
       list.storePacked(key);
       return key;
     });
@@ -120,9 +127,9 @@ ListingProfile loadListing(services::RunServices& services, LineList& list, Side
   // Sorted by the key's reading form, the one the comparison reads the copy's lines by, as
   // keys order by the rules.
   return withLineRules(rules, [&]<RuleShape kShape>(const ShapedRules<kShape>& shaped) {
-    return loadEntries(services, list, side, shaped, [&list](const EntryReader<kShape>& entries) {
-      const PackedKey key = entries.heldKey(KeyForm::Reading).packed;
-      list.store(entries.line(), entries.rules().ordered(key));
+    return loadEntries(services, list, side, shaped, [&list, &shaped](const EntryLine& entry) {
+      const PackedKey key = shaped.heldKeyOf(entry.line, entry.keyStart, KeyForm::Reading).packed;
+      list.store(entry.line, shaped.ordered(key));
       return key;
     });
   });
