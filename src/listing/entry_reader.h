@@ -84,8 +84,7 @@ class EntryReader {
   template <typename Take>
   void takeBufferedLines(Take take) {
     std::uint64_t lines = linesRead_;
-    file_->takeBufferedLines([&](std::string_view line)
-                                 [[gnu::always_inline]] { return take(line, ++lines); });
+    file_->takeBufferedLines([&](std::string_view line) { return take(line, ++lines); });
     linesRead_ = lines;
   }
 

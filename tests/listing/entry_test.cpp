@@ -183,5 +183,30 @@ TEST(IgnoreCaseTest, LettersAndLowerCaseLettersAreFoundInTheWord) {
   }
 }
 
+// Each choice of the options runs the loops of its own shape, and the indent comes with it.
+TEST(LineRulesTest, EachChoiceRunsItsShapeWithItsIndent) {
+  const struct {
+    options::Options options;
+    RuleShape shape;
+    std::size_t oneBlankKeyStart;     // of " X"
+    std::size_t threeBlanksKeyStart;  // of "   X"
+  } cases[] = {
+      {{}, {}, kContinues, kContinues},
+      {{.ignoreCase = true}, {.foldedCase = true}, kContinues, kContinues},
+      {{.entryIndent = 1}, {.indented = true}, 1, kContinues},
+      {{.ignoreCase = true, .entryIndent = 3}, {.indented = true, .foldedCase = true}, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.entryIndent);
+    withLineRules(lineRulesOf(c.options), [&]<RuleShape kShape>(const ShapedRules<kShape>& rules) {
+      EXPECT_EQ(kShape, c.shape);
+      EXPECT_EQ(rules.keyStartOf(" X"), c.oneBlankKeyStart);
+      EXPECT_EQ(rules.keyStartOf("   X"), c.threeBlanksKeyStart);
+      EXPECT_EQ(rules.ordered(entryKeyOf("ab", KeyForm::Reading).packed).text(),
+                c.options.ignoreCase ? "AB" : "ab");
+    });
+  }
+}
+
 }  // namespace
 }  // namespace pairlist::listing
