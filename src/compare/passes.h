@@ -40,6 +40,7 @@ struct PassRow {
   std::optional<Side> yoursLower;
   std::optional<Side> equal;
   std::optional<Side> bbsLower;
+  // The equal pairs whose line the `equal` case writes.
   EqualPairs equalPairs = EqualPairs::Every;
   // The listing whose rest the pass writes when the other one ends.
   std::optional<Side> drains;

@@ -24,8 +24,7 @@ constexpr std::string_view kBeforeResultFiles =
     "Compares your board's file listing with another board's and writes, into the\n"
     "current directory:\n";
 
-// Then one line a result file, from the pass rows.
-
+// After the list of result files, which the pass rows make (resultFilesHelp).
 constexpr std::string_view kBeforeOptions =
     "\n"
     "It draws an 80x25 screen and asks for your listing, the BBS listing, and\n"
