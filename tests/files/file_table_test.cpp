@@ -106,7 +106,7 @@ TEST_F(FileTableTest, LineFeedOptionEndsTheLinesOfFilesRead) {
   for (const std::string& line : test::linesOf(files.openFile(1))) files.writeLine(3, line);
   files.closeFiles({});
   EXPECT_EQ(dir.read("C.DAT"), "a\r\nb\r\nc\r\n");
-  EXPECT_FALSE(files.sawDataLineFeeds("A.LST"));
+  EXPECT_FALSE(files.filesRead().sawDataLineFeeds("A.LST"));
 }
 
 struct ErrorCase {
@@ -313,8 +313,8 @@ TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
   files.openForInput("./WALNUT-derived-1.LST", 2);
   test::linesOf(files.openFile(1));
   files.closeFiles({1, 2});
-  EXPECT_TRUE(files.sawDataLineFeeds("walnut-derived-1.lst"));
-  EXPECT_TRUE(files.namesOneFileRead("walnut-derived-1.lst", "./WALNUT-derived-1.LST"));
+  EXPECT_TRUE(files.filesRead().sawDataLineFeeds("walnut-derived-1.lst"));
+  EXPECT_TRUE(files.filesRead().namesOneFile("walnut-derived-1.lst", "./WALNUT-derived-1.LST"));
 
   const std::optional<RunTimeError> raised =
       test::raisedBy([&] { files.openForOutput("UL.DAT", 3); });
