@@ -334,6 +334,25 @@ TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
   EXPECT_EQ(dir.read("ul.dat"), "old\r\n");
 }
 
+// An argument with characters that code page 437 lacks is shown with stand-ins, and under
+// --long-names that shown name opens the file its bytes name: as they stand, never encoded a
+// second time for a UTF-8 locale.
+TEST_F(FileTableTest, ANameShownWithStandInsOpensTheFileItsBytesName) {
+  options.longNames = true;
+  options.utf8Names = true;
+  const std::string bytes = "\xd0\x9c\xd0\xbe\xd1\x8f board.lst";  // Cyrillic letters
+  const std::string shown = "??? board.lst";
+  dir.write(bytes, "A.ZIP\r\n");
+  EXPECT_EQ(errorOf([&] { files.openForInput(shown, 1); }), ErrorNumber::BadFileName);
+
+  files.namesByBytes().add(shown, bytes);
+  files.openForInput(shown, 1);
+  EXPECT_EQ(files.openFile(1).name(), shown);
+  EXPECT_EQ(test::linesOf(files.openFile(1)), std::vector<std::string>{"A.ZIP"});
+  files.closeFiles({});
+  EXPECT_EQ(files.filesRead().leadingBytesOf(shown), "A.ZIP\r\n");
+}
+
 TEST_F(FileTableTest, LongNamesKeepDevicesAndTheRefusalOfADirectory) {
   options.longNames = true;
   dir.makeDirectory("long-directory-name");
