@@ -113,7 +113,7 @@ int run(const flow::CommandLine& commandLine) {
   services::RunServices services(answerKeys, fileSystem, clock, out);
   services.options = commandLine.options;
   services.options.utf8Names = utf8;
-  for (auto& [shown, bytes] : namedByBytes) services.files.nameByItsBytes(shown, bytes);
+  for (auto& [shown, bytes] : namedByBytes) services.files.namesByBytes().add(shown, bytes);
 
   std::optional<platform::TerminalDisplay> display;
   if (terminal) {
