@@ -81,7 +81,7 @@ TEST(JobControlE2e, StopBackgroundAndForegroundWhileAListingLoadsLeaveTheRunGoin
     // only once its handler has put the terminal back, and bg must find it stopped.
     ASSERT_TRUE(waitUntil([&] { return isGroupStopped(job); }))
         << "the job's processes never all stopped\n"
-        << screen.dump();
+        << describeGroup(job) << screen.dump();
     // Once bg is answered the job has been continued, so a stop seen from then on is the next
     // one: in the background the run stops again as soon as it would set the terminal's modes
     // (as any full-screen program does).
@@ -89,7 +89,7 @@ TEST(JobControlE2e, StopBackgroundAndForegroundWhileAListingLoadsLeaveTheRunGoin
     ASSERT_TRUE(shell.type("bg"));
     ASSERT_TRUE(waitUntil([&] { return isGroupStopped(job); }))
         << "the job never stopped in the background\n"
-        << screen.dump();
+        << describeGroup(job) << screen.dump();
     // fg continues the job only once the shell knows it has stopped. An interactive shell may
     // leave a background job's stop unread until it next waits for a child of its own, so
     // each question runs a program too.

@@ -71,29 +71,56 @@ bool isStopped(pid_t pid) {
   return readStat(pid, &state, &group) && state == 'T';
 }
 
-bool isGroupStopped(pid_t group) {
+namespace {
+
+// Calls `visit` with the number, state letter and /proc/<pid>/stat line of each process of
+// the group.
+void forEachMember(pid_t group, const std::function<void(pid_t, char)>& visit) {
   DIR* proc = ::opendir("/proc");
-  if (proc == nullptr) return false;
-  bool anyStopped = false;
-  bool anyRunning = false;
+  if (proc == nullptr) return;
   while (const dirent* entry = ::readdir(proc)) {
     char* end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
     char state = 0;
     pid_t itsGroup = 0;
-    if (*end != '\0' || pid <= 0 || !readStat(static_cast<pid_t>(pid), &state, &itsGroup) ||
-        itsGroup != group) {
-      continue;
+    if (*end == '\0' && pid > 0 && readStat(static_cast<pid_t>(pid), &state, &itsGroup) &&
+        itsGroup == group) {
+      visit(static_cast<pid_t>(pid), state);
     }
+  }
+  ::closedir(proc);
+}
+
+}  // namespace
+
+bool isGroupStopped(pid_t group) {
+  bool anyStopped = false;
+  bool anyRunning = false;
+  forEachMember(group, [&](pid_t, char state) {
     // A member that has ended waits, as a zombie, for its stopped parent: it runs no more.
     if (state == 'T') {
       anyStopped = true;
     } else if (state != 'Z' && state != 'X') {
       anyRunning = true;
     }
-  }
-  ::closedir(proc);
+  });
   return anyStopped && !anyRunning;
+}
+
+std::string describeGroup(pid_t group) {
+  std::string lines = "process group " + std::to_string(group) + ":\n";
+  forEachMember(group, [&](pid_t pid, char state) {
+    std::string command;
+    if (std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/cmdline").c_str(), "r")) {
+      for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        command += c == '\0' ? ' ' : static_cast<char>(c);
+      }
+      std::fclose(file);
+    }
+    lines += "  " + std::to_string(pid) + " " + state + " syscall " +
+             std::to_string(currentSyscall(pid)) + ": " + command + "\n";
+  });
+  return lines;
 }
 
 std::uint64_t bytesRead(pid_t pid) {

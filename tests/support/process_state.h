@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace pairlist::test {
 
@@ -26,6 +27,9 @@ bool isStopped(pid_t pid);
 // True while every process of the group that has not ended is stopped, and one is: a job's stop
 // is complete only once each of its processes has handled the signal that stops it.
 bool isGroupStopped(pid_t group);
+// The group's processes, a line each (number, state and command as /proc gives them), for the
+// message of a wait on the group that failed.
+std::string describeGroup(pid_t group);
 // The bytes its reads have taken so far, from any file (rchar of /proc/<pid>/io); 0 when it
 // cannot be told.
 std::uint64_t bytesRead(pid_t pid);
