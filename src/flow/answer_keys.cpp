@@ -1,8 +1,27 @@
 #include "flow/answer_keys.h"
 
+#include <utility>
+
 #include "errors/error.h"
+#include "text/code_page.h"
 
 namespace pairlist::flow {
+
+TypedAnswers typedAnswers(const std::vector<std::string>& answers, bool utf8,
+                          const options::Options& options) {
+  TypedAnswers typed{answers, {}};
+  if (!utf8) return typed;
+  for (std::string& answer : typed.typed) {
+    if (options.longNames && !text::cp437FromUtf8(answer)) {
+      std::string shown = text::cp437FromUtf8StandingIn(answer, '?');
+      typed.namedByBytes.push_back({shown, answer});
+      answer = std::move(shown);
+    } else {
+      answer = text::cp437FromUtf8Dropping(answer);
+    }
+  }
+  return typed;
+}
 
 AnswerKeys::AnswerKeys(const std::vector<std::string>& answers, screen::KeySource& keyboard)
     : keyboard_(keyboard) {

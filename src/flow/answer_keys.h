@@ -6,9 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "options/options.h"
 #include "screen/keys.h"
 
 namespace pairlist::flow {
+
+// The command line's answers as the run types them, and the names among them that are known
+// by the bytes they were given as.
+struct TypedAnswers {
+  struct NamedByBytes {
+    std::string shown;  // the answer as typed: CP437, a stand-in for each character it lacks
+    std::string bytes;  // as given
+  };
+  std::vector<std::string> typed;
+  std::vector<NamedByBytes> namedByBytes;
+};
+
+// In a UTF-8 locale (`utf8`) answers are characters, each one CP437 has typed as its one byte.
+// With --long-names an answer with characters CP437 lacks keeps its shape on the screen, a
+// stand-in for each, and still names its file by the bytes it was given as.
+TypedAnswers typedAnswers(const std::vector<std::string>& answers, bool utf8,
+                          const options::Options& options);
 
 class AnswerKeys : public screen::KeySource {
  public:
