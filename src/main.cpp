@@ -6,11 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "errors/error.h"
@@ -27,7 +25,6 @@
 #include "platform/terminal_display.h"
 #include "screen/console.h"
 #include "services/error_report.h"
-#include "text/code_page.h"
 
 namespace {
 
@@ -57,12 +54,9 @@ platform::PosixFileSystem::SerialPorts serialPorts() {
   return ports;
 }
 
-// Below the final screen, once the terminal is the shell's again. Names in the lines are code
-// page 437 bytes; a UTF-8 terminal shows them as their characters.
-void writeStandardErrorLines(const std::vector<std::string>& lines, bool utf8) {
-  for (const std::string& line : lines) {
-    std::fprintf(stderr, "%s\n", utf8 ? text::utf8FromCp437(line).c_str() : line.c_str());
-  }
+// Below the final screen, once the terminal is the shell's again.
+void writeStandardErrorLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // The console drawn on the terminal: the file system's waits keep the screen current, and a
@@ -82,8 +76,7 @@ int run(const flow::CommandLine& commandLine) {
   Terminal* const terminal = screen.terminal.get();
   const bool utf8 = platform::localeUsesUtf8();
   const platform::RunKeys keyboard = platform::runKeys(STDIN_FILENO, terminal && keysTyped, utf8);
-  const flow::TypedAnswers answers =
-      flow::typedAnswers(commandLine.answers, utf8, commandLine.options);
+  const flow::TypedAnswers answers = flow::typedAnswers(commandLine.answers, utf8);
 
   flow::AnswerKeys answerKeys(answers.typed, *keyboard.keys);
   platform::PosixFileSystem fileSystem(serialPorts());
@@ -110,7 +103,7 @@ int run(const flow::CommandLine& commandLine) {
   if (display) display->finish(services.console);
   // After a hang-up nobody is left at the terminal to be told how to put it right.
   if (terminal) terminal->restore(status == errors::exitStatusForSignal(SIGHUP));
-  writeStandardErrorLines(services.standardErrorLines, utf8);
+  writeStandardErrorLines(services.standardErrorLines);
   return status;
 }
 

@@ -16,6 +16,7 @@ using errors::checkPendingSignal;
 using errors::ErrorNumber;
 using errors::Op;
 using errors::raiseError;
+using errors::raiseErrorAsGiven;
 using os::FileCall;
 using os::FileStatus;
 using os::FileSystem;
@@ -201,6 +202,7 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
     if (resolved) checkNumberFree(number, op);
   }
   if (!resolved) {
+    refuseUnopenedGivenBytes(name, op);
     resolved = resolveForOpen(name, number, op);
     if (resolved->device == DeviceWord::None) {
       locateHostPath(*resolved, fs_, op, options_);
@@ -234,6 +236,19 @@ std::optional<ResolvedName> FileTable::resolveByGivenBytes(std::string_view name
     return resolved;
   }
   return std::nullopt;
+}
+
+void FileTable::refuseUnopenedGivenBytes(std::string_view name, Op op) const {
+  for (const NamedByBytes& named : namedByBytes_) {
+    if (named.shown != name) continue;
+    checkPendingSignal();
+    raiseErrorAsGiven(ErrorNumber::BadFileName, op, named.bytes,
+                      options_.longNames
+                          ? "this name names no one file, and no 8.3 name holds characters that "
+                            "code page 437 lacks"
+                          : "the name holds characters that code page 437 lacks (run again with "
+                            "--long-names)");
+  }
 }
 
 FileTable::ReadFile* FileTable::readRecordOf(const Entry& entry) {

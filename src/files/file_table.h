@@ -60,7 +60,8 @@ class FileTable {
   bool sawDataLineFeeds(std::string_view name) const;
   // An answer given as an argument that holds characters CP437 lacks: `shown` is its CP437
   // form with a stand-in for each, `bytes` the argument as given. With --long-names a listing
-  // named `shown` opens the file that `bytes` name, when there is one.
+  // named `shown` opens the file that `bytes` name, when there is one; otherwise it is refused
+  // as `bytes`.
   void nameByItsBytes(std::string shown, std::string bytes) {
     namedByBytes_.push_back({std::move(shown), std::move(bytes)});
   }
@@ -148,6 +149,9 @@ class FileTable {
   // The long name for `name` from the bytes it was given as (nameByItsBytes), when they name a
   // file.
   std::optional<ResolvedName> resolveByGivenBytes(std::string_view name);
+  // BadFileName, naming the bytes as given, for a name known by them that they did not open:
+  // its stand-ins name no file.
+  void refuseUnopenedGivenBytes(std::string_view name, errors::Op op) const;
   // The record of the disk file that `entry` reads, when it has one.
   ReadFile* readRecordOf(const Entry& entry);
 };

@@ -40,6 +40,12 @@ constexpr std::size_t kMaxFullPath = 129;
 // Linux has no drives; every path is shown on this one.
 constexpr std::string_view kCurrentDrive = "C:";
 
+// A name typed with characters that code page 437 lacks: keys cannot give them, an argument
+// under --long-names can.
+constexpr std::string_view kCharactersDropped =
+    "characters that code page 437 lacks were dropped from the name as it was typed, each shown "
+    "here as ? (given as an argument with --long-names, the name is read as it is)";
+
 struct DeviceName {
   std::string_view word;
   DeviceWord device;
@@ -247,6 +253,13 @@ std::optional<DeviceWord> refuseOrDevice(const ResolvedName& name, Op op, const 
       refuse(name, ErrorNumber::DeviceUnavailable, op, "this machine has no such device");
     }
     return device;
+  }
+  if (typed.find(text::kNotInCodePage) != std::string_view::npos) {
+    // What is left of the name is some other file's name, if any: the name is refused as it
+    // was typed, a stand-in for each character it lost.
+    std::string shown(typed);
+    std::replace(shown.begin(), shown.end(), text::kNotInCodePage, '?');
+    raiseError(ErrorNumber::BadFileName, op, shown, kCharactersDropped);
   }
   if (typed.size() >= 2 && typed[1] == ':') {
     refuse(name, ErrorNumber::DeviceUnavailable, op, "drive letters are not used here");

@@ -1,5 +1,6 @@
 #include "flow/answer_keys.h"
 
+#include <optional>
 #include <utility>
 
 #include "errors/error.h"
@@ -7,18 +8,18 @@
 
 namespace pairlist::flow {
 
-TypedAnswers typedAnswers(const std::vector<std::string>& answers, bool utf8,
-                          const options::Options& options) {
+TypedAnswers typedAnswers(const std::vector<std::string>& answers, bool utf8) {
   TypedAnswers typed{answers, {}};
   if (!utf8) return typed;
   for (std::string& answer : typed.typed) {
-    if (options.longNames && !text::cp437FromUtf8(answer)) {
-      std::string shown = text::cp437FromUtf8StandingIn(answer, '?');
-      typed.namedByBytes.push_back({shown, answer});
-      answer = std::move(shown);
-    } else {
-      answer = text::cp437FromUtf8Dropping(answer);
+    std::optional<std::string> decoded = text::cp437FromUtf8(answer);
+    if (decoded) {
+      answer = std::move(*decoded);
+      continue;
     }
+    std::string shown = text::cp437FromUtf8StandingIn(answer, '?');
+    typed.namedByBytes.push_back({shown, answer});
+    answer = std::move(shown);
   }
   return typed;
 }

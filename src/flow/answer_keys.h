@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "options/options.h"
 #include "screen/keys.h"
 
 namespace pairlist::flow {
@@ -23,10 +22,10 @@ struct TypedAnswers {
 };
 
 // In a UTF-8 locale (`utf8`) answers are characters, each one CP437 has typed as its one byte.
-// With --long-names an answer with characters CP437 lacks keeps its shape on the screen, a
-// stand-in for each, and still names its file by the bytes it was given as.
-TypedAnswers typedAnswers(const std::vector<std::string>& answers, bool utf8,
-                          const options::Options& options);
+// An answer with characters CP437 lacks keeps its shape on the screen, a stand-in for each, and
+// is known by the bytes it was given as: with --long-names they name its file, without it the
+// refusal names them.
+TypedAnswers typedAnswers(const std::vector<std::string>& answers, bool utf8);
 
 class AnswerKeys : public screen::KeySource {
  public:
