@@ -262,6 +262,14 @@ TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
     EXPECT_EQ(raised ? raised->reason : "", c.reason) << c.typed;
     EXPECT_EQ(raised ? raised->subject : "", c.number ? c.typed : "") << c.typed;
   }
+  // A name typed with characters that code page 437 lacks is named with a ? for each, before
+  // any other rule it breaks.
+  const std::optional<RunTimeError> lacking =
+      test::raisedBy([&] { resolvePath(std::string("\0+\0.lst", 7), fs); });
+  ASSERT_TRUE(lacking);
+  EXPECT_EQ(lacking->number, ErrorNumber::BadFileName);
+  EXPECT_EQ(lacking->subject, "?+?.lst");
+  EXPECT_EQ(lacking->reason.rfind("characters that code page 437 lacks were dropped", 0), 0u);
   // The reason a missing file gives when it is opened for input.
   EXPECT_EQ(resolvePath("missing.lst", fs).missingReason, "No such file or directory");
   EXPECT_EQ(resolvePath("longlisting", fs).missingReason,
