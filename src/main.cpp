@@ -85,8 +85,9 @@ int run(const flow::CommandLine& commandLine) {
   services::RunServices services(answerKeys, fileSystem, clock, out);
   services.options = commandLine.options;
   services.options.utf8Names = utf8;
-  for (const auto& [shown, bytes] : answers.namedByBytes)
-    services.files.nameByItsBytes(shown, bytes);
+  for (const auto& [shown, bytes] : answers.namedByBytes) {
+    services.files.namesByBytes().add(shown, bytes);
+  }
 
   std::optional<platform::TerminalDisplay> display;
   if (terminal) {
