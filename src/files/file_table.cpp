@@ -148,6 +148,7 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
     if (resolved) checkNumberFree(number, op);
   }
   if (!resolved) {
+    namesByBytes_.refuseUnopened(name, options_.longNames, op);
     resolved = resolveForOpen(name, number, op);
     if (resolved->device == DeviceWord::None) {
       locateHostPath(*resolved, fs_, op, options_);
