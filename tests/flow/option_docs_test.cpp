@@ -72,9 +72,9 @@ TEST(OptionDocsTest, TheManualAndTheReadmeNameEveryOptionOfTheTable) {
   for (const OptionRow& row : kOptionTable) {
     for (const std::string_view spelling : {row.spelling, row.shortForm}) {
       if (spelling.empty()) continue;
-      // A number is spelled with its value: the tag as "--entry-indent=" before the value's
-      // italic word, the README as "--entry-indent=N".
-      const bool number = row.kind == OptionKind::Number;
+      // An option that takes a value is spelled with it: the tag as "--entry-indent=" before
+      // the value's italic word, the README as "--entry-indent=N".
+      const bool number = row.kind == OptionKind::Number || row.kind == OptionKind::Path;
       const std::string tag = inRoff(spelling) + (number ? "=" : "");
       const std::string written =
           std::string(spelling) + (number ? "=" + std::string(row.valueName) : "");
