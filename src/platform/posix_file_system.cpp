@@ -101,7 +101,8 @@ void awaitInput(int handle) {
 // How often the open of a FIFO without a writer asks whether one has come.
 constexpr int kWriterAskedEvery = 20;
 
-// Read as the data of a disk: a regular file, or a block device, which never waits for ever.
+// Read as the data of a disk, without a wait: a regular file, or a block device, which never
+// waits for ever. A directory is opened as ever, for the caller to refuse.
 bool isDiskFile(mode_t mode) { return S_ISREG(mode) || S_ISBLK(mode) || S_ISDIR(mode); }
 
 // Closes a descriptor on the way out of a failing open, a fatal signal and a Break included.
