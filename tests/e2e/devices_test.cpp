@@ -441,17 +441,13 @@ TEST(SilentListingE2e, TheWaitEndsOnABreakOrAFatalSignalAndLeavesNoKeys) {
       dir.write("OWN.LST", kSortedListings.yours);
       const StandInPort device;
       const std::string arguments = listing.arguments(dir, device);
+      // The program keeps the pid its shell wrote (exec); the terminal's input is read once the
+      // program has ended.
+      const std::string command =
+          "sh -c 'echo $$ >pid.new && mv pid.new pid && exec \"$0\" \"$@\"' \"$PAIRLIST\" " +
+          arguments + " n\nstatus=$?\nstty -icanon min 0 time 0\ncat >left\nexit $status";
       VtermScreen screen(25, 80);
-      screen.start(script(dir,
-                          "sh -c 'echo $$ >pid.new && mv pid.new pid && exec \"$0\" \"$@\"' "
-                          "\"$PAIRLIST\" " +
-                              arguments +
-                              " n\n"
-                              "status=$?\n"
-                              "stty -icanon min 0 time 0\n"
-                              "cat >left\n"
-                              "exit $status"),
-                   dir.path(), e2eEnvironment());
+      screen.start(script(dir, command), dir.path(), e2eEnvironment());
       pid_t program = -1;
       ASSERT_TRUE(screen.waitFor([&] {
         if (program < 0 && dir.exists("pid")) program = std::stoi(dir.read("pid"));
