@@ -87,9 +87,23 @@ TEST(JobControlE2e, StopBackgroundAndForegroundWhileAListingLoadsLeaveTheRunGoin
     // (as any full-screen program does).
     const std::size_t continued = shell.end();
     ASSERT_TRUE(shell.type("bg"));
-    ASSERT_TRUE(waitUntil([&] { return isGroupStopped(job); }))
-        << "the job never stopped in the background\n"
-        << describeGroup(job) << screen.dump();
+    // The run's stop reaches its whole group at once; but a continue still on its way to the
+    // group's older members, the shells, drops it for them, and the job stops only in part.
+    // Continued again, as a user would, it stops again.
+    const auto giveUpStopping = std::chrono::steady_clock::now() + kScreenDeadline;
+    for (GroupStop stop = GroupStop::Moving; stop != GroupStop::Stopped;) {
+      ASSERT_LT(std::chrono::steady_clock::now(), giveUpStopping)
+          << "the job never stopped in the background\n"
+          << describeGroup(job) << screen.dump();
+      ASSERT_TRUE(waitUntil([&] {
+        stop = groupStop(job);
+        return stop != GroupStop::Moving;
+      })) << "the job never stopped in the background\n"
+          << describeGroup(job) << screen.dump();
+      if (stop == GroupStop::PartlyStopped) {
+        ASSERT_TRUE(shell.type("kill -CONT %1"));
+      }
+    }
     // fg continues the job only once the shell knows it has stopped. An interactive shell may
     // leave a background job's stop unread until it next waits for a child of its own, so
     // each question runs a program too.

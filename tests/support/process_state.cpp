@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,46 @@ bool isGroupStopped(pid_t group) {
     }
   });
   return anyStopped && !anyRunning;
+}
+
+namespace {
+
+// Whether a stop signal waits for the process, for itself or for its whole thread group.
+bool hasStopPending(pid_t pid) {
+  std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (file == nullptr) return false;
+  unsigned long long stops = 0;
+  for (const int signal : {SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU}) stops |= 1ULL << (signal - 1);
+  bool pending = false;
+  char line[256];
+  unsigned long long mask = 0;
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    if ((std::sscanf(line, "SigPnd: %llx", &mask) == 1 ||
+         std::sscanf(line, "ShdPnd: %llx", &mask) == 1) &&
+        (mask & stops) != 0) {
+      pending = true;
+    }
+  }
+  std::fclose(file);
+  return pending;
+}
+
+}  // namespace
+
+GroupStop groupStop(pid_t group) {
+  bool anyStopped = false;
+  bool anyRunning = false;
+  bool anyToStop = false;
+  forEachMember(group, [&](pid_t pid, char state) {
+    if (state == 'T') {
+      anyStopped = true;
+    } else if (state != 'Z' && state != 'X') {
+      anyRunning = true;
+      anyToStop = anyToStop || hasStopPending(pid);
+    }
+  });
+  if (!anyStopped || anyToStop) return GroupStop::Moving;
+  return anyRunning ? GroupStop::PartlyStopped : GroupStop::Stopped;
 }
 
 std::string describeGroup(pid_t group) {

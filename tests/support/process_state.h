@@ -27,6 +27,12 @@ bool isStopped(pid_t pid);
 // True while every process of the group that has not ended is stopped, and one is: a job's stop
 // is complete only once each of its processes has handled the signal that stops it.
 bool isGroupStopped(pid_t group);
+// How a process group stands after a signal that stops it: still moving (none has stopped yet,
+// or one still has a stop signal to take), stopped (every process that has not ended), or
+// partly stopped (one has stopped and another runs with no stop to come, as when a continue
+// reaches a member after the stop did and drops it).
+enum class GroupStop { Moving, Stopped, PartlyStopped };
+GroupStop groupStop(pid_t group);
 // The group's processes, a line each (number, state and command as /proc gives them), for the
 // message of a wait on the group that failed.
 std::string describeGroup(pid_t group);
