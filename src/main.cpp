@@ -18,6 +18,7 @@
 #include "flow/answer_keys.h"
 #include "flow/arguments.h"
 #include "flow/program.h"
+#include "platform/archive_library.h"
 #include "platform/posix_file_system.h"
 #include "platform/process.h"
 #include "platform/signals.h"
@@ -113,6 +114,8 @@ int run(const flow::CommandLine& commandLine) {
   services::RunServices services(answerKeys, fileSystem, clock, out);
   services.options = commandLine.options;
   services.options.utf8Names = utf8;
+  platform::LibarchiveReader archives;
+  services.files.readArchivesWith(&archives);
   for (auto& [shown, bytes] : namedByBytes) services.files.nameByItsBytes(shown, bytes);
 
   std::optional<platform::TerminalDisplay> display;

@@ -200,8 +200,15 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
     if (!resolved) resolved = resolveLongName(name, fs_, options_);
     if (resolved) checkNumberFree(number, op);
   }
+  // A name that goes on into an archive opens the archive, and names the member in it.
+  std::optional<ArchivePath> archivePath;
+  if (!resolved && archives_) archivePath = archivePathOf(name, fs_, options_);
+  if (archivePath && options_.longNames) {
+    resolved = resolveLongName(archivePath->archive, fs_, options_);
+    if (resolved) checkNumberFree(number, op);
+  }
   if (!resolved) {
-    resolved = resolveForOpen(name, number, op);
+    resolved = resolveForOpen(archivePath ? archivePath->archive : name, number, op);
     if (resolved->device == DeviceWord::None) {
       locateHostPath(*resolved, fs_, op, options_);
       if (!resolved->exists) {
@@ -211,16 +218,125 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   }
   Entry entry = openEntry(*resolved, FileMode::Input, op);
   if (resolved->device == DeviceWord::None && !entry.text.isDevice()) rememberRead(entry);
+  const std::string_view member = archivePath ? std::string_view(archivePath->member) : "";
   if (cannotBeReadAgain(resolved->device != DeviceWord::None, entry.identity)) {
     HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
     const KeptOpen kept =
         kept_.keep(number, name, entry.text.handle(), entry.ownsHandle,
                    {entry.text.kind(), entry.fullPath, entry.hostPath, entry.identity});
     guard.dismiss();
+    // A listing typed at the terminal or coming from a port is never an archive, and is not
+    // waited for before its pass.
+    if (archives_ && !entry.text.isDevice()) {
+      os::FileSystem& replay = kept_.fileSystem();
+      std::string first(kArchiveSignatureBytes, '\0');
+      std::size_t got = 0;
+      if (const int error = replay.read(kept.handle, first.data(), first.size(), &got)) {
+        raiseFileError(op, FileCall::Read, error, false, entry.text.name());
+      }
+      first.resize(got);
+      kept_.reopen(number, name);
+      if (!member.empty() || beginsReadableArchive(first)) {
+        std::string bytes;
+        const KeptOrigin origin = takeMember(archiveBytesOf(replay, kept.handle, entry, op), member,
+                                             name, entry, &bytes, op);
+        const KeptOpen taken = kept_.replaceBytes(kept.handle, std::move(bytes), origin);
+        Entry memberEntry = keptEntry(taken, name);
+        if (resolved->device != DeviceWord::None) rememberRead(memberEntry);
+        add(number, std::move(memberEntry));
+        return;
+      }
+    }
     add(number, keptEntry(kept, name));
     return;
   }
+  if (archives_ && !entry.text.isDevice() && isArchive(entry, member, op)) {
+    HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
+    std::string bytes;
+    KeptOrigin origin = takeMember(archiveBytesOf(fs_, entry.text.handle(), entry, op), member,
+                                   name, entry, &bytes, op);
+    guard.dismiss();
+    if (const int error = fs_.close(entry.text.handle()); error != 0) {
+      raiseFileError(op, FileCall::Close, error, false, entry.text.name());
+    }
+    add(number,
+        keptEntry(kept_.keepBytes(number, name, std::move(bytes), std::move(origin)), name));
+    return;
+  }
   add(number, std::move(entry));
+}
+
+bool FileTable::isArchive(const Entry& entry, std::string_view member, Op op) {
+  ReadFile* read = readRecordOf(entry);
+  if (read && read->archiveChecked) return read->isArchive;
+  const bool archive = !member.empty() || beginsReadableArchive(firstBytesOf(entry, op));
+  if (read) {
+    read->archiveChecked = true;
+    read->isArchive = archive;
+  }
+  return archive;
+}
+
+std::string FileTable::firstBytesOf(const Entry& entry, Op op) {
+  int handle = -1;
+  if (const int error = fs_.openForReading(entry.hostPath, &handle); error != 0) {
+    raiseFileError(op, FileCall::Open, error, false, entry.text.name());
+  }
+  std::string first(kArchiveSignatureBytes, '\0');
+  std::size_t have = 0;
+  {
+    HandleGuard guard(fs_, handle, true);
+    for (std::size_t got = 1; got != 0 && have < first.size(); have += got) {
+      if (const int error = fs_.read(handle, first.data() + have, first.size() - have, &got)) {
+        raiseFileError(op, FileCall::Read, error, false, entry.text.name());
+      }
+    }
+    guard.dismiss();
+  }
+  if (const int error = fs_.close(handle); error != 0) {
+    raiseFileError(op, FileCall::Close, error, false, entry.text.name());
+  }
+  first.resize(have);
+  return first;
+}
+
+std::string FileTable::archiveBytesOf(FileSystem& fs, int handle, const Entry& entry, Op op) {
+  std::string bytes;
+  constexpr std::size_t kChunk = 1 << 20;
+  for (std::size_t got = 1; got != 0;) {
+    checkPendingSignal();
+    if (bytes.size() > kLargestArchiveListing) {
+      raiseError(ErrorNumber::OutOfStringSpace, op, entry.text.name(),
+                 "the archive holds more than the most a listing read from inside one may");
+    }
+    const std::size_t had = bytes.size();
+    bytes.resize(had + kChunk);
+    if (const int error = fs.read(handle, bytes.data() + had, kChunk, &got); error != 0) {
+      raiseFileError(op, FileCall::Read, error, false, entry.text.name());
+    }
+    bytes.resize(had + got);
+  }
+  return bytes;
+}
+
+KeptOrigin FileTable::takeMember(const std::string& archive, std::string_view wanted,
+                                 std::string_view name, const Entry& entry, std::string* member,
+                                 Op op) {
+  ArchiveMember taken;
+  *member = takeArchiveMember(*archives_, archive, wanted, entry.text.name(), &taken, op);
+  archivesRead_.push_back({std::string(name), std::move(taken)});
+  // The member is read as the disk listing its bytes would be.
+  return {{.lineFeedEndsLine = options_.lineFeedEndsLine},
+          entry.fullPath,
+          entry.hostPath,
+          entry.identity};
+}
+
+const ArchiveMember* FileTable::archiveMemberReadAs(std::string_view name) const {
+  for (const ArchiveRead& read : archivesRead_) {
+    if (read.name == name) return &read.member;
+  }
+  return nullptr;
 }
 
 std::optional<ResolvedName> FileTable::resolveByGivenBytes(std::string_view name) {

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "files/archive_listing.h"
 #include "files/kept_listing.h"
 #include "files/text_file.h"
 #include "options/options.h"
+#include "os/archive_reader.h"
 #include "os/file_system.h"
 #include "text/text.h"
 
@@ -38,6 +40,11 @@ class FileTable {
   FileTable(const FileTable&) = delete;  // one owner for each handle
   FileTable& operator=(const FileTable&) = delete;
 
+  // A listing that is an archive (or a path that goes on into one, LISTS.ZIP/FILES.BBS) is read
+  // from inside once `reader` is given: its member is taken out at the first open, before
+  // anything is written, and kept as a listing that cannot be read again. Without a reader
+  // every file is read by the rules.
+  void readArchivesWith(os::ArchiveReader* reader) { archives_ = reader; }
   void openForInput(std::string_view name, FileNumber number);
   void openForOutput(std::string_view name, FileNumber number);
 
@@ -68,6 +75,8 @@ class FileTable {
   std::string leadingBytesOf(std::string_view name) const;
   // Both names (as typed) were opened for input in this run and reach one disk file.
   bool namesOneFileRead(std::string_view first, std::string_view second) const;
+  // What the listing opened as `name` (as typed) was read from inside, when it was an archive.
+  const ArchiveMember* archiveMemberReadAs(std::string_view name) const;
 
   bool isOpen(FileNumber number) const { return entryAt(number) != nullptr; }
   bool empty() const { return openOrder_.empty(); }
@@ -115,6 +124,18 @@ class FileTable {
   void rememberRead(const Entry& entry);
   // The entry that reads a kept listing, from its first byte.
   Entry keptEntry(const KeptOpen& kept, std::string_view name);
+  // The first bytes of the disk file `entry` opened, read by an open of their own, so that the
+  // entry still reads from its first byte.
+  std::string firstBytesOf(const Entry& entry, errors::Op op);
+  // The disk file `entry` opened is an archive to read from inside: its first bytes say so
+  // (looked at once a run), or a member of it is named.
+  bool isArchive(const Entry& entry, std::string_view member, errors::Op op);
+  // Every byte `handle` of `fs` gives, up to the most an archive may hold.
+  std::string archiveBytesOf(os::FileSystem& fs, int handle, const Entry& entry, errors::Op op);
+  // Takes the member `wanted` out of `archive`, the bytes of the listing `entry` opened as
+  // `name`; the member is read from now on, as the disk listing its bytes would be.
+  KeptOrigin takeMember(const std::string& archive, std::string_view wanted, std::string_view name,
+                        const Entry& entry, std::string* member, errors::Op op);
   void closeFile(FileNumber number, errors::Op op);
 
   os::FileSystem& fs_;
@@ -134,6 +155,9 @@ class FileTable {
     os::FileStatus identity;
     bool sawDataLineFeeds = false;
     std::string leadingBytes;
+    // Its first bytes were looked at for an archive's, and what they were.
+    bool archiveChecked = false;
+    bool isArchive = false;
 
     bool isNamed(std::string_view asNamed) const;
   };
@@ -145,6 +169,12 @@ class FileTable {
     std::string bytes;
   };
   std::vector<NamedByBytes> namedByBytes_;
+  os::ArchiveReader* archives_ = nullptr;
+  struct ArchiveRead {
+    std::string name;  // as typed
+    ArchiveMember member;
+  };
+  std::vector<ArchiveRead> archivesRead_;
   // The long name for `name` from the bytes it was given as (nameByItsBytes), when they name a
   // file.
   std::optional<ResolvedName> resolveByGivenBytes(std::string_view name);

@@ -75,13 +75,22 @@ std::string indentWarning(const ListingProfile& profile, std::size_t indent) {
          "; if its entries are indented, run again with --entry-indent=" + std::to_string(indent);
 }
 
+// What a listing read from inside an archive was.
+void noteArchiveMember(services::RunServices& services, const Listing& listing) {
+  const files::ArchiveMember* read = services.files.archiveMemberReadAs(listing.name);
+  if (read == nullptr) return;
+  const std::string what = read->member.empty() ? "the listing" : read->member;
+  services::noteForStandardError(services, listing.subject,
+                                 "read " + what + " from inside the " + read->kind);
+}
+
 void noteFor(services::RunServices& services, const Listing& listing, const Listing& other,
              bool readAsTyped) {
+  noteArchiveMember(services, listing);
   if (listing.known) {
     // The other warnings would mislead: the file is not a listing at all.
-    const std::string_view listingName = listing.side == Side::Yours ? "OWN.LST" : "BBS.LST";
     services::noteForStandardError(services, listing.subject,
-                                   knownFileWarning(*listing.known, listing.name, listingName));
+                                   knownFileWarning(*listing.known, listing.name));
     return;
   }
   if (services.files.sawDataLineFeeds(listing.name))
@@ -92,7 +101,8 @@ void noteFor(services::RunServices& services, const Listing& listing, const List
         "keys out of order from line " + std::to_string(listing.seen.firstLineOutOfOrder) +
             "; the comparison needs ascending keys: run again and answer Y to sort first");
   }
-  if (listing.seen.unmatchedRepeats != 0) {
+  // The other file is no listing, and holds no key.
+  if (listing.seen.unmatchedRepeats != 0 && !other.known) {
     services::noteForStandardError(services, listing.subject,
                                    repeatWarning(listing, other, readAsTyped));
   }

@@ -91,6 +91,10 @@ bool namesExactly(std::string_view path, std::string_view wanted) {
 }
 
 void refuse(ArchiveContents& contents, ArchiveRefusal refusal, struct archive* archive) {
+  // Refused before its first header: what it is compressed with is known all the same.
+  if (contents.kind.empty() && !compressionOf(archive).empty()) {
+    contents.kind = compressionOf(archive) + " file";
+  }
   contents.refusal = refusal;
   contents.taken = false;
   contents.bytes.clear();
@@ -130,6 +134,14 @@ bool takeData(ArchiveContents& contents, struct archive* archive, struct archive
   }
 }
 
+// A ZIP archive ends with its directory, which the reading of its members in order does not
+// need: without it the archive was cut short.
+bool zipEndMissing(std::string_view bytes) {
+  constexpr std::size_t kFarthestEnd = 22 + 0xFFFF;  // the end record and its comment
+  const std::size_t from = bytes.size() > kFarthestEnd ? bytes.size() - kFarthestEnd : 0;
+  return bytes.substr(from).find("PK\x05\x06") == std::string_view::npos;
+}
+
 }  // namespace
 
 ArchiveContents LibarchiveReader::read(std::string_view bytes, std::string_view wanted,
@@ -155,7 +167,14 @@ ArchiveContents LibarchiveReader::read(std::string_view bytes, std::string_view 
       break;
     }
     if (contents.kind.empty()) {
-      const std::string container = containerOf(archive_format(archive.get()));
+      const int format = archive_format(archive.get());
+      if ((format & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_ZIP && zipEndMissing(bytes)) {
+        contents.kind = "ZIP archive";
+        refuse(contents, ArchiveRefusal::Damaged, archive.get());
+        contents.detail = "its end is missing";
+        break;
+      }
+      const std::string container = containerOf(format);
       contents.compressedAlone = container.empty();
       contents.kind = kindOf(container, compressionOf(archive.get()));
     }
