@@ -116,7 +116,7 @@ int run(const flow::CommandLine& commandLine) {
   services.options.utf8Names = utf8;
   platform::LibarchiveReader archives;
   services.files.readArchivesWith(&archives);
-  for (auto& [shown, bytes] : namedByBytes) services.files.nameByItsBytes(shown, bytes);
+  for (auto& [shown, bytes] : namedByBytes) services.files.namesByBytes().add(shown, bytes);
 
   std::optional<platform::TerminalDisplay> display;
   if (terminal) {

@@ -186,10 +186,13 @@ class Comparison {
       switch (order) {
         case Order::Equal:
           if constexpr (pass.equal) {
-            // The keys are one text: the row shows it once.
-            const ListingReaderFor<kRules>& written = reader<*pass.equal>();
-            showKey(written);
-            result.writeLine(written.fullLine());
+            constexpr bool everyPair = pass.equalPairs == EqualPairs::Every;
+            if (everyPair || yours_.fullLine() != bbs_.fullLine()) {
+              // The keys are one text: the row shows it once.
+              const ListingReaderFor<kRules>& written = reader<*pass.equal>();
+              showKey(written);
+              result.writeLine(written.fullLine());
+            }
           }
           // A pass of unmatched entries keeps the key, for the repeats it writes.
           if constexpr (pass.yoursLower || pass.bbsLower) lastMatched_ = yours_.packedKey();
