@@ -123,10 +123,13 @@ class Comparison {
         drain(reader<*pass.drains>(), result, end.otherEntryUnmatched);
       }
     }
+    resultLines_[kPass] = result.linesWritten();
     complete(pass);
   }
 
-  ListingKeys keysSeen() const { return {yours_.seen, bbs_.seen, yours_.profile, bbs_.profile}; }
+  ListingKeys keysSeen() const {
+    return {yours_.seen, bbs_.seen, yours_.profile, bbs_.profile, resultLines_};
+  }
 
  private:
   // Both listings before the result file, so a listing that cannot be opened leaves every
@@ -277,6 +280,7 @@ class Comparison {
   PairRow pairRow_;
   // The key of the last pair of equal keys this pass matched; empty before the first.
   PackedKey lastMatched_;
+  std::array<std::uint64_t, kPasses.size()> resultLines_{};
 };
 
 }  // namespace

@@ -2,8 +2,10 @@
 // its result file (passes.h), then the closing lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "compare/passes.h"
 #include "listing/listing_profile.h"
 #include "services/run_services.h"
 
@@ -29,6 +31,8 @@ struct ListingKeys {
   // What the comparison's reading of each listing counted (from the pass that read it whole).
   listing::ListingProfile yourProfile;
   listing::ListingProfile bbsProfile;
+  // The lines each pass wrote to its result file, in the order of kPasses.
+  std::array<std::uint64_t, kPasses.size()> resultLines{};
 };
 
 // Whether the passes count the listings' profiles: not for the sorted copies, whose lines are

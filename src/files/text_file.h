@@ -114,6 +114,7 @@ class TextFile {
   const char* bufferEnd() const { return buffer_.data() + buffer_.size(); }
   // Inline: the usual line fits in the buffer as it is, and waits there.
   void writeLine(std::string_view text) {
+    ++linesWritten_;
     if (mode_ == FileMode::Output && !kind_.isDevice &&
         text.size() + 2 <= buffer_.size() - position_) [[likely]] {
       char* at = buffer_.data() + position_;
@@ -138,6 +139,8 @@ class TextFile {
   // archive or a program begins with.
   static constexpr std::size_t kLeadingBytes = 32;
   const std::string& leadingBytes() const { return leadingBytes_; }
+  // The lines given to writeLine, for the counts after a run.
+  std::uint64_t linesWritten() const { return linesWritten_; }
 
  private:
   // True when the byte at position_ is data: refills an empty buffer, and stops at the end of
@@ -183,6 +186,7 @@ class TextFile {
   bool indexed_;            // a disk file's input, read in kDiskReadSize requests
   const ByteRoles& roles_;  // the read rules for this kind of file
   bool sawDataLineFeed_ = false;
+  std::uint64_t linesWritten_ = 0;
   bool firstRead_ = true;
   std::string leadingBytes_;
   // With LF line ends: the last line ended with the buffer's last byte, a CR, so a LF that

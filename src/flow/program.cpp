@@ -17,6 +17,23 @@ namespace pairlist::flow {
 using screen::ItemEnd;
 using text::Text;
 
+namespace {
+
+// --summary: the result files' counts, for scripts ("UL.DAT 111 entries, DL.DAT 30, ...").
+void noteSummary(services::RunServices& services, const compare::ListingKeys& keys) {
+  std::string line;
+  for (std::size_t i = 0; i < compare::kPasses.size(); ++i) {
+    line += (i == 0 ? "" : ", ") + std::string(compare::kPasses[i].result.name) + " " +
+            std::to_string(keys.resultLines[i]) +
+            (i != 0                     ? ""
+             : keys.resultLines[i] == 1 ? " entry"
+                                        : " entries");
+  }
+  services::noteForStandardError(services, "", line);
+}
+
+}  // namespace
+
 bool askSortFirst(services::RunServices& services) {
   for (;;) {
     services.console.moveCursor(screen::kSortQuestionAt.row, screen::kSortQuestionAt.column);
@@ -49,6 +66,7 @@ void runAfterAnswers(services::RunServices& services, Text yourName, Text bbsNam
   // The sorted copies are in order by making, and their repeats are the listings'; the order
   // of the listings as typed is only known when the comparison read them.
   noteListingWarnings(services, typedYours, typedBbs, keys, !sortFirst);
+  if (services.options.summary) noteSummary(services, keys);
 }
 
 void runSession(services::RunServices& services) {

@@ -28,6 +28,8 @@ struct Options {
   // an entry line, its key found after the blanks; 0 is the rule (a blank begins a
   // continuation line).
   unsigned entryIndent = 0;
+  // --summary: after a finished run, one line on standard error with the result files' counts.
+  bool summary = false;
   // Not an option: the locale is UTF-8, which the wiring finds out. A name's bytes 80h-FFh reach
   // Linux as UTF-8, and directory entries are read back into code page 437 before they are
   // matched.
@@ -87,6 +89,10 @@ inline constexpr std::array kOptionTable{
               .number = &Options::entryIndent,
               .largest = 8,
               .valueName = "N"},
+    OptionRow{.spelling = "--summary",
+              .field = &Options::summary,
+              .help = "after the run, one line on standard error with the entries\n"
+                      "written to each result file (for scripts)"},
     OptionRow{.spelling = "--help",
               .shortForm = "-h",
               .kind = OptionKind::ShowHelp,
