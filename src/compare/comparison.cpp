@@ -94,17 +94,17 @@ void printNotices(screen::Console& console) {
   }
 }
 
-template <LineRules kRules>
+template <RuleShape kShape>
 class Comparison {
  public:
   Comparison(services::RunServices& services, const text::Text& yourName, const text::Text& bbsName,
-             Profiles profiles)
+             const ShapedRules<kShape>& rules, Profiles profiles)
       : rt_(services),
         countProfiles_(profiles == Profiles::Counted),
         yourName_(yourName),
         bbsName_(bbsName),
-        yours_(Side::Yours, services.files, services.options.entryIndent),
-        bbs_(Side::Bbs, services.files, services.options.entryIndent),
+        yours_(Side::Yours, services.files, rules),
+        bbs_(Side::Bbs, services.files, rules),
         pairRow_(services.console) {}
 
   // Each pass is its own instance of the merge, so the rules of its row are constants in the
@@ -149,14 +149,14 @@ class Comparison {
   }
 
   template <Side side>
-  ListingReaderFor<kRules>& reader() {
+  ListingReaderFor<kShape>& reader() {
     if constexpr (side == Side::Yours) return yours_;
     return bbs_;
   }
 
   // An entry written as unmatched although the other listing holds its key: the key of the
   // last pair matched, as the keys ascend. Its listing's warning counts it.
-  static void noteRepeat(ListingReaderFor<kRules>& written) {
+  static void noteRepeat(ListingReaderFor<kShape>& written) {
     KeysSeen& seen = written.seen;
     if (seen.unmatchedRepeats++ == 0) seen.firstUnmatchedRepeatLine = written.lineNumber();
   }
@@ -192,7 +192,7 @@ class Comparison {
             constexpr bool everyPair = pass.equalPairs == EqualPairs::Every;
             if (everyPair || yours_.fullLine() != bbs_.fullLine()) {
               // The keys are one text: the row shows it once.
-              const ListingReaderFor<kRules>& written = reader<*pass.equal>();
+              const ListingReaderFor<kShape>& written = reader<*pass.equal>();
               showKey(written);
               result.writeLine(written.fullLine());
             }
@@ -229,7 +229,7 @@ class Comparison {
   // Writes the rest of one listing without touching the screen. Only its first entries can
   // repeat the last key matched, as the keys ascend: they are looked at until another key
   // comes, and the rest is written without looking at keys.
-  void drain(ListingReaderFor<kRules>& reader, files::TextFile& result, bool writeCurrent) {
+  void drain(ListingReaderFor<kShape>& reader, files::TextFile& result, bool writeCurrent) {
     bool repeats = !lastMatched_.empty();
     const auto lookAt = [&] {
       const PackedKey key = reader.packedKey();
@@ -265,7 +265,7 @@ class Comparison {
     rt_.console.printText(bbs_.key(), ItemEnd::LineEnd);
   }
 
-  void showKey(const ListingReaderFor<kRules>& reader) {
+  void showKey(const ListingReaderFor<kShape>& reader) {
     if (pairRow_.show(reader.shownKey(), PackedKey())) return;
     clearPairRow();
     rt_.console.printText(reader.key(), ItemEnd::LineEnd);
@@ -275,8 +275,8 @@ class Comparison {
   const bool countProfiles_;
   const text::Text& yourName_;
   const text::Text& bbsName_;
-  ListingReaderFor<kRules> yours_;
-  ListingReaderFor<kRules> bbs_;
+  ListingReaderFor<kShape> yours_;
+  ListingReaderFor<kShape> bbs_;
   PairRow pairRow_;
   // The key of the last pair of equal keys this pass matched; empty before the first.
   PackedKey lastMatched_;
@@ -286,16 +286,18 @@ class Comparison {
 }  // namespace
 
 ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
-                          const text::Text& bbsName, Profiles profiles) {
-  // The line rules are chosen once, for the whole comparison.
-  const ListingKeys keys = listing::withLineRules(services.options, [&]<LineRules kRules>() {
-    Comparison<kRules> comparison(services, yourName, bbsName, profiles);
-    [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
-      (comparison.template runPass<kPass>(), ...);
-    }
-    (std::make_index_sequence<kPasses.size()>());
-    return comparison.keysSeen();
-  });
+                          const text::Text& bbsName, const listing::LineRules& rules,
+                          Profiles profiles) {
+  // The readers of every pass are compiled for the rules.
+  const ListingKeys keys =
+      listing::withLineRules(rules, [&]<RuleShape kShape>(const ShapedRules<kShape>& shaped) {
+        Comparison<kShape> comparison(services, yourName, bbsName, shaped, profiles);
+        [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
+          (comparison.template runPass<kPass>(), ...);
+        }
+        (std::make_index_sequence<kPasses.size()>());
+        return comparison.keysSeen();
+      });
   // The last message leaves the cursor on the closing row already; the move keeps the closing
   // lines there wherever a pass's message stands.
   services.console.moveCursor(screen::kClosingRow, 1);

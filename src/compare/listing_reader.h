@@ -11,25 +11,29 @@
 #include "files/file_table.h"
 #include "files/text_file.h"
 #include "listing/entry.h"
+#include "listing/entry_reader.h"
 #include "listing/file_roles.h"
+#include "listing/line_rules.h"
 #include "listing/listing_profile.h"
 #include "listing/packed_key.h"
 #include "text/text.h"
 
 namespace pairlist::compare {
 
-using listing::LineRules;
 using listing::PackedKey;
+using listing::RuleShape;
+using listing::ShapedRules;
 using listing::Side;
 
-// The reader for the run's line rules (listing/entry.h): `entryIndent` is --entry-indent's N.
-template <LineRules kRules>
+// The reader for the run's line rules (listing/line_rules.h).
+template <RuleShape kShape>
 class ListingReaderFor {
  public:
-  ListingReaderFor(Side readerSide, files::FileTable& fileTable, unsigned entryIndent = 0)
-      : fileNumber(listing::listingOf(readerSide).number),
-        entryIndent_(entryIndent),
-        files_(fileTable) {}
+  ListingReaderFor(Side readerSide, files::FileTable& fileTable, const ShapedRules<kShape>& rules)
+      : fileNumber(listing::listingOf(readerSide).number), entries_(rules), files_(fileTable) {}
+  // The reader of the rules alone.
+  ListingReaderFor(Side readerSide, files::FileTable& fileTable) requires(kShape == RuleShape{})
+      : ListingReaderFor(readerSide, fileTable, ShapedRules<kShape>(listing::kTheRules)) {}
 
   // True: the next entry is current. False: the listing holds no further entry; the pass then
   // takes its end path and does not use this reader again until its next pass. Inline: the
@@ -47,10 +51,9 @@ class ListingReaderFor {
   void startPass(bool readsWhole = false) {
     counting_ = readsWhole && !profile.counted;
     profile.counted = profile.counted || counting_;
-    linesRead_ = 0;
     current_ = next_ = end_ = batch_.data();
     lastKey_ = PackedKey();
-    file_ = nullptr;
+    entries_.stop();
   }
 
   // The current entry, after a readNextEntry that returned true, until the next one.
@@ -65,7 +68,7 @@ class ListingReaderFor {
   PackedKey packedKey() const { return current_->packedKey; }
   // The key packed as the line holds it, for the screen.
   PackedKey shownKey() const {
-    if constexpr (kRules.foldedCase) {
+    if constexpr (kShape.foldedCase) {
       return current_->asHeld;
     } else {
       return current_->packedKey;
@@ -84,7 +87,7 @@ class ListingReaderFor {
  private:
   // With --ignore-case the key as the line holds it, beside the folded one; nothing otherwise.
   struct NoKey {};
-  using KeyAsHeld = std::conditional_t<kRules.foldedCase, PackedKey, NoKey>;
+  using KeyAsHeld = std::conditional_t<kShape.foldedCase, PackedKey, NoKey>;
 
   // An entry read: its line and its key.
   struct Entry {
@@ -115,23 +118,18 @@ class ListingReaderFor {
   const Entry* current_ = batch_.data();
   const Entry* next_ = batch_.data();
   const Entry* end_ = batch_.data();
-  // The lines read from the listing in this pass, continuation lines included.
-  std::uint64_t linesRead_ = 0;
-  // The lines that do not lie whole in the file's buffer; its capacity serves the next ones.
-  text::Text spare_;
+  // The listing's open file in this pass, held so that no line looks it up, and its lines.
+  listing::EntryReader<kShape> entries_;
   // The last key that was not empty, in this pass, and the last line whose key was looked at
   // in any pass.
   PackedKey lastKey_;
   std::uint64_t linesLookedAt_ = 0;
-  const unsigned entryIndent_;
   // This pass counts the profile.
   bool counting_ = false;
   files::FileTable& files_;
-  // The listing's open file in this pass, held so that no line looks it up.
-  files::TextFile* file_ = nullptr;
 };
 
 // The reader of the rules alone.
-using ListingReader = ListingReaderFor<listing::kTheRules>;
+using ListingReader = ListingReaderFor<RuleShape{}>;
 
 }  // namespace pairlist::compare

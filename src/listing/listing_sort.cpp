@@ -128,15 +128,16 @@ void sortWithProgress(services::RunServices& services, List& list, Side side) {
 
 }  // namespace
 
-void sortListing(services::RunServices& services, EntryList& list, Side side) {
-  if (services.options.ignoreCase) {
+void sortListing(services::RunServices& services, EntryList& list, Side side,
+                 const LineRules& rules) {
+  if (rules.foldedCase) {
     sortWithProgress<FoldedKeyOrder>(services, list, side);
   } else {
     sortWithProgress<KeyOrder>(services, list, side);
   }
 }
 
-void sortListing(services::RunServices& services, LineList& list, Side side) {
+void sortListing(services::RunServices& services, LineList& list, Side side, const LineRules&) {
   sortWithProgress<LineOrder>(services, list, side);
 }
 

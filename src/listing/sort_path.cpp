@@ -13,9 +13,10 @@ namespace {
 // Load, sort and copy one listing into `list`, which is empty. The copies are the only link to
 // the comparison, so one list at a time is in memory.
 template <typename List>
-ListingProfile prepareListing(services::RunServices& services, List& list, Side side) {
-  const ListingProfile profile = loadListing(services, list, side);
-  sortListing(services, list, side);
+ListingProfile prepareListing(services::RunServices& services, List& list, Side side,
+                              const LineRules& rules) {
+  const ListingProfile profile = loadListing(services, list, side, rules);
+  sortListing(services, list, side, rules);
   writeSortedCopy(services, list, side);
   return profile;
 }
@@ -23,7 +24,7 @@ ListingProfile prepareListing(services::RunServices& services, List& list, Side 
 }  // namespace
 
 TypedProfiles runSortPath(services::RunServices& services, const text::Text& yourName,
-                          const text::Text& bbsName, CopyForm form) {
+                          const text::Text& bbsName, const LineRules& rules, CopyForm form) {
   // Both listings are opened first, so a missing BBS listing ends the run before your
   // listing is read.
   services.files.openForInput(yourName, kYourListing.number);
@@ -32,7 +33,8 @@ TypedProfiles runSortPath(services::RunServices& services, const text::Text& you
   if (form == CopyForm::Keys) {
     for (const Side side : {Side::Yours, Side::Bbs}) {
       EntryList list;
-      (side == Side::Yours ? profiles.yours : profiles.bbs) = prepareListing(services, list, side);
+      (side == Side::Yours ? profiles.yours : profiles.bbs) =
+          prepareListing(services, list, side, rules);
     }
     return profiles;
   }
@@ -40,7 +42,8 @@ TypedProfiles runSortPath(services::RunServices& services, const text::Text& you
   LineList lines;
   for (const Side side : {Side::Yours, Side::Bbs}) {
     lines.clear();
-    (side == Side::Yours ? profiles.yours : profiles.bbs) = prepareListing(services, lines, side);
+    (side == Side::Yours ? profiles.yours : profiles.bbs) =
+        prepareListing(services, lines, side, rules);
   }
   return profiles;
 }

@@ -88,12 +88,13 @@ struct SortRun {
 };
 
 template <typename List>
-void sortList(services::RunServices& services, List& list, SortBy by) {
+void sortList(services::RunServices& services, List& list, SortBy by,
+              const listing::LineRules& rules) {
   if (by == SortBy::Program) {
-    listing::sortListing(services, list, listing::Side::Yours);
+    listing::sortListing(services, list, listing::Side::Yours, rules);
   } else if constexpr (std::is_same_v<List, listing::EntryList>) {
     // With --ignore-case the keys stand as loaded and order folded.
-    if (services.options.ignoreCase) {
+    if (rules.foldedCase) {
       referenceShellSort(services, list, listing::Side::Yours,
                          [](listing::PackedKey a, listing::PackedKey b) {
                            return a.foldedCase() < b.foldedCase();
@@ -117,13 +118,13 @@ inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm 
   namespace detail = sort_reference_detail;
   SortOutcome outcome;
   detail::SortRun run;
-  run.services.options.ignoreCase = ignoreCase;
+  const listing::LineRules rules{.foldedCase = ignoreCase};
   detail::RowFrames frames(outcome.rows);
   run.services.console.attach(&frames);
   if (form == SortedForm::Keys) {
     listing::EntryList list;
     for (const std::string& key : keys) list.storePacked(test::packedKeyOf(key));
-    detail::sortList(run.services, list, by);
+    detail::sortList(run.services, list, by, rules);
     for (std::size_t slot = 0; slot <= list.count(); ++slot) {
       const listing::PackedKey key = list.slotAt(slot);
       outcome.slots.push_back(ignoreCase ? key.foldedCase().text() : key.text());
@@ -136,7 +137,7 @@ inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm 
       list.store(keys[place] + ".ZIP line " + std::to_string(place),
                  ignoreCase ? key.foldedCase() : key);
     }
-    detail::sortList(run.services, list, by);
+    detail::sortList(run.services, list, by, rules);
     for (std::size_t slot = 0; slot <= list.count(); ++slot) {
       outcome.slots.emplace_back(list.line(slot));
     }
