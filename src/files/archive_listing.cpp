@@ -4,6 +4,7 @@
 #include <array>
 
 #include "files/name_resolution.h"
+#include "text/text.h"
 
 namespace pairlist::files {
 
@@ -55,16 +56,6 @@ bool matches(std::string_view leading, const Signature& signature) {
   return true;
 }
 
-std::string withSeparators(std::size_t number) {
-  const std::string digits = std::to_string(number);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
 std::string quoted(const std::string& path) { return path.empty() ? "the listing" : path; }
 
 // The first ten files, and how many more.
@@ -76,7 +67,7 @@ std::string filesOf(const ArchiveContents& contents) {
     text += contents.files[i];
   }
   if (contents.files.size() > kNamed) {
-    text += " and " + withSeparators(contents.files.size() - kNamed) + " more";
+    text += " and " + text::withThousands(contents.files.size() - kNamed) + " more";
   }
   return text;
 }
@@ -109,7 +100,7 @@ const Signature* signatureOf(std::string_view leading) {
     case ArchiveRefusal::TooLarge:
       raiseError(ErrorNumber::OutOfStringSpace, op, subject,
                  member + " in the " + kind + " holds more than " +
-                     withSeparators(kLargestArchiveListing) +
+                     text::withThousands(kLargestArchiveListing) +
                      " bytes, the most a listing read from inside an archive may hold");
     case ArchiveRefusal::None:
       break;
@@ -123,7 +114,7 @@ const Signature* signatureOf(std::string_view leading) {
         "the " + kind + " holds no " + std::string(wanted) + "; it holds " + filesOf(contents));
   }
   raiseError(ErrorNumber::FileNotFound, op, subject,
-             "the " + kind + " holds " + withSeparators(contents.files.size()) + " files (" +
+             "the " + kind + " holds " + text::withThousands(contents.files.size()) + " files (" +
                  filesOf(contents) + "); name the listing to read as " + std::string(subject) +
                  "/" + contents.files.front());
 }

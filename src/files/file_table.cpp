@@ -277,10 +277,10 @@ KeptOrigin FileTable::takeMember(const std::string& archive, std::string_view wa
   *member = takeArchiveMember(*archives_, archive, wanted, entry.text.name(), &taken, op);
   archivesRead_.push_back({std::string(name), std::move(taken)});
   // The member is read as the disk listing its bytes would be.
-  return {{.lineFeedEndsLine = options_.lineFeedEndsLine},
-          entry.fullPath,
-          entry.hostPath,
-          entry.identity};
+  os::FileStatus identity = entry.identity;
+  identity.size = member->size();
+  return {
+      {.lineFeedEndsLine = options_.lineFeedEndsLine}, entry.fullPath, entry.hostPath, identity};
 }
 
 const ArchiveMember* FileTable::archiveMemberReadAs(std::string_view name) const {
@@ -351,6 +351,8 @@ void FileTable::closeFile(FileNumber number, Op op) {
   Entry& entry = *removed;
   filesRead_.closed(entry.fullPath, entry.identity, entry.text.sawDataLineFeed(),
                     entry.text.leadingBytes());
+  filesRead_.looked(entry.fullPath, entry.identity, entry.text.stoppedAtCtrlZ(),
+                    entry.text.bytesLookedAt(), entry.text.controlBytesSeen());
   HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
   entry.text.flush(op);
   guard.dismiss();

@@ -139,6 +139,13 @@ class TextFile {
   // archive or a program begins with.
   static constexpr std::size_t kLeadingBytes = 32;
   const std::string& leadingBytes() const { return leadingBytes_; }
+  // The byte (counted from 1) of the Ctrl-Z that ended the data of a disk file; 0 when none did.
+  std::uint64_t stoppedAtCtrlZ() const { return ctrlZAt_; }
+  // Of the first kLookedAtBytes bytes read (before any read rule), how many, and how many of
+  // them are NUL or control bytes other than CR, LF, tab and Ctrl-Z: what no text holds much of.
+  static constexpr std::size_t kLookedAtBytes = 64 * 1024;
+  std::size_t bytesLookedAt() const { return lookedAt_; }
+  std::size_t controlBytesSeen() const { return controlBytes_; }
   // The lines given to writeLine, for the counts after a run.
   std::uint64_t linesWritten() const { return linesWritten_; }
 
@@ -146,7 +153,8 @@ class TextFile {
   // True when the byte at position_ is data: refills an empty buffer, and stops at the end of
   // the data.
   bool nextByteReady(errors::Op op);
-  bool refill(errors::Op op);  // false at the end of the file
+  bool refill(errors::Op op);      // false at the end of the file
+  void lookAt(std::size_t bytes);  // counts the first bytes of the buffer for controlBytesSeen
   void indexLowBytes();
   // nextLine for the lines that the index does not give: the first line of a read, a line with
   // another byte of the table before its line end, a line that ends in the next read, and every
@@ -187,6 +195,10 @@ class TextFile {
   const ByteRoles& roles_;  // the read rules for this kind of file
   bool sawDataLineFeed_ = false;
   std::uint64_t linesWritten_ = 0;
+  std::uint64_t readBefore_ = 0;  // the bytes of the reads before the buffer's
+  std::uint64_t ctrlZAt_ = 0;
+  std::size_t lookedAt_ = 0;
+  std::size_t controlBytes_ = 0;
   bool firstRead_ = true;
   std::string leadingBytes_;
   // With LF line ends: the last line ended with the buffer's last byte, a CR, so a LF that

@@ -50,8 +50,9 @@ constexpr std::string_view kBeforeOptions =
 constexpr std::string_view kAfterOptions =
     "\n"
     "After a finished run, standard error names a listing read from inside an\n"
-    "archive, and one that is an archive of another kind or a program, holds LF\n"
-    "line ends, has keys out of order (N path), wrote entries to\n"
+    "archive, and one that is an archive of another kind or a program, holds no\n"
+    "entries, stopped at a Ctrl-Z well before its end, does not look like text,\n"
+    "holds LF line ends, has keys out of order (N path), wrote entries to\n"
     "UL.DAT or DL.DAT although the other listing holds their key fewer times, or\n"
     "looks indented (then --entry-indent=N), and a pair whose keys differ in letter\n"
     "case (then --ignore-case); each line says the way out.\n"

@@ -84,6 +84,28 @@ void noteArchiveMember(services::RunServices& services, const Listing& listing) 
                                  "read " + what + " from inside the " + read->kind);
 }
 
+// A listing that holds no entry, whose read a Ctrl-Z stopped well before its end, or that
+// does not look like text: its results say nothing of it, and nothing else would.
+void noteSaysNothing(services::RunServices& services, const Listing& listing) {
+  const auto note = [&](const std::string& text) {
+    services::noteForStandardError(services, listing.subject, text);
+  };
+  if (listing.profile.counted && listing.profile.nonEmptyEntries == 0) note("holds no entries");
+  const files::FileRead* read = services.files.filesRead().named(listing.name);
+  if (read == nullptr) return;
+  constexpr std::uint64_t kBlock = 512;
+  const std::uint64_t at = read->stoppedAtCtrlZ;
+  if (at != 0 && read->identity.size > at + kBlock) {
+    note("reading stopped at the Ctrl-Z at byte " + text::withThousands(at) + "; " +
+         text::withThousands(read->identity.size - at) + " bytes after it were not read");
+  }
+  // A tenth or more: text holds a few at most (a form feed, an escape).
+  if (read->bytesLookedAt != 0 && 10 * read->controlBytes >= read->bytesLookedAt) {
+    note("does not look like text: " + text::withThousands(read->controlBytes) + " of its first " +
+         text::withThousands(read->bytesLookedAt) + " bytes are NUL or control bytes");
+  }
+}
+
 void noteFor(services::RunServices& services, const Listing& listing, const Listing& other,
              bool readAsTyped) {
   noteArchiveMember(services, listing);
@@ -93,6 +115,7 @@ void noteFor(services::RunServices& services, const Listing& listing, const List
                                    knownFileWarning(*listing.known, listing.name));
     return;
   }
+  noteSaysNothing(services, listing);
   if (services.files.filesRead().sawDataLineFeeds(listing.name))
     services::noteForStandardError(services, listing.subject, kLineFeedWarning);
   if (readAsTyped && listing.seen.firstLineOutOfOrder != 0) {

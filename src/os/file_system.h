@@ -16,6 +16,7 @@ struct FileStatus {
   bool isStream = false;  // a FIFO or a socket: each byte can be read only once
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::uint64_t size = 0;  // of a regular file, in bytes
 };
 
 // The kinds of call. The error table reads an errno value by the call that returned it (and

@@ -134,6 +134,8 @@ TEST(CommandLineTest, TheHelpListsTheOptionsInItsColumns) {
       "                    a line that begins with at most N blanks (0 to 8) and then\n"
       "                    another byte is an entry, its key after the blanks; without\n"
       "                    it a line that begins with a blank continues the entry\n"
+      "      --summary     after the run, one line on standard error with the entries\n"
+      "                    written to each result file (for scripts)\n"
       "  -h, --help        show this text and exit\n"
       "      --version     show the version and exit\n"
       "  --                end the options: what follows is answers, even if it starts\n"
