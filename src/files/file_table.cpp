@@ -174,32 +174,17 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
         kept_.keep(number, name, entry.text.handle(), entry.ownsHandle,
                    {entry.text.kind(), entry.fullPath, entry.hostPath, entry.identity});
     guard.dismiss();
-    // A listing typed at the terminal or coming from a port is never an archive, and is not
-    // waited for before its pass.
+    Entry keptListing = keptEntry(kept, name);
+    // Its first bytes are looked at when its first pass reads it (openFile), not before: a
+    // slow listing is read as its pass needs it. One typed at the terminal or coming from a port
+    // is never an archive.
     if (archives_ && !entry.text.isDevice()) {
-      os::FileSystem& replay = kept_.fileSystem();
-      std::string first(kArchiveSignatureBytes, '\0');
-      std::size_t got = 0;
-      if (const int error = replay.read(kept.handle, first.data(), first.size(), &got)) {
-        raiseFileError(op, FileCall::Read, error, false, entry.text.name());
-      }
-      first.resize(got);
-      kept_.reopen(number, name);
-      if (!member.empty() || beginsReadableArchive(first)) {
-        std::string bytes;
-        const KeptOrigin origin = takeMember(archiveBytesOf(replay, kept.handle, entry, op), member,
-                                             name, entry, &bytes, op);
-        const KeptOpen taken = kept_.replaceBytes(kept.handle, std::move(bytes), origin);
-        Entry memberEntry = keptEntry(taken, name);
-        if (resolved->device != DeviceWord::None) {
-          filesRead_.opened(memberEntry.text.name(), memberEntry.fullPath, memberEntry.hostPath,
-                            memberEntry.identity);
-        }
-        add(number, std::move(memberEntry));
-        return;
-      }
+      keptListing.inspectForArchive = true;
+      keptListing.member = member;
+      keptListing.byDeviceWord = resolved->device != DeviceWord::None;
+      ++pendingInspections_;
     }
-    add(number, keptEntry(kept, name));
+    add(number, std::move(keptListing));
     return;
   }
   if (archives_ && !entry.text.isDevice() && isArchive(entry, member, op)) {
@@ -216,6 +201,42 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
     return;
   }
   add(number, std::move(entry));
+}
+
+void FileTable::inspectForArchive(FileNumber number) {
+  Entry* entry = entryAt(number);
+  if (entry == nullptr || !entry->inspectForArchive) return;
+  constexpr Op op = Op::OpenForInput;
+  entry->inspectForArchive = false;
+  --pendingInspections_;
+  os::FileSystem& replay = kept_.fileSystem();
+  const int handle = entry->text.handle();
+  std::string first(kArchiveSignatureBytes, '\0');
+  std::size_t got = 0;
+  if (const int error = replay.read(handle, first.data(), first.size(), &got); error != 0) {
+    raiseFileError(op, FileCall::Read, error, entry->text.isDevice(), entry->text.name());
+  }
+  first.resize(got);
+  const std::string name = entry->text.name();
+  kept_.reopen(number, name);
+  if (entry->member.empty() && !beginsReadableArchive(first)) return;
+  // Nothing is written over before the listing is known to be readable: the result files
+  // opened in this pass have had no line yet.
+  std::vector<TextFile*> held;
+  for (const FileNumber open : openOrder_) {
+    if (entries_[open]->text.holdCut()) held.push_back(&entries_[open]->text);
+  }
+  std::string bytes;
+  const KeptOrigin origin = takeMember(archiveBytesOf(replay, handle, *entry, op), entry->member,
+                                       name, *entry, &bytes, op);
+  for (TextFile* text : held) text->releaseCut();
+  const bool byDeviceWord = entry->byDeviceWord;
+  auto member = std::make_unique<Entry>(
+      keptEntry(kept_.replaceBytes(handle, std::move(bytes), origin), name));
+  if (byDeviceWord) {
+    filesRead_.opened(member->text.name(), member->fullPath, member->hostPath, member->identity);
+  }
+  entries_[number] = std::move(member);
 }
 
 bool FileTable::isArchive(const Entry& entry, std::string_view member, Op op) {
@@ -274,7 +295,11 @@ KeptOrigin FileTable::takeMember(const std::string& archive, std::string_view wa
                                  std::string_view name, const Entry& entry, std::string* member,
                                  Op op) {
   ArchiveMember taken;
-  *member = takeArchiveMember(*archives_, archive, wanted, entry.text.name(), &taken, op);
+  // Standard input is named as the warnings name it.
+  const std::string subject = deviceWordOf(entry.text.name()) == DeviceWord::Kybd
+                                  ? "KYBD: (standard input)"
+                                  : entry.text.name();
+  *member = takeArchiveMember(*archives_, archive, wanted, subject, &taken, op);
   archivesRead_.push_back({std::string(name), std::move(taken)});
   // The member is read as the disk listing its bytes would be.
   os::FileStatus identity = entry.identity;

@@ -55,7 +55,14 @@ class FileTable {
   // The open file itself, for a loop over its lines that keeps it at hand and makes its own
   // checks for a fatal signal (a loop that reads has one at each refill). It lasts until the
   // number is closed.
-  TextFile& openFile(FileNumber number) { return textFile(number, errors::Op::AtEnd); }
+  // A listing that cannot be read again is looked at for an archive's first bytes here, at the
+  // first read of its first pass.
+  TextFile& openFile(FileNumber number) {
+    if (pendingInspections_ != 0) [[unlikely]] {
+      inspectForArchive(number);
+    }
+    return textFile(number, errors::Op::AtEnd);
+  }
 
   // In reverse order of the list; numbers not open are passed over. Empty: all.
   void closeFiles(std::initializer_list<FileNumber> numbers);
@@ -79,6 +86,10 @@ class FileTable {
     std::string fullPath;     // the resolved, upper-case name
     std::string hostPath;     // the file it was matched to on Linux
     os::FileStatus identity;  // device and inode, for the already-open test
+    // A kept listing whose first bytes are still to be looked at, and the member named in it.
+    bool inspectForArchive = false;
+    bool byDeviceWord = false;
+    std::string member = {};
   };
 
   // The open file's entry; nullptr for a number not open, in range or not.
@@ -127,6 +138,9 @@ class FileTable {
   KeptOrigin takeMember(const std::string& archive, std::string_view wanted, std::string_view name,
                         const Entry& entry, std::string* member, errors::Op op);
   void closeFile(FileNumber number, errors::Op op);
+  // The kept listing of `number`, when still to be looked at: read from inside when it is an
+  // archive, the result files opened so far left as they were should it prove unreadable.
+  void inspectForArchive(FileNumber number);
 
   os::FileSystem& fs_;
   const options::Options& options_;
@@ -142,6 +156,7 @@ class FileTable {
   KeptListings kept_{fs_};
   NamesByBytes namesByBytes_;
   os::ArchiveReader* archives_ = nullptr;
+  int pendingInspections_ = 0;
   struct ArchiveRead {
     std::string name;  // as typed
     ArchiveMember member;

@@ -127,6 +127,14 @@ class TextFile {
   }
   // For the close: an output file's waiting bytes go out, after the cut if none was made yet.
   void flush(errors::Op op);
+  // An output file that nothing was written to yet is, until releaseCut, closed as it was
+  // found rather than cut: true when it was so held.
+  bool holdCut() {
+    if (mode_ != FileMode::Output || !cutPending_ || position_ != 0) return false;
+    cutPending_ = false;
+    return true;
+  }
+  void releaseCut() { cutPending_ = true; }
 
   int handle() const { return handle_; }
   const TextFileKind& kind() const { return kind_; }

@@ -159,7 +159,8 @@ TEST(ArchivesE2e, AMemberIsNamedByAPathIntoTheArchive) {
 }
 
 // An archive cut short, a damaged one, an encrypted member and one past the limit end the run
-// with the report and the reason, on either side and both paths, before any file is written.
+// with the report and the reason, on either side and both paths, from a file or standard
+// input, before any result file is written.
 TEST(ArchivesE2e, AnArchiveThatCannotBeReadEndsTheRunBeforeAnyWrite) {
   TempDir dir;
   dir.write("FILES.BBS", kYours);
@@ -185,18 +186,30 @@ TEST(ArchivesE2e, AnArchiveThatCannotBeReadEndsTheRunBeforeAnyWrite) {
        "from inside an archive may hold"},
   };
   for (const auto& c : cases) {
-    for (const char* answer : {"n", "y"}) {
-      for (const bool bbsSide : {false, true}) {
-        SCOPED_TRACE(std::string(c.archive) + " " + answer + (bbsSide ? " BBS" : " yours"));
-        for (const std::string& name : kLeftFiles) dir.write(name, "EARLIER\r\n");
-        const std::string yours = bbsSide ? "OTHER.LST" : c.archive;
-        const std::string bbs = bbsSide ? c.archive : "OTHER.LST";
-        const Outcome got = runCommand(dir, "\"$PAIRLIST\" " + yours + " " + bbs + " " + answer);
-        EXPECT_EQ(got.status, 1);
-        EXPECT_TRUE(std::regex_search(got.out, std::regex(c.message + kReportPattern))) << got.out;
-        EXPECT_TRUE(got.err.starts_with("pairlist: " + std::string(c.archive) + ": " + c.reason))
-            << got.err;
-        for (const std::string& name : kLeftFiles) EXPECT_EQ(got.files.at(name), "EARLIER\r\n");
+    for (const bool piped : {false, true}) {
+      for (const char* answer : {"n", "y"}) {
+        for (const bool bbsSide : {false, true}) {
+          SCOPED_TRACE(std::string(c.archive) + " " + answer + (bbsSide ? " BBS" : " yours") +
+                       (piped ? " on standard input" : ""));
+          for (const std::string& name : kLeftFiles) dir.write(name, "EARLIER\r\n");
+          const std::string listing = piped ? "KYBD:" : c.archive;
+          const std::string yours = bbsSide ? "OTHER.LST" : listing;
+          const std::string bbs = bbsSide ? listing : "OTHER.LST";
+          const std::string before = piped ? "cat " + std::string(c.archive) + " | " : "";
+          const Outcome got =
+              runCommand(dir, before + "\"$PAIRLIST\" " + yours + " " + bbs + " " + answer);
+          EXPECT_EQ(got.status, 1);
+          EXPECT_TRUE(std::regex_search(got.out, std::regex(c.message + kReportPattern)))
+              << got.out;
+          const std::string shown = piped ? "KYBD: (standard input)" : c.archive;
+          EXPECT_TRUE(got.err.starts_with("pairlist: " + shown + ": " + c.reason)) << got.err;
+          // The sorted copy of your listing is made before the BBS listing is read.
+          const bool copyMade = piped && bbsSide && std::string(answer) == "y";
+          for (const std::string& name : kLeftFiles) {
+            if (copyMade && name == "xyz321z.bbs") continue;
+            EXPECT_EQ(got.files.at(name), "EARLIER\r\n") << name;
+          }
+        }
       }
     }
   }
