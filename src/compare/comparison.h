@@ -41,7 +41,11 @@ struct ListingKeys {
 enum class Profiles { Counted, NotCounted };
 
 // Runs the three passes and prints the closing lines; every file it opened is closed again. The
-// listings are read by the run's `rules`.
+// listings are read by the run's `rules`, each by its own.
+ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
+                          const text::Text& bbsName, const listing::ListingRules& rules,
+                          Profiles profiles = Profiles::Counted);
+// Both by the same rules.
 ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
                           const text::Text& bbsName, const listing::LineRules& rules,
                           Profiles profiles = Profiles::Counted);

@@ -97,8 +97,9 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   }
   if (status.isDirectory) raiseDirectoryOpened(op, resolved.typed);
   // Standard input that is not the terminal holds lines as a pipe or a file carries them.
-  const bool lineFeedEnds = forInput && (options_.lineFeedEndsLine ||
-                                         (use.opens == Opens::Keyboard && !status.isCharDevice));
+  const bool lineFeedEnds =
+      forInput && (options_.lineFeedEndsLine || readsWithLineFeedEnds(resolved.typed) ||
+                   (use.opens == Opens::Keyboard && !status.isCharDevice));
   // A port's lines end as the other side sends them.
   const bool portLines = forInput && use.opens == Opens::SerialPort;
   Entry entry{TextFile(fs_, handle, mode,
@@ -127,9 +128,10 @@ std::unique_ptr<FileTable::Entry> FileTable::remove(FileNumber number) {
 
 FileTable::Entry FileTable::keptEntry(const KeptOpen& kept, std::string_view name) {
   const KeptOrigin& origin = kept.origin;
-  return {
-      TextFile(kept_.fileSystem(), kept.handle, FileMode::Input, origin.kind, std::string(name)),
-      false, origin.fullPath, origin.hostPath, origin.identity};
+  TextFileKind kind = origin.kind;
+  kind.lineFeedEndsLine = kind.lineFeedEndsLine || readsWithLineFeedEnds(name);
+  return {TextFile(kept_.fileSystem(), kept.handle, FileMode::Input, kind, std::string(name)),
+          false, origin.fullPath, origin.hostPath, origin.identity};
 }
 
 void FileTable::openForInput(std::string_view name, FileNumber number) {
@@ -304,8 +306,15 @@ KeptOrigin FileTable::takeMember(const std::string& archive, std::string_view wa
   // The member is read as the disk listing its bytes would be.
   os::FileStatus identity = entry.identity;
   identity.size = member->size();
-  return {
-      {.lineFeedEndsLine = options_.lineFeedEndsLine}, entry.fullPath, entry.hostPath, identity};
+  return {{.lineFeedEndsLine = options_.lineFeedEndsLine || readsWithLineFeedEnds(name)},
+          entry.fullPath,
+          entry.hostPath,
+          identity};
+}
+
+bool FileTable::readsWithLineFeedEnds(std::string_view name) const {
+  return std::find(lineFeedListings_.begin(), lineFeedListings_.end(), name) !=
+         lineFeedListings_.end();
 }
 
 const ArchiveMember* FileTable::archiveMemberReadAs(std::string_view name) const {

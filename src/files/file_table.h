@@ -44,6 +44,9 @@ class FileTable {
   // anything is written, and kept as a listing that cannot be read again. Without a reader
   // every file is read by the rules.
   void readArchivesWith(os::ArchiveReader* reader) { archives_ = reader; }
+  // From the next open on, the listing `name` (as typed) is read as --lf reads every listing.
+  void readWithLineFeedEnds(std::string_view name) { lineFeedListings_.emplace_back(name); }
+  bool readsWithLineFeedEnds(std::string_view name) const;
   void openForInput(std::string_view name, FileNumber number);
   void openForOutput(std::string_view name, FileNumber number);
 
@@ -157,6 +160,7 @@ class FileTable {
   NamesByBytes namesByBytes_;
   os::ArchiveReader* archives_ = nullptr;
   int pendingInspections_ = 0;
+  std::vector<std::string> lineFeedListings_;
   struct ArchiveRead {
     std::string name;  // as typed
     ArchiveMember member;

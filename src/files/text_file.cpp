@@ -118,6 +118,9 @@ bool TextFile::refill(Op op) {
   if (lookedAt_ < kLookedAtBytes) [[unlikely]] {
     lookAt(std::min(got, kLookedAtBytes - lookedAt_));
   }
+  if (countingLineEnds_) [[unlikely]] {
+    countLineEndsIn(got);
+  }
   if (indexed_) indexLowBytes();
   if (got == 0) moreData_ = false;
   return got != 0;
@@ -130,6 +133,19 @@ void TextFile::lookAt(std::size_t bytes) {
                      byte != '\x1A';
   }
   lookedAt_ += bytes;
+}
+
+void TextFile::countLineEndsIn(std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const char byte = buffer_[i];
+    if (roles_[static_cast<unsigned char>(byte)] == ByteRole::EndsData) {
+      countingLineEnds_ = false;  // the data ends here
+      return;
+    }
+    carriageReturns_ += byte == kCarriageReturn;
+    lineFeedsAlone_ += byte == kLineFeed && !lastWasCarriageReturn_;
+    lastWasCarriageReturn_ = byte == kCarriageReturn;
+  }
 }
 
 // Every line asks this several times; only an empty buffer costs a call.

@@ -154,6 +154,11 @@ class TextFile {
   static constexpr std::size_t kLookedAtBytes = 64 * 1024;
   std::size_t bytesLookedAt() const { return lookedAt_; }
   std::size_t controlBytesSeen() const { return controlBytes_; }
+  // From now on (before the first read) the data's CR bytes and its LF bytes that follow no CR
+  // are counted, up to the end of the data.
+  void countLineEnds() { countingLineEnds_ = true; }
+  std::uint64_t carriageReturns() const { return carriageReturns_; }
+  std::uint64_t lineFeedsAlone() const { return lineFeedsAlone_; }
   // The lines given to writeLine, for the counts after a run.
   std::uint64_t linesWritten() const { return linesWritten_; }
 
@@ -163,6 +168,7 @@ class TextFile {
   bool nextByteReady(errors::Op op);
   bool refill(errors::Op op);      // false at the end of the file
   void lookAt(std::size_t bytes);  // counts the first bytes of the buffer for controlBytesSeen
+  void countLineEndsIn(std::size_t bytes);
   void indexLowBytes();
   // nextLine for the lines that the index does not give: the first line of a read, a line with
   // another byte of the table before its line end, a line that ends in the next read, and every
@@ -207,6 +213,10 @@ class TextFile {
   std::uint64_t ctrlZAt_ = 0;
   std::size_t lookedAt_ = 0;
   std::size_t controlBytes_ = 0;
+  bool countingLineEnds_ = false;
+  bool lastWasCarriageReturn_ = false;
+  std::uint64_t carriageReturns_ = 0;
+  std::uint64_t lineFeedsAlone_ = 0;
   bool firstRead_ = true;
   std::string leadingBytes_;
   // With LF line ends: the last line ended with the buffer's last byte, a CR, so a LF that

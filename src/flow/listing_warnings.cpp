@@ -20,9 +20,6 @@ constexpr std::string_view kLineFeedWarning =
     "its lines hold LF bytes, which are data here, not line ends; run again with --lf, or "
     "convert it to CR LF line ends (unix2dos, or sed 's/$/\\r/')";
 
-// The indent warning needs this many lines of one indent, so a few stray ones say nothing.
-constexpr std::uint64_t kFewestIndentedLines = 10;
-
 // The listing as standard error names it: the name as typed, and standard input by what it is.
 std::string subjectFor(const text::Text& name) {
   if (files::deviceWordOf(name) == files::DeviceWord::Kybd) return "KYBD: (standard input)";
@@ -52,20 +49,6 @@ std::string repeatWarning(const Listing& listing, const Listing& other, bool rea
   if (readAsTyped)
     text += ", first on line " + std::to_string(listing.seen.firstUnmatchedRepeatLine);
   return text + " (entries are matched one for one)";
-}
-
-// The indent with most lines (the first of equals), when its lines are enough and outnumber
-// the entries that are not empty; 0 when there is none.
-std::size_t indentReadAsContinuation(const ListingProfile& profile) {
-  std::size_t most = 0;
-  for (std::size_t indent = 1; indent <= ListingProfile::kDeepestIndent; ++indent) {
-    if (profile.indentedLines[indent] > (most == 0 ? 0 : profile.indentedLines[most])) {
-      most = indent;
-    }
-  }
-  if (most == 0) return 0;
-  const std::uint64_t lines = profile.indentedLines[most];
-  return lines >= kFewestIndentedLines && lines > profile.nonEmptyEntries ? most : 0;
 }
 
 std::string indentWarning(const ListingProfile& profile, std::size_t indent) {
@@ -107,7 +90,7 @@ void noteSaysNothing(services::RunServices& services, const Listing& listing) {
 }
 
 void noteFor(services::RunServices& services, const Listing& listing, const Listing& other,
-             bool readAsTyped) {
+             bool readAsTyped, unsigned entryIndent) {
   noteArchiveMember(services, listing);
   if (listing.known) {
     // The other warnings would mislead: the file is not a listing at all.
@@ -116,7 +99,9 @@ void noteFor(services::RunServices& services, const Listing& listing, const List
     return;
   }
   noteSaysNothing(services, listing);
-  if (services.files.filesRead().sawDataLineFeeds(listing.name))
+  // Read with LF line ends (--auto), its LF bytes seen before are line ends after all.
+  if (services.files.filesRead().sawDataLineFeeds(listing.name) &&
+      !services.files.readsWithLineFeedEnds(listing.name))
     services::noteForStandardError(services, listing.subject, kLineFeedWarning);
   if (readAsTyped && listing.seen.firstLineOutOfOrder != 0) {
     services::noteForStandardError(
@@ -129,40 +114,26 @@ void noteFor(services::RunServices& services, const Listing& listing, const List
     services::noteForStandardError(services, listing.subject,
                                    repeatWarning(listing, other, readAsTyped));
   }
-  if (services.options.entryIndent == 0 && listing.profile.counted) {
-    if (const std::size_t indent = indentReadAsContinuation(listing.profile)) {
+  // Read with an indent, given or found, its lines are not what this rule counts.
+  if (entryIndent == 0 && listing.profile.counted) {
+    if (const std::size_t indent = listing.profile.indentReadAsContinuation()) {
       services::noteForStandardError(services, listing.subject,
                                      indentWarning(listing.profile, indent));
     }
   }
 }
 
-// Most keys that hold a letter hold one of a-z, or few do.
-bool mostlyLowerCase(const ListingProfile& profile) {
-  return profile.keysWithLetters != 0 && 2 * profile.keysWithLowerCase >= profile.keysWithLetters;
-}
-bool mostlyUpperCase(const ListingProfile& profile) {
-  return profile.keysWithLetters != 0 && 10 * profile.keysWithLowerCase <= profile.keysWithLetters;
-}
-
-void noteCaseWarning(services::RunServices& services, const Listing& yours, const Listing& bbs) {
-  if (services.options.ignoreCase || yours.known || bbs.known) return;
+void noteCaseWarning(services::RunServices& services, const Listing& yours, const Listing& bbs,
+                     const listing::ListingRules& rules) {
+  if (rules.yours.foldedCase || yours.known || bbs.known) return;
   if (!yours.profile.counted || !bbs.profile.counted) return;
-  std::string_view yourCase;
-  std::string_view bbsCase;
-  if (mostlyUpperCase(yours.profile) && mostlyLowerCase(bbs.profile)) {
-    yourCase = "upper";
-    bbsCase = "lower";
-  } else if (mostlyLowerCase(yours.profile) && mostlyUpperCase(bbs.profile)) {
-    yourCase = "lower";
-    bbsCase = "upper";
-  } else {
-    return;
-  }
+  const std::optional<listing::LetterCases> cases =
+      listing::differentLetterCases(yours.profile, bbs.profile);
+  if (!cases) return;
   services::noteForStandardError(
       services, "",
-      yours.subject + " has " + std::string(yourCase) + "-case keys and " + bbs.subject + " " +
-          std::string(bbsCase) +
+      yours.subject + " has " + std::string(cases->yours) + "-case keys and " + bbs.subject + " " +
+          std::string(cases->bbs) +
           "-case ones, and keys compare with their letter case; if both list the same files, "
           "run again with --ignore-case");
 }
@@ -181,14 +152,14 @@ Listing listingFor(services::RunServices& services, const text::Text& name, Side
 
 void noteListingWarnings(services::RunServices& services, const text::Text& yourName,
                          const text::Text& bbsName, const compare::ListingKeys& keys,
-                         bool readAsTyped) {
+                         bool readAsTyped, const listing::ListingRules& rules) {
   const Listing yours = listingFor(services, yourName, Side::Yours, keys.yours, keys.yourProfile);
   const Listing bbs = listingFor(services, bbsName, Side::Bbs, keys.bbs, keys.bbsProfile);
-  noteFor(services, yours, bbs, readAsTyped);
+  noteFor(services, yours, bbs, readAsTyped, rules.yours.entryIndent);
   // One file given for both sides is warned about once, and has one letter case.
   if (bbsName != yourName && !services.files.filesRead().namesOneFile(yourName, bbsName)) {
-    noteFor(services, bbs, yours, readAsTyped);
-    noteCaseWarning(services, yours, bbs);
+    noteFor(services, bbs, yours, readAsTyped, rules.bbs.entryIndent);
+    noteCaseWarning(services, yours, bbs, rules);
   }
 }
 

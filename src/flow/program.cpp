@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compare/comparison.h"
+#include "flow/listing_styles.h"
 #include "flow/listing_warnings.h"
 #include "flow/start_screen.h"
 #include "listing/line_rules.h"
@@ -47,8 +48,11 @@ bool askSortFirst(services::RunServices& services) {
 void runAfterAnswers(services::RunServices& services, Text yourName, Text bbsName, bool sortFirst) {
   const Text typedYours = yourName;
   const Text typedBbs = bbsName;
-  // How lines become entries and keys, chosen once for the whole run.
-  const listing::LineRules rules = listing::lineRulesOf(services.options);
+  // How lines become entries and keys, chosen once for the whole run: from the options, or
+  // under --auto from each listing's own bytes where no option gives it.
+  const listing::ListingRules rules =
+      services.options.autoStyle ? findListingStyles(services, yourName, bbsName)
+                                 : listing::forBothListings(listing::lineRulesOf(services.options));
   listing::TypedProfiles typed;
   if (sortFirst) {
     typed = listing::runSortPath(
@@ -68,7 +72,7 @@ void runAfterAnswers(services::RunServices& services, Text yourName, Text bbsNam
   services::endProgram(services);
   // The sorted copies are in order by making, and their repeats are the listings'; the order
   // of the listings as typed is only known when the comparison read them.
-  noteListingWarnings(services, typedYours, typedBbs, keys, !sortFirst);
+  noteListingWarnings(services, typedYours, typedBbs, keys, !sortFirst, rules);
   if (services.options.summary) noteSummary(services, keys);
 }
 

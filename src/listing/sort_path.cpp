@@ -24,7 +24,10 @@ ListingProfile prepareListing(services::RunServices& services, List& list, Side 
 }  // namespace
 
 TypedProfiles runSortPath(services::RunServices& services, const text::Text& yourName,
-                          const text::Text& bbsName, const LineRules& rules, CopyForm form) {
+                          const text::Text& bbsName, const ListingRules& rules, CopyForm form) {
+  const auto rulesOf = [&](Side side) -> const LineRules& {
+    return side == Side::Yours ? rules.yours : rules.bbs;
+  };
   // Both listings are opened first, so a missing BBS listing ends the run before your
   // listing is read.
   services.files.openForInput(yourName, kYourListing.number);
@@ -34,7 +37,7 @@ TypedProfiles runSortPath(services::RunServices& services, const text::Text& you
     for (const Side side : {Side::Yours, Side::Bbs}) {
       EntryList list;
       (side == Side::Yours ? profiles.yours : profiles.bbs) =
-          prepareListing(services, list, side, rules);
+          prepareListing(services, list, side, rulesOf(side));
     }
     return profiles;
   }
@@ -43,7 +46,7 @@ TypedProfiles runSortPath(services::RunServices& services, const text::Text& you
   for (const Side side : {Side::Yours, Side::Bbs}) {
     lines.clear();
     (side == Side::Yours ? profiles.yours : profiles.bbs) =
-        prepareListing(services, lines, side, rules);
+        prepareListing(services, lines, side, rulesOf(side));
   }
   return profiles;
 }

@@ -30,6 +30,9 @@ struct Options {
   unsigned entryIndent = 0;
   // --summary: after a finished run, one line on standard error with the result files' counts.
   bool summary = false;
+  // --auto: before the comparison each listing's style (LF line ends, the entry indent) and
+  // then the pair's letter case are found from the listings' bytes, where no option gives them.
+  bool autoStyle = false;
   // Not an option: the locale is UTF-8, which the wiring finds out. A name's bytes 80h-FFh reach
   // Linux as UTF-8, and directory entries are read back into code page 437 before they are
   // matched.
@@ -89,6 +92,12 @@ inline constexpr std::array kOptionTable{
               .number = &Options::entryIndent,
               .largest = 8,
               .valueName = "N"},
+    OptionRow{.spelling = "--auto",
+              .field = &Options::autoStyle,
+              .help = "find each listing's line ends and entry indent, then the\n"
+                      "pair's letter case, from the listings themselves (as --lf,\n"
+                      "--entry-indent=N and --ignore-case would); an option given\n"
+                      "holds"},
     OptionRow{.spelling = "--summary",
               .field = &Options::summary,
               .help = "after the run, one line on standard error with the entries\n"
