@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compare/listing_reader.h"
+#include "flow/listing_words.h"
 #include "listing/file_roles.h"
 #include "listing/listing_profile.h"
 #include "services/error_report.h"
@@ -15,16 +16,6 @@ namespace {
 using listing::LineRules;
 using listing::ListingProfile;
 using listing::Side;
-
-// The listing as standard error names it.
-std::string subjectFor(const text::Text& name) {
-  if (files::deviceWordOf(name) == files::DeviceWord::Kybd) return "KYBD: (standard input)";
-  return name;
-}
-
-std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
-  return text::withThousands(count) + " " + std::string(count == 1 ? one : many);
-}
 
 struct ListingRead {
   ListingProfile profile;

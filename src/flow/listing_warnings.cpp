@@ -7,6 +7,7 @@
 #include "compare/passes.h"
 #include "files/name_resolution.h"
 #include "flow/known_files.h"
+#include "flow/listing_words.h"
 #include "services/error_report.h"
 
 namespace pairlist::flow {
@@ -19,16 +20,6 @@ using listing::Side;
 constexpr std::string_view kLineFeedWarning =
     "its lines hold LF bytes, which are data here, not line ends; run again with --lf, or "
     "convert it to CR LF line ends (unix2dos, or sed 's/$/\\r/')";
-
-// The listing as standard error names it: the name as typed, and standard input by what it is.
-std::string subjectFor(const text::Text& name) {
-  if (files::deviceWordOf(name) == files::DeviceWord::Kybd) return "KYBD: (standard input)";
-  return name;
-}
-
-std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 // One listing's warnings, and what they need of the other listing.
 struct Listing {
