@@ -101,7 +101,7 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
       forInput && (options_.lineFeedEndsLine || readsWithLineFeedEnds(resolved.typed) ||
                    (use.opens == Opens::Keyboard && !status.isCharDevice));
   // A port's lines end as the other side sends them.
-  const bool portLines = forInput && use.opens == Opens::SerialPort;
+  const bool portLines = forInput && (use.opens == Opens::SerialPort || status.isPort);
   Entry entry{TextFile(fs_, handle, mode,
                        {.isDevice = status.isCharDevice,
                         .openedByDeviceWord = byDeviceWord,
@@ -157,6 +157,7 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
     if (resolved) checkNumberFree(number, op);
   }
   if (!resolved) {
+    namesByBytes_.refuseUnopened(name, options_.longNames, op);
     resolved = resolveForOpen(archivePath ? archivePath->archive : name, number, op);
     if (resolved->device == DeviceWord::None) {
       locateHostPath(*resolved, fs_, op, options_);

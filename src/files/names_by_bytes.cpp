@@ -22,4 +22,16 @@ std::optional<ResolvedName> NamesByBytes::resolve(std::string_view name, os::Fil
   return std::nullopt;
 }
 
+void NamesByBytes::refuseUnopened(std::string_view name, bool longNames, errors::Op op) const {
+  for (const Named& named : named_) {
+    if (named.shown != name) continue;
+    errors::checkPendingSignal();
+    errors::raiseErrorAsGiven(errors::ErrorNumber::BadFileName, op, named.bytes,
+                              longNames ? "this name names no one file, and no 8.3 name holds "
+                                          "characters that code page 437 lacks"
+                                        : "the name holds characters that code page 437 lacks "
+                                          "(run again with --long-names)");
+  }
+}
+
 }  // namespace pairlist::files

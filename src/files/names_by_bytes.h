@@ -1,6 +1,6 @@
 // Answers given as arguments that hold characters code page 437 lacks, each by the name it is
 // shown as and the bytes it was given as: with --long-names a listing named as shown opens the
-// file that its bytes name, when there is one.
+// file that its bytes name, when there is one; otherwise it is refused as given.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "errors/error.h"
 #include "files/name_resolution.h"
 #include "os/file_system.h"
 
@@ -21,6 +22,9 @@ class NamesByBytes {
   // The long name for `name` (as shown) from the bytes it was given as, when they name a file;
   // its `typed` is `name`.
   std::optional<ResolvedName> resolve(std::string_view name, os::FileSystem& fs) const;
+  // BadFileName, naming the bytes as given, for a listing `name` (as shown) that its bytes did
+  // not open: what stands in the name is no file's name. `longNames`: they were tried.
+  void refuseUnopened(std::string_view name, bool longNames, errors::Op op) const;
 
  private:
   struct Named {

@@ -33,6 +33,10 @@ struct Options {
   // --auto: before the comparison each listing's style (LF line ends, the entry indent) and
   // then the pair's letter case are found from the listings' bytes, where no option gives them.
   bool autoStyle = false;
+  // --com1=PATH, --com2=PATH: the devices COM1: and COM2: name; empty for the machine's first
+  // and second serial ports. The path stays where the command line holds it, for the whole run.
+  std::string_view com1Path{};
+  std::string_view com2Path{};
   // Not an option: the locale is UTF-8, which the wiring finds out. A name's bytes 80h-FFh reach
   // Linux as UTF-8, and directory entries are read back into code page 437 before they are
   // matched.
@@ -45,13 +49,14 @@ inline constexpr Options kRulesOnly{};
 enum class OptionKind {
   Flag,         // sets its field; the run goes on
   Number,       // --spelling=N sets its number field to N, from 0 to its row's largest
+  Path,         // --spelling=PATH sets its path field to PATH, which may not be empty
   ShowHelp,     // the outcome is the help text
   ShowVersion,  // the outcome is the version
   EndOfOptions  // what follows is answers, even if it starts with '-'
 };
 
-// Whether an option takes an argument is its kind: only a Number does, joined to its spelling
-// by '=' in the same argument.
+// Whether an option takes an argument is its kind: only a Number and a Path do, joined to its
+// spelling by '=' in the same argument.
 struct OptionRow {
   std::string_view spelling{};   // "--lf"; for EndOfOptions "--"
   std::string_view shortForm{};  // "-h", or empty when there is none
@@ -61,8 +66,9 @@ struct OptionRow {
   std::string_view help{};
   unsigned Options::*number = nullptr;  // the field a Number sets
   unsigned largest = 0;                 // a Number's largest value
-  // A Number's value as --help and the usage errors show it: "--entry-indent=N".
+  // A Number's or a Path's value as --help and the usage errors show it: "--entry-indent=N".
   std::string_view valueName{};
+  std::string_view Options::*path = nullptr;  // the field a Path sets
 };
 
 // In the order --help lists them.
@@ -102,6 +108,17 @@ inline constexpr std::array kOptionTable{
               .field = &Options::summary,
               .help = "after the run, one line on standard error with the entries\n"
                       "written to each result file (for scripts)"},
+    OptionRow{.spelling = "--com1",
+              .kind = OptionKind::Path,
+              .help = "the device COM1: names, such as a USB serial adapter\n"
+                      "(/dev/ttyUSB0); without it the first serial port, /dev/ttyS0",
+              .valueName = "PATH",
+              .path = &Options::com1Path},
+    OptionRow{.spelling = "--com2",
+              .kind = OptionKind::Path,
+              .help = "the device COM2: names; without it /dev/ttyS1",
+              .valueName = "PATH",
+              .path = &Options::com2Path},
     OptionRow{.spelling = "--help",
               .shortForm = "-h",
               .kind = OptionKind::ShowHelp,
@@ -120,8 +137,10 @@ constexpr bool rowsAreSound() {
   for (std::size_t i = 0; i < kOptionTable.size(); ++i) {
     const OptionRow& row = kOptionTable[i];
     if ((row.kind == OptionKind::Flag) != (row.field != nullptr)) return false;
-    if ((row.kind == OptionKind::Number) != (row.number != nullptr && !row.valueName.empty()))
-      return false;
+    if ((row.kind == OptionKind::Number) != (row.number != nullptr)) return false;
+    if ((row.kind == OptionKind::Path) != (row.path != nullptr)) return false;
+    const bool takesValue = row.kind == OptionKind::Number || row.kind == OptionKind::Path;
+    if (takesValue == row.valueName.empty()) return false;
     for (std::size_t j = 0; j < i; ++j) {
       for (const std::string_view spelling : {row.spelling, row.shortForm}) {
         if (!spelling.empty() &&
@@ -133,6 +152,7 @@ constexpr bool rowsAreSound() {
   }
   return true;
 }
-static_assert(rowsAreSound(), "each flag and number sets its field, and each spelling has one row");
+static_assert(rowsAreSound(),
+              "each flag, number and path sets its field, and each spelling has one row");
 
 }  // namespace pairlist::options
