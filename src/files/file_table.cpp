@@ -97,18 +97,19 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   }
   if (status.isDirectory) raiseDirectoryOpened(op, resolved.typed);
   // Standard input that is not the terminal holds lines as a pipe or a file carries them.
-  const bool lineFeedEnds =
-      forInput && (options_.lineFeedEndsLine || readsWithLineFeedEnds(resolved.typed) ||
-                   (use.opens == Opens::Keyboard && !status.isCharDevice));
+  const bool lineFeedEnds = forInput && (options_.lineFeedEndsLine ||
+                                         (use.opens == Opens::Keyboard && !status.isCharDevice));
   // A port's lines end as the other side sends them.
   const bool portLines = forInput && (use.opens == Opens::SerialPort || status.isPort);
+  const bool chosenLineFeeds = forInput && readsWithLineFeedEnds(resolved.typed);
   Entry entry{TextFile(fs_, handle, mode,
                        {.isDevice = status.isCharDevice,
                         .openedByDeviceWord = byDeviceWord,
-                        .lineFeedEndsLine = lineFeedEnds || portLines},
+                        .lineFeedEndsLine = lineFeedEnds || portLines || chosenLineFeeds},
                        resolved.typed),
               ownsHandle, resolved.fullPath, byDeviceWord ? std::string() : resolved.hostPath,
               status};
+  entry.ownLineFeedEnds = lineFeedEnds || portLines;
   guard.dismiss();
   return entry;
 }
@@ -173,9 +174,11 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   const std::string_view member = archivePath ? std::string_view(archivePath->member) : "";
   if (cannotBeReadAgain(resolved->device != DeviceWord::None, entry.identity)) {
     HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
-    const KeptOpen kept =
-        kept_.keep(number, name, entry.text.handle(), entry.ownsHandle,
-                   {entry.text.kind(), entry.fullPath, entry.hostPath, entry.identity});
+    // Kept as the listing itself is read, whatever --auto reads it with for now.
+    TextFileKind ownKind = entry.text.kind();
+    ownKind.lineFeedEndsLine = entry.ownLineFeedEnds;
+    const KeptOpen kept = kept_.keep(number, name, entry.text.handle(), entry.ownsHandle,
+                                     {ownKind, entry.fullPath, entry.hostPath, entry.identity});
     guard.dismiss();
     Entry keptListing = keptEntry(kept, name);
     // Its first bytes are looked at when its first pass reads it (openFile), not before: a

@@ -44,8 +44,12 @@ class FileTable {
   // anything is written, and kept as a listing that cannot be read again. Without a reader
   // every file is read by the rules.
   void readArchivesWith(os::ArchiveReader* reader) { archives_ = reader; }
-  // From the next open on, the listing `name` (as typed) is read as --lf reads every listing.
-  void readWithLineFeedEnds(std::string_view name) { lineFeedListings_.emplace_back(name); }
+  // From the next open on, the listing `name` (as typed) is read as --lf reads every listing;
+  // with `on` false, as before.
+  void readWithLineFeedEnds(std::string_view name, bool on = true) {
+    std::erase(lineFeedListings_, name);
+    if (on) lineFeedListings_.emplace_back(name);
+  }
   bool readsWithLineFeedEnds(std::string_view name) const;
   void openForInput(std::string_view name, FileNumber number);
   void openForOutput(std::string_view name, FileNumber number);
@@ -91,6 +95,7 @@ class FileTable {
     os::FileStatus identity;  // device and inode, for the already-open test
     // A kept listing whose first bytes are still to be looked at, and the member named in it.
     bool inspectForArchive = false;
+    bool ownLineFeedEnds = false;  // as the options and the device read it, without --auto
     bool byDeviceWord = false;
     std::string member = {};
   };

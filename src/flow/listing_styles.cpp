@@ -55,14 +55,24 @@ ListingProfile findStyleOf(services::RunServices& services, const text::Text& na
                            LineRules& rules) {
   const options::Options& options = services.options;
   const std::string subject = subjectFor(name);
-  ListingRead read = readListing(services, name, side, rules, !options.lineFeedEndsLine);
-  if (!options.lineFeedEndsLine && read.lineFeedsAlone > read.carriageReturns) {
-    services.files.readWithLineFeedEnds(name);
-    noteChoice(services, subject,
-               "read with --lf (" +
-                   plural(read.lineFeedsAlone, "LF byte follows", "LF bytes follow") +
-                   " no CR, against " + plural(read.carriageReturns, "CR byte", "CR bytes") + ")");
+  ListingRead read;
+  if (options.lineFeedEndsLine) {
     read = readListing(services, name, side, rules, false);
+  } else {
+    // Read first with LF line ends, which read a listing with CR LF or CR ones as the rules do
+    // unless it holds LF bytes that follow no CR, and one with LF ones as lines, not as one line
+    // longer than a text may be.
+    services.files.readWithLineFeedEnds(name);
+    read = readListing(services, name, side, rules, true);
+    if (read.lineFeedsAlone > read.carriageReturns) {
+      noteChoice(
+          services, subject,
+          "read with --lf (" + plural(read.lineFeedsAlone, "LF byte follows", "LF bytes follow") +
+              " no CR, against " + plural(read.carriageReturns, "CR byte", "CR bytes") + ")");
+    } else {
+      services.files.readWithLineFeedEnds(name, false);
+      if (read.lineFeedsAlone != 0) read = readListing(services, name, side, rules, false);
+    }
   }
   if (options.entryIndent == 0) {
     if (const std::size_t indent = read.profile.indentReadAsContinuation()) {

@@ -126,6 +126,24 @@ TEST(AutoStyleE2e, EachChoiceIsOneLineAndAnOptionGivenHolds) {
   EXPECT_EQ(err, "");
 }
 
+// A listing with LF line ends longer than a line may be, which the rules alone would refuse as
+// one line: found and read as --lf reads it.
+TEST(AutoStyleE2e, AListingOfLfLinesLongerThanALineIsFound) {
+  TempDir dir;
+  std::string lines;
+  for (int i = 0; i < 4000; ++i) lines += "FILE" + std::to_string(1000 + i) + ".ZIP  a file\n";
+  dir.write("OWN.LST", lines);
+  dir.write("BBS.LST", "FILE1500.ZIP  a file\r\n");
+  for (const char* answer : {"n", "y"}) {
+    const Files expected = run(dir, {"--lf"}, answer);
+    std::string err;
+    EXPECT_EQ(run(dir, {"--auto"}, answer, &err), expected);
+    EXPECT_EQ(err,
+              "pairlist: OWN.LST: read with --lf (4000 LF bytes follow no CR, against 0 CR "
+              "bytes)\n");
+  }
+}
+
 // Standard input and a ZIP archive are found as the disk listing is: the device is read once.
 TEST(AutoStyleE2e, AListingOnStandardInputOrInAnArchiveIsFoundAlike) {
   TempDir dir;
