@@ -1,14 +1,17 @@
 #include "compare/comparison.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "compare/listing_reader.h"
 #include "compare/passes.h"
 #include "listing/packed_key.h"
+#include "listing/whole_key.h"
 #include "text/byte_scan.h"
 
 namespace pairlist::compare {
@@ -22,6 +25,10 @@ using text::Order;
 constexpr int kPairRow = screen::kPairAt.row;
 constexpr int kPairColumn = screen::kPairAt.column;
 constexpr int kSecondKeyColumn = screen::secondKeyColumn(int{listing::kKeyLength});
+// A key longer than the packed one (--whole-names) shows its first bytes, as many as leave the
+// next print zone to the second key, so that no key moves the other or another row.
+constexpr std::size_t kShownWholeKey = screen::kShownKeyLength;
+static_assert(screen::secondKeyColumn(int{kShownWholeKey}) == kSecondKeyColumn);
 
 // Each pair is printed over these, so a short key leaves nothing of a longer one before it.
 constexpr std::string_view kPairBlanks =
@@ -83,6 +90,40 @@ class PairRow {
   screen::Console& console_;
 };
 
+// The pair row of whole keys (--whole-names): each key's first kShownWholeKey bytes, in the
+// same places and the same way as PairRow.
+class WholeKeyPairRow {
+ public:
+  explicit WholeKeyPairRow(screen::Console& console) : console_(console) {}
+
+  bool show(std::string_view first, std::string_view second) {
+    first = first.substr(0, kShownWholeKey);
+    second = second.substr(0, kShownWholeKey);
+    if (!screen::isPlainText(first) || !screen::isPlainText(second)) return false;
+    Keys keys;
+    std::memcpy(keys.first.data(), first.data(), first.size());
+    std::memcpy(keys.second.data(), second.data(), second.size());
+    console_.printHeld(kPairRow, kPairColumn, kPairBlanks.size(), ItemEnd::LineEnd, keys);
+    return true;
+  }
+
+ private:
+  // Each key zero-padded: a key holds no NUL, and the padding shows as blanks.
+  struct Keys {
+    std::array<char, kShownWholeKey> first{};
+    std::array<char, kShownWholeKey> second{};
+    void write(char* out) const {
+      std::memcpy(out, kPairBlanks.data(), kPairBlanks.size());
+      for (std::size_t i = 0; i < kShownWholeKey; ++i) {
+        out[i] = first[i] == 0 ? ' ' : first[i];
+        out[kSecondKeyColumn - kPairColumn + i] = second[i] == 0 ? ' ' : second[i];
+      }
+    }
+  };
+
+  screen::Console& console_;
+};
+
 void printNotices(screen::Console& console) {
   console.printText("", ItemEnd::LineEnd);
   for (const PassRow& pass : kPasses) {
@@ -116,7 +157,7 @@ class Comparison {
     openFiles(pass);
     if constexpr (kPass == 0) printNotices(rt_.console);
     files::TextFile& result = rt_.files.openFile(pass.result.number);
-    lastMatched_ = PackedKey();
+    lastMatched_ = {};
     const MergeEnd end = merge<kPass>(result);
     if constexpr (pass.drains) {
       if (end.ended != *pass.drains) {
@@ -179,11 +220,7 @@ class Comparison {
         if (!reader<skippedNext>().readNextEntry()) return {skippedNext, true};
         continue;
       }
-      // The packed keys order as the keys do.
-      const Order order = yours_.packedKey() < bbs_.packedKey()   ? Order::Less
-                          : yours_.packedKey() > bbs_.packedKey() ? Order::Greater
-                                                                  : Order::Equal;
-      switch (order) {
+      switch (orderOfKeys()) {
         case Order::Equal:
           if constexpr (pass.equal) {
             // The keys are one text: the row shows it once.
@@ -192,14 +229,14 @@ class Comparison {
             result.writeLine(written.fullLine());
           }
           // A pass of unmatched entries keeps the key, for the repeats it writes.
-          if constexpr (pass.yoursLower || pass.bbsLower) lastMatched_ = yours_.packedKey();
+          if constexpr (pass.yoursLower || pass.bbsLower) keepMatched(yours_);
           if (!yours_.readNextEntry()) return {Side::Yours, false};
           if (!bbs_.readNextEntry()) return {Side::Bbs, true};
           break;
         case Order::Less:
           if constexpr (pass.yoursLower) {
             showPair();
-            if (yours_.packedKey() == lastMatched_) [[unlikely]] {
+            if (isLastMatched(yours_)) [[unlikely]] {
               noteRepeat(reader<*pass.yoursLower>());
             }
             result.writeLine(reader<*pass.yoursLower>().fullLine());
@@ -209,7 +246,7 @@ class Comparison {
         case Order::Greater:
           if constexpr (pass.bbsLower) {
             showPair();
-            if (bbs_.packedKey() == lastMatched_) [[unlikely]] {
+            if (isLastMatched(bbs_)) [[unlikely]] {
               noteRepeat(reader<*pass.bbsLower>());
             }
             result.writeLine(reader<*pass.bbsLower>().fullLine());
@@ -226,10 +263,9 @@ class Comparison {
   void drain(ListingReaderFor<kRules>& reader, files::TextFile& result, bool writeCurrent) {
     bool repeats = !lastMatched_.empty();
     const auto lookAt = [&] {
-      const PackedKey key = reader.packedKey();
-      if (key == lastMatched_) {
+      if (isLastMatched(reader)) {
         noteRepeat(reader);
-      } else if (!key.empty()) {
+      } else if (!reader.packedKey().empty()) {
         repeats = false;
       }
     };
@@ -251,19 +287,58 @@ class Comparison {
     rt_.console.moveCursor(kPairRow, kPairColumn);
   }
 
+  // The packed keys order as the keys do; whole keys whose packed keys are equal order by
+  // their tails.
+  Order orderOfKeys() const {
+    if constexpr (kRules.wholeNames) {
+      const int order =
+          listing::compareWholeKeys(yours_.wholeKey(), bbs_.wholeKey(), kRules.foldedCase);
+      return order < 0 ? Order::Less : order > 0 ? Order::Greater : Order::Equal;
+    } else {
+      return yours_.packedKey() < bbs_.packedKey()   ? Order::Less
+             : yours_.packedKey() > bbs_.packedKey() ? Order::Greater
+                                                     : Order::Equal;
+    }
+  }
+  void keepMatched(const ListingReaderFor<kRules>& reader) {
+    if constexpr (kRules.wholeNames) {
+      lastMatched_.keep(reader.wholeKey());
+    } else {
+      lastMatched_ = reader.packedKey();
+    }
+  }
+  bool isLastMatched(const ListingReaderFor<kRules>& reader) const {
+    if constexpr (kRules.wholeNames) {
+      return listing::compareWholeKeys(reader.wholeKey(), lastMatched_.view(), kRules.foldedCase) ==
+             0;
+    } else {
+      return reader.packedKey() == lastMatched_;
+    }
+  }
+
   // The BBS key in the next print zone after yours, as the listings hold them.
   void showPair() {
-    if (pairRow_.show(yours_.shownKey(), bbs_.shownKey())) return;
+    if constexpr (kRules.wholeNames) {
+      if (pairRow_.show(yours_.key(), bbs_.key())) return;
+    } else {
+      if (pairRow_.show(yours_.shownKey(), bbs_.shownKey())) return;
+    }
     clearPairRow();
-    rt_.console.printText(yours_.key(), ItemEnd::NextZone);
-    rt_.console.printText(bbs_.key(), ItemEnd::LineEnd);
+    rt_.console.printText(shownPart(yours_.key()), ItemEnd::NextZone);
+    rt_.console.printText(shownPart(bbs_.key()), ItemEnd::LineEnd);
   }
 
   void showKey(const ListingReaderFor<kRules>& reader) {
-    if (pairRow_.show(reader.shownKey(), PackedKey())) return;
+    if constexpr (kRules.wholeNames) {
+      if (pairRow_.show(reader.key(), {})) return;
+    } else {
+      if (pairRow_.show(reader.shownKey(), PackedKey())) return;
+    }
     clearPairRow();
-    rt_.console.printText(reader.key(), ItemEnd::LineEnd);
+    rt_.console.printText(shownPart(reader.key()), ItemEnd::LineEnd);
   }
+  // What the pair row shows of a key: a packed key whole, a whole key's first bytes.
+  static std::string_view shownPart(std::string_view key) { return key.substr(0, kShownWholeKey); }
 
   services::RunServices& rt_;
   const bool countProfiles_;
@@ -271,9 +346,10 @@ class Comparison {
   const text::Text& bbsName_;
   ListingReaderFor<kRules> yours_;
   ListingReaderFor<kRules> bbs_;
-  PairRow pairRow_;
-  // The key of the last pair of equal keys this pass matched; empty before the first.
-  PackedKey lastMatched_;
+  std::conditional_t<kRules.wholeNames, WholeKeyPairRow, PairRow> pairRow_;
+  // The key of the last pair of equal keys this pass matched; empty before the first. A whole
+  // key is kept past its line's buffer.
+  std::conditional_t<kRules.wholeNames, listing::KeptWholeKey, PackedKey> lastMatched_;
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ template <bool kCounting>
     Entry& entry, const char* readableEnd, listing::ListingProfile& tally) {
   const std::string_view line{entry.line, entry.length};
   // The key as the line holds it, folded apart from it with --ignore-case.
-  constexpr LineRules kAsHeld{.indented = kRules.indented};
+  constexpr LineRules kAsHeld{.indented = kRules.indented, .wholeNames = kRules.wholeNames};
   const listing::EntryKey entryKey =
       listing::ruledEntryKey<kAsHeld>(line, entry.keyStart, listing::KeyForm::Reading, readableEnd);
   entry.keyLength = static_cast<std::uint16_t>(entryKey.length);
@@ -40,13 +40,26 @@ template <bool kCounting>
   // Folded keys tell nothing of the case, which the case warning, not given then, asks.
   if constexpr (kCounting && !kRules.foldedCase) tally.countEntry(line, entry.packedKey);
   if (entry.packedKey.empty()) return;
-  if (entry.lineNumber > linesLookedAt_) {
-    linesLookedAt_ = entry.lineNumber;
-    if (entry.packedKey < lastKey_ && seen.firstLineOutOfOrder == 0) [[unlikely]] {
-      seen.firstLineOutOfOrder = entry.lineNumber;
+  if constexpr (kRules.wholeNames) {
+    const listing::WholeKeyView key{
+        entry.packedKey, listing::tailOf({entry.line + entry.keyStart, entry.keyLength})};
+    if (entry.lineNumber > linesLookedAt_) {
+      linesLookedAt_ = entry.lineNumber;
+      if (listing::compareWholeKeys(key, lastKey_.view(), kRules.foldedCase) < 0 &&
+          seen.firstLineOutOfOrder == 0) [[unlikely]] {
+        seen.firstLineOutOfOrder = entry.lineNumber;
+      }
     }
+    lastKey_.keep(key);
+  } else {
+    if (entry.lineNumber > linesLookedAt_) {
+      linesLookedAt_ = entry.lineNumber;
+      if (entry.packedKey < lastKey_ && seen.firstLineOutOfOrder == 0) [[unlikely]] {
+        seen.firstLineOutOfOrder = entry.lineNumber;
+      }
+    }
+    lastKey_ = entry.packedKey;
   }
-  lastKey_ = entry.packedKey;
 }
 
 // Each line's entry is written whether or not the line is a continuation line, which the next
@@ -128,5 +141,9 @@ template class ListingReaderFor<LineRules{false, false}>;
 template class ListingReaderFor<LineRules{true, false}>;
 template class ListingReaderFor<LineRules{false, true}>;
 template class ListingReaderFor<LineRules{true, true}>;
+template class ListingReaderFor<LineRules{false, false, true}>;
+template class ListingReaderFor<LineRules{true, false, true}>;
+template class ListingReaderFor<LineRules{false, true, true}>;
+template class ListingReaderFor<LineRules{true, true, true}>;
 
 }  // namespace pairlist::compare

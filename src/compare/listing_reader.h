@@ -14,6 +14,7 @@
 #include "listing/file_roles.h"
 #include "listing/listing_profile.h"
 #include "listing/packed_key.h"
+#include "listing/whole_key.h"
 #include "text/text.h"
 
 namespace pairlist::compare {
@@ -49,7 +50,7 @@ class ListingReaderFor {
     profile.counted = profile.counted || counting_;
     linesRead_ = 0;
     current_ = next_ = end_ = batch_.data();
-    lastKey_ = PackedKey();
+    lastKey_ = {};
     file_ = nullptr;
   }
 
@@ -61,8 +62,10 @@ class ListingReaderFor {
   std::string_view key() const {
     return {current_->line + current_->keyStart, current_->keyLength};
   }
-  // The key packed, so that the merge compares two words; with --ignore-case, folded.
+  // The key packed, so that the merge compares two words; with --ignore-case, folded. With
+  // --whole-names its first bytes, and wholeKey() the key to compare.
   PackedKey packedKey() const { return current_->packedKey; }
+  listing::WholeKeyView wholeKey() const { return {current_->packedKey, listing::tailOf(key())}; }
   // The key packed as the line holds it, for the screen.
   PackedKey shownKey() const {
     if constexpr (kRules.foldedCase) {
@@ -119,9 +122,9 @@ class ListingReaderFor {
   std::uint64_t linesRead_ = 0;
   // The lines that do not lie whole in the file's buffer; its capacity serves the next ones.
   text::Text spare_;
-  // The last key that was not empty, in this pass, and the last line whose key was looked at
-  // in any pass.
-  PackedKey lastKey_;
+  // The last key that was not empty, in this pass (a whole key kept past its buffer), and the
+  // last line whose key was looked at in any pass.
+  std::conditional_t<kRules.wholeNames, listing::KeptWholeKey, PackedKey> lastKey_;
   std::uint64_t linesLookedAt_ = 0;
   const unsigned entryIndent_;
   // This pass counts the profile.

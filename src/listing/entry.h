@@ -12,6 +12,7 @@
 #include "errors/error.h"
 #include "files/text_file.h"
 #include "listing/packed_key.h"
+#include "listing/whole_key.h"
 #include "options/options.h"
 #include "text/byte_scan.h"
 #include "text/text.h"
@@ -28,24 +29,31 @@ inline bool isContinuationLine(std::string_view line) {
 }
 
 // The choices beside the rules that change how lines become entries and keys: --entry-indent
-// (indented) and --ignore-case (foldedCase). The loops that read lines take them as a template
-// parameter, chosen once a run, so a run without them runs the loops the rules alone need.
+// (indented), --ignore-case (foldedCase) and --whole-names (wholeNames). The loops that read
+// lines take them as a template parameter, chosen once a run, so a run without them runs the
+// loops the rules alone need.
 struct LineRules {
   bool indented = false;
   bool foldedCase = false;
+  bool wholeNames = false;
 };
 inline constexpr LineRules kTheRules{};
 
 // Calls body.template operator()<rules>() with the rules of `options`, and returns what it does.
-template <typename Body>
-decltype(auto) withLineRules(const options::Options& options, Body&& body) {
+template <bool kWholeNames, typename Body>
+decltype(auto) withCaseAndIndent(const options::Options& options, Body&& body) {
   const bool indented = options.entryIndent != 0;
   if (options.ignoreCase) {
-    if (indented) return body.template operator()<LineRules{true, true}>();
-    return body.template operator()<LineRules{false, true}>();
+    if (indented) return body.template operator()<LineRules{true, true, kWholeNames}>();
+    return body.template operator()<LineRules{false, true, kWholeNames}>();
   }
-  if (indented) return body.template operator()<LineRules{true, false}>();
-  return body.template operator()<kTheRules>();
+  if (indented) return body.template operator()<LineRules{true, false, kWholeNames}>();
+  return body.template operator()<LineRules{false, false, kWholeNames}>();
+}
+template <typename Body>
+decltype(auto) withLineRules(const options::Options& options, Body&& body) {
+  if (options.wholeNames) return withCaseAndIndent<true>(options, body);
+  return withCaseAndIndent<false>(options, body);
 }
 
 // Where an entry line's key begins, or kContinues for a continuation line. By the rules a line
@@ -136,11 +144,19 @@ inline EntryKey entryKeyOf(std::string_view line, KeyForm form, const char* read
 
 // The key of an entry line whose key begins at `start` (keyStartOf), in the rules' form: with
 // --ignore-case folded, so that it orders and matches as the option says.
+// With --whole-names the key is the whole name, in either form, and `packed` its first bytes.
 template <LineRules kRules>
 inline EntryKey ruledEntryKey(std::string_view line, std::size_t start, KeyForm form,
                               const char* readableEnd) {
-  EntryKey key = kRules.indented ? entryKeyOf(line.substr(start), form, readableEnd)
-                                 : entryKeyOf(line, form, readableEnd);
+  const std::string_view keyed = kRules.indented ? line.substr(start) : line;
+  EntryKey key;
+  if constexpr (kRules.wholeNames) {
+    key.length = wholeKeyLength(keyed, readableEnd);
+    key.packed = PackedKey::fromLoaded(PackedKey::load(keyed, readableEnd),
+                                       std::min(key.length, kKeyLength));
+  } else {
+    key = entryKeyOf(keyed, form, readableEnd);
+  }
   if constexpr (kRules.foldedCase) key.packed = key.packed.foldedCase();
   return key;
 }

@@ -101,6 +101,11 @@ ListingProfile loadEntries(services::RunServices& services, List& list, Side sid
   return profile;
 }
 
+// The packed lists take keys of the rules, cut at 8 bytes; whole names have lists of their own.
+constexpr LineRules packedRules(LineRules rules) {
+  return {.indented = rules.indented, .foldedCase = rules.foldedCase};
+}
+
 }  // namespace
 
 ListingProfile loadListing(services::RunServices& services, EntryList& list, Side side) {
@@ -108,7 +113,7 @@ ListingProfile loadListing(services::RunServices& services, EntryList& list, Sid
   // it.
   return withLineRules(services.options, [&]<LineRules kRules>() {
     static constexpr LineRules kAsHeld{.indented = kRules.indented};
-    return loadEntries<kRules>(
+    return loadEntries<packedRules(kRules)>(
         services, list, side, [&list](std::string_view line, std::size_t start) {
           const PackedKey key = ruledEntryKey<kAsHeld>(line, start, KeyForm::Loading).packed;
           list.storePacked(key);
@@ -120,13 +125,32 @@ ListingProfile loadListing(services::RunServices& services, EntryList& list, Sid
 ListingProfile loadListing(services::RunServices& services, LineList& list, Side side) {
   // Sorted by the key's reading form, the one the comparison reads the copy's lines by.
   return withLineRules(services.options, [&]<LineRules kRules>() {
-    return loadEntries<kRules>(
+    static constexpr LineRules kPacked = packedRules(kRules);
+    return loadEntries<kPacked>(
         services, list, side, [&list](std::string_view line, std::size_t start) {
-          const PackedKey key = ruledEntryKey<kRules>(line, start, KeyForm::Reading).packed;
+          const PackedKey key = ruledEntryKey<kPacked>(line, start, KeyForm::Reading).packed;
           list.store(line, key);
           return key;
         });
   });
 }
+
+template <WholeForm kForm>
+ListingProfile loadListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side) {
+  // Stored with the key packed in the order's form, folded with --ignore-case; the bytes stay
+  // as the listing holds them.
+  return withLineRules(services.options, [&]<LineRules kRules>() {
+    static constexpr LineRules kWhole{
+        .indented = kRules.indented, .foldedCase = kRules.foldedCase, .wholeNames = true};
+    return loadEntries<kWhole>(
+        services, list, side, [&list](std::string_view line, std::size_t start) {
+          const EntryKey key = ruledEntryKey<kWhole>(line, start, KeyForm::Reading);
+          list.store(line, start, key.length, key.packed);
+          return key.packed;
+        });
+  });
+}
+template ListingProfile loadListing(services::RunServices&, WholeKeys&, Side);
+template ListingProfile loadListing(services::RunServices&, WholeLines&, Side);
 
 }  // namespace pairlist::listing

@@ -82,15 +82,7 @@ struct KeyOrder {
   static bool less(EntryList::Slot a, EntryList::Slot b) { return EntryList::slotLess(a, b); }
 };
 
-// Each byte with a-z as A-Z, as --ignore-case orders keys.
-constexpr auto kFoldedByte = [] {
-  std::array<std::uint8_t, 256> folded{};
-  for (unsigned byte = 0; byte < folded.size(); ++byte) {
-    folded[byte] =
-        static_cast<std::uint8_t>(byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte);
-  }
-  return folded;
-}();
+using whole_key_detail::kFoldedByte;
 
 // With --ignore-case a key slot holds the key as the listing has it, for the copy, and orders
 // as its folded word: keys that differ in case alone are equal, in the order the sort leaves.
@@ -115,14 +107,49 @@ struct LineOrder {
   }
 };
 
+// Whole keys (--whole-names) order as their bytes: the packed key's eight (folded with
+// --ignore-case when stored), then the tail's (folded here), then a zero that ends the key
+// before any byte it could meet, then the place, which keeps equal keys in the listing's order.
+template <WholeForm kForm, bool kFolded>
+struct WholeKeyOrder {
+  using Slot = typename WholeKeyList<kForm>::Slot;
+  static constexpr int kPlaceBytes = 8;
+  static constexpr int kBytes =
+      static_cast<int>(kKeyLength + text::kMaxTextLength) + 1 + kPlaceBytes;
+
+  const WholeKeyList<kForm>& list;
+
+  // Where the zero after the key stands.
+  int keyEnd(const Slot& slot) const {
+    return static_cast<int>(std::max(list.keyOf(slot).size(), kKeyLength));
+  }
+  int lengthOf(const Slot& slot) const { return keyEnd(slot) + 1 + kPlaceBytes; }
+  unsigned byteAt(const Slot& slot, int position) const {
+    if (position < static_cast<int>(kKeyLength)) return byteOf(slot.packed.word(), position);
+    const std::string_view key = list.keyOf(slot);
+    const int end = static_cast<int>(std::max(key.size(), kKeyLength));
+    if (position < end) {
+      const auto byte = static_cast<unsigned char>(key[static_cast<std::size_t>(position)]);
+      return kFolded ? kFoldedByte[byte] : byte;
+    }
+    if (position == end) return 0;
+    return byteOf(slot.place, position - end - 1);
+  }
+  bool less(const Slot& a, const Slot& b) const {
+    const int order = compareWholeKeys(list.viewOf(a), list.viewOf(b), kFolded);
+    return order != 0 ? order < 0 : a.place < b.place;
+  }
+};
+
 template <typename Order, typename List>
-void sortWithProgress(services::RunServices& services, List& list, Side side) {
+void sortWithProgress(services::RunServices& services, List& list, Side side,
+                      const Order& order = {}) {
   const std::int64_t start = services.clock.hundredths();
   const std::span slots = list.slots();
   GapProgress progress(services.console, listingOf(side).row,
                        static_cast<std::int64_t>(list.count()),
                        static_cast<std::int64_t>(slots.size()));
-  radixSort<Order>(slots.data(), slots.size(), progress);
+  radixSort(order, slots.data(), slots.size(), progress);
   printSortCompletion(services.console, side, start, services.clock.hundredths());
 }
 
@@ -139,6 +166,17 @@ void sortListing(services::RunServices& services, EntryList& list, Side side) {
 void sortListing(services::RunServices& services, LineList& list, Side side) {
   sortWithProgress<LineOrder>(services, list, side);
 }
+
+template <WholeForm kForm>
+void sortListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side) {
+  if (services.options.ignoreCase) {
+    sortWithProgress(services, list, side, WholeKeyOrder<kForm, true>{list});
+  } else {
+    sortWithProgress(services, list, side, WholeKeyOrder<kForm, false>{list});
+  }
+}
+template void sortListing(services::RunServices&, WholeKeys&, Side);
+template void sortListing(services::RunServices&, WholeLines&, Side);
 
 std::vector<std::int32_t> sortGaps(std::int64_t count) {
   if (count >= std::numeric_limits<std::int32_t>::max()) {

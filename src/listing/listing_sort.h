@@ -11,6 +11,7 @@
 #include "listing/entry_list.h"
 #include "listing/line_list.h"
 #include "listing/listing_side.h"
+#include "listing/whole_key_list.h"
 #include "screen/console.h"
 #include "screen/layout.h"
 #include "services/run_services.h"
@@ -25,6 +26,9 @@ void sortListing(services::RunServices& services, EntryList& list, Side side);
 // The same for whole lines, with the same lines on the screen; equal keys keep the listing's
 // order (LineList orders them by place).
 void sortListing(services::RunServices& services, LineList& list, Side side);
+// The same for whole keys (--whole-names), keys or lines, equal keys in the listing's order.
+template <WholeForm kForm>
+void sortListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side);
 
 // The progress and completion lines begin after the final count on the listing's row.
 inline constexpr int kSortColumn = screen::kSortLineColumn;

@@ -25,6 +25,13 @@ void writeSortedCopy(services::RunServices& services, const LineList& list, Side
   writeSlots(services, list, side, [&list](std::size_t slot) { return list.line(slot); });
 }
 
+template <WholeForm kForm>
+void writeSortedCopy(services::RunServices& services, const WholeKeyList<kForm>& list, Side side) {
+  writeSlots(services, list, side, [&list](std::size_t slot) { return list.stored(slot); });
+}
+template void writeSortedCopy(services::RunServices&, const WholeKeys&, Side);
+template void writeSortedCopy(services::RunServices&, const WholeLines&, Side);
+
 void useSortedCopies(text::Text& yourName, text::Text& bbsName) {
   yourName = kYourCopy.name;
   bbsName = kBbsCopy.name;

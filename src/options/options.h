@@ -28,6 +28,9 @@ struct Options {
   // an entry line, its key found after the blanks; 0 is the rule (a blank begins a
   // continuation line).
   unsigned entryIndent = 0;
+  // --whole-names: an entry's key is its name whole, the bytes before its first blank or tab,
+  // with no cut at 8 bytes or at a dot.
+  bool wholeNames = false;
   // Not an option: the locale is UTF-8, which the wiring finds out. A name's bytes 80h-FFh reach
   // Linux as UTF-8, and directory entries are read back into code page 437 before they are
   // matched.
@@ -87,6 +90,11 @@ inline constexpr std::array kOptionTable{
               .number = &Options::entryIndent,
               .largest = 8,
               .valueName = "N"},
+    OptionRow{.spelling = "--whole-names",
+              .field = &Options::wholeNames,
+              .help = "a key is the whole name, up to the first blank or tab\n"
+                      "(names longer than 8.3, extensions that tell files apart);\n"
+                      "without it the first 8 bytes before a dot"},
     OptionRow{.spelling = "--help",
               .shortForm = "-h",
               .kind = OptionKind::ShowHelp,
