@@ -10,6 +10,7 @@
 
 #include "errors/error.h"
 #include "listing/radix_sort.h"
+#include "listing/whole_key_order.h"
 #include "screen/number_format.h"
 
 namespace pairlist::listing {
@@ -17,6 +18,7 @@ namespace pairlist::listing {
 namespace {
 
 using screen::ItemEnd;
+using whole_key_detail::kFoldedByte;
 
 // Steps of work between two prints of the progress line. The same line again changes nothing;
 // it lets the display paint a frame that has fallen due while a long sort runs, and a fatal
@@ -82,8 +84,6 @@ struct KeyOrder {
   static bool less(EntryList::Slot a, EntryList::Slot b) { return EntryList::slotLess(a, b); }
 };
 
-using whole_key_detail::kFoldedByte;
-
 // With --ignore-case a key slot holds the key as the listing has it, for the copy, and orders
 // as its folded word: keys that differ in case alone are equal, in the order the sort leaves.
 struct FoldedKeyOrder {
@@ -104,40 +104,6 @@ struct LineOrder {
   }
   static bool less(const LineList::Slot& a, const LineList::Slot& b) {
     return LineList::slotLess(a, b);
-  }
-};
-
-// Whole keys (--whole-names) order as their bytes: the packed key's eight (folded with
-// --ignore-case when stored), then the tail's (folded here), then a zero that ends the key
-// before any byte it could meet, then the place, which keeps equal keys in the listing's order.
-template <WholeForm kForm, bool kFolded>
-struct WholeKeyOrder {
-  using Slot = typename WholeKeyList<kForm>::Slot;
-  static constexpr int kPlaceBytes = 8;
-  static constexpr int kBytes =
-      static_cast<int>(kKeyLength + text::kMaxTextLength) + 1 + kPlaceBytes;
-
-  const WholeKeyList<kForm>& list;
-
-  // Where the zero after the key stands.
-  int keyEnd(const Slot& slot) const {
-    return static_cast<int>(std::max(list.keyOf(slot).size(), kKeyLength));
-  }
-  int lengthOf(const Slot& slot) const { return keyEnd(slot) + 1 + kPlaceBytes; }
-  unsigned byteAt(const Slot& slot, int position) const {
-    if (position < static_cast<int>(kKeyLength)) return byteOf(slot.packed.word(), position);
-    const std::string_view key = list.keyOf(slot);
-    const int end = static_cast<int>(std::max(key.size(), kKeyLength));
-    if (position < end) {
-      const auto byte = static_cast<unsigned char>(key[static_cast<std::size_t>(position)]);
-      return kFolded ? kFoldedByte[byte] : byte;
-    }
-    if (position == end) return 0;
-    return byteOf(slot.place, position - end - 1);
-  }
-  bool less(const Slot& a, const Slot& b) const {
-    const int order = compareWholeKeys(list.viewOf(a), list.viewOf(b), kFolded);
-    return order != 0 ? order < 0 : a.place < b.place;
   }
 };
 
