@@ -105,7 +105,7 @@ int entryKeys(const std::uint8_t* data, std::size_t size) {
           listing::PackedKey packed =
               listing::ruledEntryKey<kWhole>(key, 0, KeyForm::Reading).packed;
           if (folded) packed = packed.foldedCase();
-          return listing::WholeKeyView{packed, listing::tailOf(key)};
+          return listing::wholeKeyView(key, packed, folded);
         };
         const int expected = folded ? foldedText(wholeKeys[a]).compare(foldedText(wholeKeys[b]))
                                     : wholeKeys[a].compare(wholeKeys[b]);

@@ -1,5 +1,6 @@
 #include "compare/comparison.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -79,6 +80,7 @@ class PairRow {
     }
   };
 
+ public:
   // What screen::isPlainText says of the key as shown, found on its word without making the
   // text: a key holds no NUL, so its bytes below 20h that are not zero are exactly its control
   // bytes, and the zero padding shows as blanks.
@@ -87,36 +89,51 @@ class PairRow {
     return (text::bytesBelow(word, ' ') & ~text::zeroBytes(word)) == 0;
   }
 
+ private:
   screen::Console& console_;
 };
 
-// The pair row of whole keys (--whole-names): each key's first kShownWholeKey bytes, in the
-// same places and the same way as PairRow.
+// The pair row of whole keys (--whole-names): each key's first kShownWholeKey bytes, from its
+// first two words as the line holds them, in the same places and the same way as PairRow.
 class WholeKeyPairRow {
  public:
   explicit WholeKeyPairRow(screen::Console& console) : console_(console) {}
 
-  bool show(std::string_view first, std::string_view second) {
-    first = first.substr(0, kShownWholeKey);
-    second = second.substr(0, kShownWholeKey);
-    if (!screen::isPlainText(first) || !screen::isPlainText(second)) return false;
-    Keys keys;
-    std::memcpy(keys.first.data(), first.data(), first.size());
-    std::memcpy(keys.second.data(), second.data(), second.size());
-    console_.printHeld(kPairRow, kPairColumn, kPairBlanks.size(), ItemEnd::LineEnd, keys);
+  struct Shown {
+    PackedKey first;
+    PackedKey second;  // only its first kShownWholeKey - kKeyLength bytes show
+  };
+  bool show(Shown first, Shown second) {
+    first.second = cut(first.second);
+    second.second = cut(second.second);
+    if (!plain(first) || !plain(second)) return false;
+    console_.printHeld(kPairRow, kPairColumn, kPairBlanks.size(), ItemEnd::LineEnd,
+                       Keys{first, second});
     return true;
   }
 
  private:
-  // Each key zero-padded: a key holds no NUL, and the padding shows as blanks.
+  static_assert(kShownWholeKey > listing::kKeyLength && kShownWholeKey <= 2 * listing::kKeyLength);
+  static constexpr std::size_t kSecondBytes = kShownWholeKey - listing::kKeyLength;
+
+  // The word's first kSecondBytes bytes: packed again from its bytes in memory order.
+  static PackedKey cut(PackedKey word) {
+    return PackedKey::fromLoaded(listing::detail::fromMemoryOrder(word.word()), kSecondBytes);
+  }
+  static bool plain(Shown key) { return PairRow::plain(key.first) && PairRow::plain(key.second); }
+
   struct Keys {
-    std::array<char, kShownWholeKey> first{};
-    std::array<char, kShownWholeKey> second{};
+    Shown first;
+    Shown second;
     void write(char* out) const {
       std::memcpy(out, kPairBlanks.data(), kPairBlanks.size());
-      for (std::size_t i = 0; i < kShownWholeKey; ++i) {
-        out[i] = first[i] == 0 ? ' ' : first[i];
-        out[kSecondKeyColumn - kPairColumn + i] = second[i] == 0 ? ' ' : second[i];
+      for (const auto& [key, at] :
+           {std::pair{first, std::size_t{0}},
+            std::pair{second, std::size_t{kSecondKeyColumn - kPairColumn}}}) {
+        const PackedKey::Shown head = key.first.shown();
+        const PackedKey::Shown rest = key.second.shown();
+        std::memcpy(out + at, head.data(), head.size());
+        std::memcpy(out + at + head.size(), rest.data(), kSecondBytes);
       }
     }
   };
@@ -319,7 +336,10 @@ class Comparison {
   // The BBS key in the next print zone after yours, as the listings hold them.
   void showPair() {
     if constexpr (kRules.wholeNames) {
-      if (pairRow_.show(yours_.key(), bbs_.key())) return;
+      if (pairRow_.show({yours_.shownKey(), yours_.shownSecond()},
+                        {bbs_.shownKey(), bbs_.shownSecond()})) {
+        return;
+      }
     } else {
       if (pairRow_.show(yours_.shownKey(), bbs_.shownKey())) return;
     }
@@ -330,7 +350,7 @@ class Comparison {
 
   void showKey(const ListingReaderFor<kRules>& reader) {
     if constexpr (kRules.wholeNames) {
-      if (pairRow_.show(reader.key(), {})) return;
+      if (pairRow_.show({reader.shownKey(), reader.shownSecond()}, {})) return;
     } else {
       if (pairRow_.show(reader.shownKey(), PackedKey())) return;
     }

@@ -26,10 +26,19 @@ template <bool kCounting>
 [[gnu::always_inline]] inline void ListingReaderFor<kRules>::makeKey(
     Entry& entry, const char* readableEnd, listing::ListingProfile& tally) {
   const std::string_view line{entry.line, entry.length};
-  // The key as the line holds it, folded apart from it with --ignore-case.
-  constexpr LineRules kAsHeld{.indented = kRules.indented, .wholeNames = kRules.wholeNames};
-  const listing::EntryKey entryKey =
-      listing::ruledEntryKey<kAsHeld>(line, entry.keyStart, listing::KeyForm::Reading, readableEnd);
+  // The key as the line holds it, folded apart from it with --ignore-case; a whole key with its
+  // second word as the line holds it.
+  listing::EntryKey entryKey;
+  if constexpr (kRules.wholeNames) {
+    const listing::WholeEntryKey whole =
+        listing::wholeEntryKey(kRules.indented ? line.substr(entry.keyStart) : line, readableEnd);
+    entryKey = {whole.length, whole.packed};
+    entry.second = whole.second;
+  } else {
+    constexpr LineRules kAsHeld{.indented = kRules.indented};
+    entryKey = listing::ruledEntryKey<kAsHeld>(line, entry.keyStart, listing::KeyForm::Reading,
+                                               readableEnd);
+  }
   entry.keyLength = static_cast<std::uint16_t>(entryKey.length);
   if constexpr (kRules.foldedCase) {
     entry.asHeld = entryKey.packed;
@@ -41,16 +50,16 @@ template <bool kCounting>
   if constexpr (kCounting && !kRules.foldedCase) tally.countEntry(line, entry.packedKey);
   if (entry.packedKey.empty()) return;
   if constexpr (kRules.wholeNames) {
-    const listing::WholeKeyView key{
-        entry.packedKey, listing::tailOf({entry.line + entry.keyStart, entry.keyLength})};
+    const listing::WholeKeyView key = viewOf(entry);
     if (entry.lineNumber > linesLookedAt_) {
       linesLookedAt_ = entry.lineNumber;
-      if (listing::compareWholeKeys(key, lastKey_.view(), kRules.foldedCase) < 0 &&
+      if (listing::compareWholeKeys(key, lastView_, kRules.foldedCase) < 0 &&
           seen.firstLineOutOfOrder == 0) [[unlikely]] {
         seen.firstLineOutOfOrder = entry.lineNumber;
       }
     }
-    lastKey_.keep(key);
+    lastView_ = key;
+    lastInBatch_ = true;
   } else {
     if (entry.lineNumber > linesLookedAt_) {
       linesLookedAt_ = entry.lineNumber;
@@ -104,6 +113,7 @@ void ListingReaderFor<kRules>::takeBufferedEntries() {
     makeKey<kCounting>(*entry, readableEnd, tally);
   }
   if constexpr (kCounting) profile.add(tally);
+  keepLastKey();
   next_ = first;
   end_ = first + count;
 }
@@ -132,6 +142,7 @@ bool ListingReaderFor<kRules>::takeEntryByRules() {
                      line.data() == spare_.data() ? line.data() + line.size() : file_->bufferEnd(),
                      tally);
   if constexpr (kCounting) profile.add(tally);
+  keepLastKey();
   next_ = batch_.data();
   end_ = next_ + 1;
   return true;

@@ -51,6 +51,8 @@ class ListingReaderFor {
     linesRead_ = 0;
     current_ = next_ = end_ = batch_.data();
     lastKey_ = {};
+    lastView_ = {};
+    lastInBatch_ = false;
     file_ = nullptr;
   }
 
@@ -65,7 +67,15 @@ class ListingReaderFor {
   // The key packed, so that the merge compares two words; with --ignore-case, folded. With
   // --whole-names its first bytes, and wholeKey() the key to compare.
   PackedKey packedKey() const { return current_->packedKey; }
-  listing::WholeKeyView wholeKey() const { return {current_->packedKey, listing::tailOf(key())}; }
+  listing::WholeKeyView wholeKey() const { return viewOf(*current_); }
+  // With --whole-names the key's second word as the line holds it, for the screen.
+  PackedKey shownSecond() const {
+    if constexpr (kRules.wholeNames) {
+      return current_->second;
+    } else {
+      return PackedKey();
+    }
+  }
   // The key packed as the line holds it, for the screen.
   PackedKey shownKey() const {
     if constexpr (kRules.foldedCase) {
@@ -85,9 +95,11 @@ class ListingReaderFor {
   listing::ListingProfile profile;
 
  private:
-  // With --ignore-case the key as the line holds it, beside the folded one; nothing otherwise.
+  // With --ignore-case the key as the line holds it, beside the folded one; with --whole-names
+  // the key's second word of bytes as the line holds it; nothing otherwise.
   struct NoKey {};
   using KeyAsHeld = std::conditional_t<kRules.foldedCase, PackedKey, NoKey>;
+  using SecondWord = std::conditional_t<kRules.wholeNames, PackedKey, NoKey>;
 
   // An entry read: its line and its key.
   struct Entry {
@@ -98,7 +110,26 @@ class ListingReaderFor {
     PackedKey packedKey;
     std::uint64_t lineNumber;
     [[no_unique_address]] KeyAsHeld asHeld;
+    [[no_unique_address]] SecondWord second;
   };
+  static listing::WholeKeyView viewOf(const Entry& entry) {
+    const std::string_view key{entry.line + entry.keyStart, entry.keyLength};
+    if constexpr (kRules.wholeNames) {
+      return {entry.packedKey, kRules.foldedCase ? entry.second.foldedCase() : entry.second,
+              listing::tailOf(listing::tailOf(key))};
+    } else {
+      return {entry.packedKey, PackedKey(), listing::tailOf(listing::tailOf(key))};
+    }
+  }
+  // With --whole-names the last key read lies in the buffer while its batch lasts; then it is
+  // kept.
+  void keepLastKey() {
+    if constexpr (kRules.wholeNames) {
+      if (lastInBatch_) lastKey_.keep(lastView_);
+      lastView_ = lastKey_.view();
+      lastInBatch_ = false;
+    }
+  }
 
   // The next entries: as many as lie whole in the file's buffer, up to a batch, or else the one
   // that the read rules give; each looked at for the keys' order. False when the listing holds
@@ -125,6 +156,8 @@ class ListingReaderFor {
   // The last key that was not empty, in this pass (a whole key kept past its buffer), and the
   // last line whose key was looked at in any pass.
   std::conditional_t<kRules.wholeNames, listing::KeptWholeKey, PackedKey> lastKey_;
+  listing::WholeKeyView lastView_;
+  bool lastInBatch_ = false;
   std::uint64_t linesLookedAt_ = 0;
   const unsigned entryIndent_;
   // This pass counts the profile.

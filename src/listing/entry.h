@@ -151,9 +151,8 @@ inline EntryKey ruledEntryKey(std::string_view line, std::size_t start, KeyForm 
   const std::string_view keyed = kRules.indented ? line.substr(start) : line;
   EntryKey key;
   if constexpr (kRules.wholeNames) {
-    key.length = wholeKeyLength(keyed, readableEnd);
-    key.packed = PackedKey::fromLoaded(PackedKey::load(keyed, readableEnd),
-                                       std::min(key.length, kKeyLength));
+    const WholeEntryKey whole = wholeEntryKey(keyed, readableEnd);
+    key = {whole.length, whole.packed};
   } else {
     key = entryKeyOf(keyed, form, readableEnd);
   }

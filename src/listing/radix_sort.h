@@ -40,6 +40,19 @@ concept WordOrder = requires(const Slot& slot) {
   { Order::orderWord(slot) } -> std::same_as<std::uint64_t>;
 };
 
+// An order of whole keys may keep in each slot one word of its key's bytes, the word the range
+// being sorted is at: loadWords(first, size, position) puts the word that holds byte `position`
+// (a multiple of kWordBytes) into each slot of the range, whose slots share every byte before
+// it, so that the bytes the sort looks at next are in the slot and not behind a reference.
+// lessFrom(a, b, position) is then the order of two slots of a range at `position`.
+template <typename Order, typename Slot>
+concept WordLoadingOrder = requires(const Order& order, Slot* first, std::size_t size,
+                                    const Slot& slot, int position) {
+  { Order::kWordBytes } -> std::convertible_to<int>;
+  order.loadWords(first, size, position);
+  { order.lessFrom(slot, slot, position) } -> std::convertible_to<bool>;
+};
+
 // What radixSort tells as it goes: steps(n) after n steps of work (a slot counted, moved or
 // compared), and settled(n) when n more slots stand at their final places.
 template <typename Progress>
@@ -66,9 +79,21 @@ int lengthOf(const Order& order, const Slot& slot) {
 }
 
 template <typename Order, typename Slot, typename Progress>
-void insertionSort(const Order& order, Slot* first, std::size_t size, Progress& progress) {
+void insertionSort(const Order& order, Slot* first, std::size_t size, int position,
+                   Progress& progress) {
   std::int64_t comparisons = 0;
-  if constexpr (WordOrder<Order, Slot>) {
+  if constexpr (WordLoadingOrder<Order, Slot>) {
+    for (std::size_t i = 1; i < size; ++i) {
+      const Slot moving = first[i];
+      std::size_t to = i;
+      while (to > 0 && order.lessFrom(moving, first[to - 1], position)) {
+        first[to] = first[to - 1];
+        --to;
+        ++comparisons;
+      }
+      first[to] = moving;
+    }
+  } else if constexpr (WordOrder<Order, Slot>) {
     // The words move with their slots, in a block beside them.
     std::uint64_t words[kInsertionBelow];
     for (std::size_t i = 0; i < size; ++i) words[i] = Order::orderWord(first[i]);
@@ -107,7 +132,16 @@ void sortRange(const Order& order, Slot* first, std::size_t size, int position,
   // A byte that every slot of the range shares spreads nothing: the next one is looked at.
   std::array<std::size_t, 256> counts;
   for (;; ++position) {
-    if (size < kInsertionBelow) return insertionSort(order, first, size, progress);
+    if constexpr (WordLoadingOrder<Order, Slot>) {
+      if (position > 0 && position % Order::kWordBytes == 0) {
+        for (std::size_t block = 0; block < size; block += kCountBlock) {
+          const std::size_t end = std::min(size, block + kCountBlock);
+          order.loadWords(first + block, end - block, position);
+          progress.steps(static_cast<std::int64_t>(end - block));
+        }
+      }
+    }
+    if (size < kInsertionBelow) return insertionSort(order, first, size, position, progress);
     // Past the last byte every slot of the range is equal to every other.
     if (position == lengthOf(order, first[0])) {
       return progress.settled(static_cast<std::int64_t>(size));

@@ -21,8 +21,9 @@ enum class WholeForm { Keys, Lines };
 
 // A slot of keys is 16 bytes, of lines 24, beside the bytes themselves. The packed key is the
 // key's first bytes in the order's form (folded with --ignore-case), so most comparisons are of
-// two words; the place is the bytes' offset in the block above their length. Offsets ascend in
-// listing order, so ordering equal keys by place keeps the listing's order.
+// two words, and the sort puts later words of the key there as it goes deeper (its word is the
+// sort's alone); the place is the bytes' offset in the block above their length. Offsets ascend
+// in listing order, so ordering equal keys by place keeps the listing's order.
 template <WholeForm kForm>
 class WholeKeyList {
  public:
@@ -65,7 +66,13 @@ class WholeKeyList {
       return bytes.substr(slot.key >> kLengthBits, slot.key & kLengthMask);
     }
   }
-  WholeKeyView viewOf(const Slot& slot) const { return {slot.packed, tailOf(keyOf(slot))}; }
+  std::size_t keyLengthOf(const Slot& slot) const {
+    if constexpr (kForm == WholeForm::Keys) {
+      return static_cast<std::size_t>(slot.place & kLengthMask);
+    } else {
+      return static_cast<std::size_t>(slot.key & kLengthMask);
+    }
+  }
 
   Slot slotAt(std::size_t slot) const { return slots_[slot]; }
   void setSlot(std::size_t slot, const Slot& value) { slots_[slot] = value; }

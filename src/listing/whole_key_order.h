@@ -13,43 +13,61 @@
 
 namespace pairlist::listing {
 
-// Whole keys (--whole-names) order as their bytes: the packed key's eight (folded with
-// --ignore-case when stored), then the tail's (folded here), then a zero that ends the key
-// before any byte it could meet, then the place, which keeps equal keys in the listing's order.
+// Whole keys (--whole-names) order as their bytes, in words of kWordBytes: the key's words, the
+// last one padded with zeros, then at least one word more of zeros if it ends a word (a key holds
+// no NUL, so they end the key before any byte it could meet), then the slot's place, which keeps
+// equal keys in the listing's order. A slot holds the word of its key that the range being
+// sorted is at (loadWords), so the bytes that spread a range are read from the slot, and a key's
+// bytes are read again only once a word, when the sort goes past it.
 template <WholeForm kForm, bool kFolded>
 struct WholeKeyOrder {
-  // Byte `position` of a word, 0 the most significant.
-  static constexpr unsigned wordByte(std::uint64_t word, int position) {
-    return static_cast<unsigned>(word >> (56 - 8 * position)) & 0xFFu;
-  }
-
   using Slot = typename WholeKeyList<kForm>::Slot;
+  static constexpr int kWordBytes = static_cast<int>(PackedKey::kWordBytes);
   static constexpr int kPlaceBytes = 8;
   static constexpr int kBytes =
-      static_cast<int>(kKeyLength + text::kMaxTextLength) + 1 + kPlaceBytes;
+      (static_cast<int>(text::kMaxTextLength) / kWordBytes + 1) * kWordBytes + kPlaceBytes;
 
   const WholeKeyList<kForm>& list;
 
-  // Where the zero after the key stands.
-  int keyEnd(const Slot& slot) const {
-    return static_cast<int>(std::max(list.keyOf(slot).size(), kKeyLength));
+  // Byte `position` of a word, 0 the most significant.
+  static constexpr unsigned byteOfWord(std::uint64_t word, int position) {
+    return static_cast<unsigned>(word >> (56 - 8 * position)) & 0xFFu;
   }
-  int lengthOf(const Slot& slot) const { return keyEnd(slot) + 1 + kPlaceBytes; }
+  // Where the place begins: after the key's words and the zeros that end it.
+  int placeAt(const Slot& slot) const {
+    return (static_cast<int>(list.keyLengthOf(slot)) / kWordBytes + 1) * kWordBytes;
+  }
+
+  int lengthOf(const Slot& slot) const { return placeAt(slot) + kPlaceBytes; }
   unsigned byteAt(const Slot& slot, int position) const {
-    if (position < static_cast<int>(kKeyLength)) return wordByte(slot.packed.word(), position);
-    const std::string_view key = list.keyOf(slot);
-    const int end = static_cast<int>(std::max(key.size(), kKeyLength));
-    if (position < end) {
-      const auto byte = static_cast<unsigned char>(key[static_cast<std::size_t>(position)]);
-      return kFolded ? whole_key_detail::kFoldedByte[byte] : byte;
-    }
-    if (position == end) return 0;
-    return wordByte(slot.place, position - end - 1);
+    const int place = placeAt(slot);
+    if (position < place) return byteOfWord(slot.packed.word(), position % kWordBytes);
+    return byteOfWord(slot.place, position - place);
   }
-  bool less(const Slot& a, const Slot& b) const {
-    const int order = compareWholeKeys(list.viewOf(a), list.viewOf(b), kFolded);
+  // The word of each key that holds byte `position`, in the order's form.
+  void loadWords(Slot* first, std::size_t size, int position) const {
+    const auto start = static_cast<std::size_t>(position);
+    for (Slot* slot = first; slot != first + size; ++slot) {
+      const std::string_view key = list.keyOf(*slot);
+      const std::string_view word = key.size() > start ? key.substr(start) : std::string_view();
+      const PackedKey packed =
+          PackedKey::fromLoaded(PackedKey::load(word), std::min(word.size(), kKeyLength));
+      slot->packed = kFolded ? packed.foldedCase() : packed;
+    }
+  }
+  // Two slots of a range at `position`, which hold the word of that byte: the words, then the
+  // bytes after them, then the places.
+  bool lessFrom(const Slot& a, const Slot& b, int position) const {
+    if (a.packed != b.packed) return a.packed < b.packed;
+    const auto after = static_cast<std::size_t>(position / kWordBytes + 1) * kKeyLength;
+    const std::string_view keyA = list.keyOf(a), keyB = list.keyOf(b);
+    const int order =
+        compareTails(keyA.size() > after ? keyA.substr(after) : std::string_view(),
+                     keyB.size() > after ? keyB.substr(after) : std::string_view(), kFolded);
     return order != 0 ? order < 0 : a.place < b.place;
   }
+  // Slots that hold their first words, as the load leaves them.
+  bool less(const Slot& a, const Slot& b) const { return lessFrom(a, b, 0); }
 };
 
 }  // namespace pairlist::listing

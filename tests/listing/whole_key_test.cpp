@@ -68,9 +68,9 @@ TEST(WholeKeyTest, IndentAndCaseApplyAsWithoutIt) {
             "README.F");
 }
 
-// In a buffer the name is found sixteen bytes at a time: for every length up to past three
-// blocks and every byte that may end it, at every place, the bytes after the line (letters, so
-// that reading on would lengthen the key) are never taken for it.
+// In a buffer the name and its two words are found sixteen bytes at a time: for every length up to
+// past three blocks and every byte that may end it, at every place, the bytes after the line
+// (letters, so that reading on would lengthen the key) are never taken for it.
 TEST(WholeKeyTest, InPlaceTheBytesAfterTheLineAreNeverPartOfTheKey) {
   for (std::size_t length = 0; length <= 50; ++length) {
     for (const char end : {' ', '\t', '.', '\x01', 'x'}) {
@@ -84,6 +84,11 @@ TEST(WholeKeyTest, InPlaceTheBytesAfterTheLineAreNeverPartOfTheKey) {
         ASSERT_EQ(wholeKeyLength(line, block.data() + block.size()), expected.size())
             << testing::PrintToString(line);
         ASSERT_EQ(wholeKeyLength(line), expected.size()) << testing::PrintToString(line);
+        const WholeEntryKey key = wholeEntryKey(line, block.data() + block.size());
+        ASSERT_EQ(key.length, expected.size()) << testing::PrintToString(line);
+        ASSERT_EQ(key.packed.text(), expected.substr(0, kKeyLength));
+        ASSERT_EQ(key.second.text(), tailOf(expected).substr(0, kKeyLength));
+        ASSERT_EQ(wholeEntryKey(line, line.data() + line.size()).second, key.second);
       }
     }
   }
@@ -121,7 +126,7 @@ TEST(WholeKeyTest, WholeKeysOrderAsTheirBytes) {
   const auto view = [](const std::string& key, bool fold) {
     PackedKey packed = ruledEntryKey<kWhole>(key, 0, KeyForm::Reading).packed;
     if (fold) packed = packed.foldedCase();
-    return WholeKeyView{packed, tailOf(key)};
+    return wholeKeyView(key, packed, fold);
   };
   for (const bool fold : {false, true}) {
     for (const std::string& a : keys) {
@@ -141,12 +146,16 @@ TEST(WholeKeyTest, AKeptKeyIsTheKeyItKept) {
   EXPECT_TRUE(kept.empty());
   std::string line = "linux-5.15.tar.gz kernel";
   const EntryKey key = ruledEntryKey<kWhole>(line, 0, KeyForm::Reading);
-  const WholeKeyView view{key.packed, tailOf(std::string_view(line).substr(0, key.length))};
+  const std::string_view name = std::string_view(line).substr(0, key.length);
+  const WholeKeyView view = wholeKeyView(name, key.packed, false);
+  EXPECT_EQ(view.second.text(), "15.tar.g");
+  EXPECT_EQ(view.rest, "z");
   kept.keep(view);
   line.assign(line.size(), 'Z');  // the buffer is refilled
   EXPECT_FALSE(kept.empty());
-  EXPECT_EQ(kept.view().tail, "15.tar.gz");
   EXPECT_EQ(kept.view().packed, key.packed);
+  EXPECT_EQ(kept.view().second, view.second);
+  EXPECT_EQ(kept.view().rest, "z");
 }
 
 }  // namespace
