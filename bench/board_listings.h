@@ -17,10 +17,12 @@ namespace pairlist::bench {
 enum class Order { Sorted, Shuffled };
 
 // The names' style: the 8.3 names of a DOS board, or (longNames) the names of 8 to 40 bytes that
-// Linux boards and archive sites publish, with versions and extensions that tell files apart,
-// each after `sharedPrefix`.
+// Linux boards and archive sites publish, each after `sharedPrefix`: a name of its own, a version
+// and an extension, or (versions) one of a few names in many versions, which the rules' keys of
+// 8 bytes cut at a dot join.
 struct NameStyle {
   bool longNames = false;
+  bool versions = false;
   std::string sharedPrefix;
 };
 
@@ -41,14 +43,23 @@ inline std::string randomKey(std::mt19937& random) {
   return key;
 }
 
-inline std::string randomLongName(std::mt19937& random, const std::string& sharedPrefix) {
+inline std::string randomLongName(std::mt19937& random, const NameStyle& style) {
   static constexpr const char* kStems[] = {
       "linux",  "gcc",          "python", "CODE_OF_CONDUCT", "README",    "libarchive",
       "TCJ",    "walnut-creek", "node",   "openssl",         "bash",      "zlib",
       "sqlite", "emacs",        "vim",    "binutils",        "coreutils", "ffmpeg"};
   static constexpr const char* kExtensions[] = {".tar.gz", ".tar.xz", ".zip", ".txt",
                                                 ".md",     ".WZ",     ".MZG", ""};
-  std::string name = sharedPrefix + kStems[random() % std::size(kStems)];
+  static constexpr char kChars[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+  const std::string& sharedPrefix = style.sharedPrefix;
+  std::string name = sharedPrefix;
+  if (style.versions) {
+    name += kStems[random() % std::size(kStems)];
+  } else {
+    const std::size_t length = 4 + random() % 12;
+    while (name.size() < sharedPrefix.size() + length) name += kChars[random() % 62];
+  }
   name += "-" + std::to_string(random() % 1000) + "." + std::to_string(random() % 100);
   if (random() % 2 == 0) name += "." + std::to_string(random() % 20);
   name += kExtensions[random() % std::size(kExtensions)];
@@ -100,8 +111,8 @@ inline ListingPair boardListings(long entries, Order order, const char* lineEnd 
     std::unordered_set<std::string> seen;
     const auto wanted = static_cast<std::size_t>(entries * 3 / 2);
     while (keys.size() < wanted) {
-      std::string key = names.longNames ? detail::randomLongName(random, names.sharedPrefix)
-                                        : detail::randomKey(random);
+      std::string key =
+          names.longNames ? detail::randomLongName(random, names) : detail::randomKey(random);
       if (seen.insert(key).second) keys.push_back(std::move(key));
     }
   }

@@ -1,10 +1,11 @@
 // --whole-names on listings whose names are 8 to 40 bytes long, as Linux boards and archive sites
-// publish them, beside the same listings without it: the "N" path on listings in whole-key order
-// (within 1.3x), the "Y" path on shuffled ones (within 1.5x, and ahead of LC_ALL=C sort of the
-// listings), its peak memory against 16 bytes a key plus the keys' bytes, and the sort's time on
-// crafted orders (parity-interleaved, and names that share a prefix of 30 bytes) against the
-// shuffled listing of the same size. Each figure is the best of its iterations, the runs taking
-// turns at going first.
+// publish them (names of their own, and a few names in many versions, which the rules join and
+// so write other result files), beside the same listings without it: the "N" path on listings in
+// whole-key order (within 1.3x), the "Y" path on shuffled ones (within 1.5x, and ahead of LC_ALL=C
+// sort of the listings), its peak memory against 16 bytes a key plus the keys' bytes, and the
+// sort's time on crafted orders (parity-interleaved, and names that share a prefix of 30 bytes)
+// against the shuffled listing of the same size. Each figure is the best of its iterations, the
+// runs taking turns at going first.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -81,7 +83,12 @@ struct Figures {
   ChildRun plainN, wholeN, plainY, wholeY, sort;
   double keyBytes = 0;  // of the larger listing
 };
-std::map<long, Figures> g_figures;
+// By style (0: names of their own, 1: a few names in many versions) and entries.
+std::map<std::pair<int, long>, Figures> g_figures;
+constexpr const char* kStyleNames[] = {"own names", "versions"};
+NameStyle styleOf(int style) {
+  return {.longNames = true, .versions = style == 1, .sharedPrefix = ""};
+}
 
 struct CraftedFigures {
   ChildRun shuffled, parity, sharedPrefix;
@@ -97,10 +104,10 @@ ChildRun runIn(const fs::path& dir, bool whole, const char* sort) {
 
 void BM_WholeNames(benchmark::State& state) {
   const long entries = state.range(0);
-  const fs::path sorted =
-      workload("sorted", entries, Order::Sorted, {.longNames = true, .sharedPrefix = ""});
-  const fs::path shuffled =
-      workload("shuffled", entries, Order::Shuffled, {.longNames = true, .sharedPrefix = ""});
+  const int style = static_cast<int>(state.range(1));
+  const std::string name = style == 0 ? "own" : "versions";
+  const fs::path sorted = workload(name + "-sorted", entries, Order::Sorted, styleOf(style));
+  const fs::path shuffled = workload(name + "-shuffled", entries, Order::Shuffled, styleOf(style));
   Figures figures;
   for (ChildRun* run :
        {&figures.plainN, &figures.wholeN, &figures.plainY, &figures.wholeY, &figures.sort}) {
@@ -127,26 +134,25 @@ void BM_WholeNames(benchmark::State& state) {
   state.counters["N_vs"] = figures.wholeN.seconds / figures.plainN.seconds;
   state.counters["Y_vs"] = figures.wholeY.seconds / figures.plainY.seconds;
   state.counters["Y_vs_sort"] = figures.wholeY.seconds / figures.sort.seconds;
-  g_figures[entries] = figures;
+  g_figures[{style, entries}] = figures;
 }
 
 // "Y" with --whole-names on the crafted orders and on the shuffled listing of the same size.
 void BM_WholeNamesCrafted(benchmark::State& state) {
   const long entries = state.range(0);
-  const fs::path shuffled =
-      workload("shuffled", entries, Order::Shuffled, {.longNames = true, .sharedPrefix = ""});
+  const fs::path shuffled = workload("own-shuffled", entries, Order::Shuffled, styleOf(0));
   const fs::path parity = g_root / ("parity-" + std::to_string(entries));
   if (!fs::exists(parity)) {
     fs::create_directories(parity);
-    const fs::path sorted =
-        workload("sorted", entries, Order::Sorted, {.longNames = true, .sharedPrefix = ""});
+    const fs::path sorted = workload("own-sorted", entries, Order::Sorted, styleOf(0));
     std::ofstream(parity / "OWN", std::ios::binary)
         << parityInterleaved(contentsOf(sorted / "OWN"));
     std::ofstream(parity / "BBS", std::ios::binary)
         << parityInterleaved(contentsOf(sorted / "BBS"));
   }
-  const fs::path shared = workload("shared", entries, Order::Shuffled,
-                                   {.longNames = true, .sharedPrefix = kSharedPrefix});
+  const fs::path shared =
+      workload("shared", entries, Order::Shuffled,
+               {.longNames = true, .versions = false, .sharedPrefix = kSharedPrefix});
   CraftedFigures figures;
   figures.shuffled.seconds = figures.parity.seconds = figures.sharedPrefix.seconds = 1e9;
   for (auto _ : state) {
@@ -164,29 +170,30 @@ void printSummary(double baselineMegabytes) {
   using pairlist::bench::verdict;
   std::printf(
       "\nwall seconds, best of the iterations (user + system processor seconds in brackets)\n");
-  std::printf("%9s %20s %20s %20s %20s %20s\n", "entries", "N", "N --whole-names", "Y",
-              "Y --whole-names", "LC_ALL=C sort");
-  for (const auto& [entries, f] : g_figures) {
-    std::printf("%9ld %20s %20s %20s %20s %20s\n", entries, timeCell(f.plainN).c_str(),
-                timeCell(f.wholeN).c_str(), timeCell(f.plainY).c_str(), timeCell(f.wholeY).c_str(),
-                timeCell(f.sort).c_str());
+  std::printf("%10s %9s %20s %20s %20s %20s %20s\n", "names", "entries", "N", "N --whole-names",
+              "Y", "Y --whole-names", "LC_ALL=C sort");
+  for (const auto& [key, f] : g_figures) {
+    std::printf("%10s %9ld %20s %20s %20s %20s %20s\n", kStyleNames[key.first], key.second,
+                timeCell(f.plainN).c_str(), timeCell(f.wholeN).c_str(), timeCell(f.plainY).c_str(),
+                timeCell(f.wholeY).c_str(), timeCell(f.sort).c_str());
   }
   // The peak beside the bound: one listing's keys at a time, 16 bytes a key and its bytes,
   // above the peak of a run on empty listings.
-  std::printf("\n%9s %8s %8s %10s %10s %10s %10s %12s\n", "entries", "N wn/N", "Y wn/Y",
-              "Y wn/sort", "peak MB", "bound MB", "plain MB", "B/key+bytes");
+  std::printf("\n%10s %9s %8s %8s %10s %10s %10s %10s %12s\n", "names", "entries", "N wn/N",
+              "Y wn/Y", "Y wn/sort", "peak MB", "bound MB", "plain MB", "B/key+bytes");
   bool nMet = true, yMet = true, sortMet = true, peakMet = true;
-  for (const auto& [entries, f] : g_figures) {
+  for (const auto& [key, f] : g_figures) {
+    const long entries = key.second;
     const double n = f.wholeN.seconds / f.plainN.seconds;
     const double y = f.wholeY.seconds / f.plainY.seconds;
     const double vsSort = f.wholeY.seconds / f.sort.seconds;
-    const double bound =
-        baselineMegabytes + (16.0 * static_cast<double>(entries) + f.keyBytes) / (1024 * 1024);
+    const double bound = 4 + (16.0 * static_cast<double>(entries) + f.keyBytes) / (1024 * 1024);
     const double perKey =
         ((f.wholeY.peakMegabytes - baselineMegabytes) * 1024 * 1024 - f.keyBytes) /
         static_cast<double>(entries);
-    std::printf("%9ld %8.2f %8.2f %10.2f %10.2f %10.2f %10.2f %12.1f\n", entries, n, y, vsSort,
-                f.wholeY.peakMegabytes, bound, f.plainY.peakMegabytes, perKey);
+    std::printf("%10s %9ld %8.2f %8.2f %10.2f %10.2f %10.2f %10.2f %12.1f\n",
+                kStyleNames[key.first], entries, n, y, vsSort, f.wholeY.peakMegabytes, bound,
+                f.plainY.peakMegabytes, perKey);
     peakMet = peakMet && f.wholeY.peakMegabytes <= bound;
     if (entries >= 1'000'000) {
       nMet = nMet && n <= 1.3;
@@ -199,8 +206,7 @@ void printSummary(double baselineMegabytes) {
       "targets from 10^6 entries up: N --whole-names within 1.3x of N: %s; Y --whole-names "
       "within 1.5x of Y: %s; ahead of LC_ALL=C sort: %s\n",
       verdict(nMet), verdict(yMet), verdict(sortMet));
-  std::printf("peak within the empty run's + 16 bytes a key + the keys' bytes: %s\n",
-              verdict(peakMet));
+  std::printf("peak within 4 MB + 16 bytes a key + the keys' bytes: %s\n", verdict(peakMet));
   bool craftedMet = true;
   for (const auto& [entries, f] : g_crafted) {
     const double parity = f.parity.seconds / f.shuffled.seconds;
@@ -231,7 +237,8 @@ int main(int argc, char** argv) {
   const std::vector<long> sizes = pairlist::bench::benchSizes({100'000, 1'000'000});
   for (const long n : sizes) {
     benchmark::RegisterBenchmark("BM_WholeNames", BM_WholeNames)
-        ->Arg(n)
+        ->Args({n, 0})
+        ->Args({n, 1})
         ->Iterations(n > 1'000'000 ? 3 : 7)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

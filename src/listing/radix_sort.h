@@ -44,13 +44,16 @@ concept WordOrder = requires(const Slot& slot) {
 // being sorted is at: loadWords(first, size, position) puts the word that holds byte `position`
 // (a multiple of kWordBytes) into each slot of the range, whose slots share every byte before
 // it, so that the bytes the sort looks at next are in the slot and not behind a reference.
-// lessFrom(a, b, position) is then the order of two slots of a range at `position`.
+// lessFrom(a, b, position) is then the order of two slots of a range at `position`, and
+// sharedInWord(reference, first, size, position) the number of bytes from `position` to the end
+// of its word that the `size` slots from `first` share with `reference`.
 template <typename Order, typename Slot>
 concept WordLoadingOrder = requires(const Order& order, Slot* first, std::size_t size,
                                     const Slot& slot, int position) {
   { Order::kWordBytes } -> std::convertible_to<int>;
   order.loadWords(first, size, position);
   { order.lessFrom(slot, slot, position) } -> std::convertible_to<bool>;
+  { order.sharedInWord(slot, first, size, position) } -> std::convertible_to<int>;
 };
 
 // What radixSort tells as it goes: steps(n) after n steps of work (a slot counted, moved or
@@ -153,6 +156,20 @@ void sortRange(const Order& order, Slot* first, std::size_t size, int position,
       progress.steps(static_cast<std::int64_t>(end - block));
     }
     if (counts[order.byteAt(first[0], position)] != size) break;
+    // Whole keys that share a byte often share the next ones (a name and its versions): the
+    // rest of the word that they share is found in one look at the words, not a count a byte.
+    if constexpr (WordLoadingOrder<Order, Slot>) {
+      if ((position + 1) % Order::kWordBytes != 0) {
+        int shared = Order::kWordBytes;
+        for (std::size_t block = 0; block < size; block += kCountBlock) {
+          const std::size_t end = std::min(size, block + kCountBlock);
+          shared = std::min(shared,
+                            order.sharedInWord(first[0], first + block, end - block, position + 1));
+          progress.steps(static_cast<std::int64_t>(end - block));
+        }
+        position += shared;
+      }
+    }
   }
 
   // Each bucket's next free place; every slot taken out is carried to its bucket, and the slot

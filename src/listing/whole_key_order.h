@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -54,6 +55,18 @@ struct WholeKeyOrder {
           PackedKey::fromLoaded(PackedKey::load(word), std::min(word.size(), kKeyLength));
       slot->packed = kFolded ? packed.foldedCase() : packed;
     }
+  }
+  // Past the key's words the place is counted byte by byte.
+  int sharedInWord(const Slot& reference, const Slot* first, std::size_t size, int position) const {
+    if (position >= placeAt(reference)) return 0;
+    const std::uint64_t word = reference.packed.word();
+    std::uint64_t differs = 0;
+    for (const Slot* slot = first; slot != first + size; ++slot) {
+      differs |= slot->packed.word() ^ word;
+    }
+    // The slots share every byte before `position`, so the differing bits lie after it.
+    const int shared = differs == 0 ? kWordBytes : std::countl_zero(differs) / 8;
+    return shared - position % kWordBytes;
   }
   // Two slots of a range at `position`, which hold the word of that byte: the words, then the
   // bytes after them, then the places.
