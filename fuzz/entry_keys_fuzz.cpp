@@ -97,13 +97,11 @@ int entryKeys(const std::uint8_t* data, std::size_t size) {
                  (loadingKeys[a] < loadingKeys[b]));
     }
   }
-  constexpr listing::LineRules kWhole{.wholeNames = true};
   for (std::size_t a = 0; a < wholeKeys.size() && a < 16; ++a) {
     for (std::size_t b = 0; b < wholeKeys.size() && b < 16; ++b) {
       for (const bool folded : {false, true}) {
         const auto view = [folded](const std::string& key) {
-          listing::PackedKey packed =
-              listing::ruledEntryKey<kWhole>(key, 0, KeyForm::Reading).packed;
+          listing::PackedKey packed = listing::wholeEntryKey(key, key.data() + key.size()).packed;
           if (folded) packed = packed.foldedCase();
           return listing::wholeKeyView(key, packed, folded);
         };

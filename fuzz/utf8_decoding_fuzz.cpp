@@ -73,20 +73,27 @@ int utf8Decoding(const std::uint8_t* data, std::size_t size) {
   const std::string utf8 = text::utf8FromCp437(input);
   FUZZ_CHECK(text::cp437FromUtf8(utf8) == std::optional<std::string>(input));
 
-  // The key decoder types what the string form gives, once no Esc begins a sequence.
+  // The key decoder types what the string form gives, once no Esc begins a sequence, and says
+  // so where it drops something.
   std::string keyInput(input);
   std::erase(keyInput, '\x1b');
   AllBytes bytes(keyInput);
   platform::KeyDecoder decoder(bytes, false, 50, true);
   std::vector<Key> typed;
+  bool dropped = false;
   for (std::size_t keys = 0;; ++keys) {
     // Every key takes up a byte at least; a character cut off by the end is one more.
     FUZZ_CHECK(keys <= keyInput.size() + 1);
     const Key key = decoder.nextKey();
     if (key.code == KeyCode::Break && bytes.ended()) break;
-    if (key.code != KeyCode::Ignored) typed.push_back(key);
+    if (key.code == KeyCode::NotInCodePage) {
+      dropped = true;
+    } else if (key.code != KeyCode::Ignored) {
+      typed.push_back(key);
+    }
   }
   FUZZ_CHECK(typed == keysOf(text::cp437FromUtf8Dropping(keyInput)));
+  FUZZ_CHECK(dropped == !text::cp437FromUtf8(keyInput).has_value());
   return 0;
 }
 

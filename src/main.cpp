@@ -6,11 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "errors/error.h"
@@ -20,18 +18,18 @@
 #include "flow/program.h"
 #include "platform/posix_file_system.h"
 #include "platform/process.h"
+#include "platform/run_terminal.h"
 #include "platform/signals.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
 #include "platform/terminal_display.h"
-#include "platform/terminal_keys.h"
 #include "screen/console.h"
 #include "services/error_report.h"
-#include "text/code_page.h"
 
 namespace {
 
 using namespace pairlist;
+using platform::Terminal;
 
 // The start-up failure of a terminal that cannot show the screen: the program's message on
 // standard output, and a hint on standard error that says what is needed.
@@ -56,89 +54,57 @@ platform::PosixFileSystem::SerialPorts serialPorts() {
   return ports;
 }
 
+// Below the final screen, once the terminal is the shell's again.
+void writeStandardErrorLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The console drawn on the terminal: the file system's waits keep the screen current, and a
+// resize or a continue after a stop redraws it while a key is awaited.
+void showOn(platform::TerminalDisplay& display, services::RunServices& services,
+            platform::PosixFileSystem& fileSystem, platform::FdKeySource& keys) {
+  services.console.attach(&display);
+  fileSystem.setWaitHook(&display);
+  keys.setWakeHook([&services] { services.console.flush(); });
+}
+
 int run(const flow::CommandLine& commandLine) {
   platform::FdOutput out(STDOUT_FILENO);
-  std::unique_ptr<platform::Terminal> terminal = platform::Terminal::openControlling();
-  int rows = 0, columns = 0;
-  if (terminal) {
-    std::string unusable;
-    if (!platform::terminalTypeCanPosition()) {
-      unusable = "TERM is unset or dumb";
-    } else if (!terminal->size(&rows, &columns)) {
-      unusable = "the terminal does not tell its size";
-    } else if (!platform::windowShowsScreen(rows, columns)) {
-      unusable = "the terminal has " + std::to_string(columns) + " columns and " +
-                 std::to_string(rows) + " rows";
-    }
-    if (!unusable.empty()) {
-      // Keys from a pipe need no screen: the run goes on with it kept in memory only, as
-      // without any terminal. Keys from this terminal would be typed blind.
-      if (platform::isControllingTerminal(STDIN_FILENO)) return refuseTerminal(out, unusable);
-      terminal.reset();
-    }
-  }
-
-  // In a UTF-8 locale, keys and answers are characters: each one CP437 has is its one byte.
+  const bool keysTyped = platform::isControllingTerminal(STDIN_FILENO);
+  platform::ScreenTerminal screen = platform::screenTerminal(keysTyped);
+  if (!screen.unusable.empty()) return refuseTerminal(out, screen.unusable);
+  Terminal* const terminal = screen.terminal.get();
   const bool utf8 = platform::localeUsesUtf8();
-  // Keys are decoded as a terminal's only from the terminal that is put in raw mode; any other
-  // standard input, another terminal included, delivers lines.
-  std::unique_ptr<platform::FdKeySource> keys;
-  platform::TerminalKeySource* terminalKeys = nullptr;
-  if (terminal && platform::isControllingTerminal(STDIN_FILENO)) {
-    auto fromTerminal = std::make_unique<platform::TerminalKeySource>(STDIN_FILENO, utf8);
-    terminalKeys = fromTerminal.get();
-    keys = std::move(fromTerminal);
-  } else {
-    keys = std::make_unique<platform::PipeKeySource>(STDIN_FILENO, utf8);
-  }
-  std::vector<std::string> answers = commandLine.answers;
-  // With --long-names an answer with characters CP437 lacks keeps its shape on the screen, a
-  // stand-in for each, and still names its file by the bytes it was given as.
-  std::vector<std::pair<std::string, std::string>> namedByBytes;
-  if (utf8) {
-    for (std::string& answer : answers) {
-      if (commandLine.options.longNames && !text::cp437FromUtf8(answer)) {
-        std::string shown = text::cp437FromUtf8StandingIn(answer, '?');
-        namedByBytes.emplace_back(shown, answer);
-        answer = std::move(shown);
-      } else {
-        answer = text::cp437FromUtf8Dropping(answer);
-      }
-    }
-  }
-  flow::AnswerKeys answerKeys(answers, *keys);
+  const platform::RunKeys keyboard = platform::runKeys(STDIN_FILENO, terminal && keysTyped, utf8);
+  const flow::TypedAnswers answers = flow::typedAnswers(commandLine.answers, utf8);
+
+  flow::AnswerKeys answerKeys(answers.typed, *keyboard.keys);
   platform::PosixFileSystem fileSystem(serialPorts());
-  if (terminalKeys) fileSystem.setConsoleKeys(STDIN_FILENO);
+  if (keyboard.terminalKeys) fileSystem.setConsoleKeys(STDIN_FILENO);
   platform::SystemClock clock;
   services::RunServices services(answerKeys, fileSystem, clock, out);
   services.options = commandLine.options;
   services.options.utf8Names = utf8;
-  for (auto& [shown, bytes] : namedByBytes) services.files.nameByItsBytes(shown, bytes);
+  for (const auto& [shown, bytes] : answers.namedByBytes) {
+    services.files.namesByBytes().add(shown, bytes);
+  }
 
   std::optional<platform::TerminalDisplay> display;
   if (terminal) {
-    display.emplace(terminal->fd(), rows, terminal->usesUtf8());
-    services.console.attach(&*display);
-    fileSystem.setWaitHook(&*display);
-    services.inputIsConsole = platform::isControllingTerminal(STDIN_FILENO);
+    showOn(display.emplace(terminal->fd(), screen.rows, terminal->usesUtf8()), services, fileSystem,
+           *keyboard.keys);
+    services.inputIsConsole = keysTyped;
     services.outputIsConsole = platform::isControllingTerminal(STDOUT_FILENO);
-    // A resize or a continue after a stop redraws the screen while a key is awaited.
-    keys->setWakeHook([&] { services.console.flush(); });
   }
-  platform::installSignalHandlers(terminal.get());
+  platform::installSignalHandlers(terminal);
   if (terminal) terminal->enterRawMode();
-  if (terminalKeys) terminalKeys->takeCookedTypeAhead();
+  if (keyboard.terminalKeys) keyboard.terminalKeys->takeCookedTypeAhead();
 
   const int status = flow::runProgram(services);
-
   if (display) display->finish(services.console);
   // After a hang-up nobody is left at the terminal to be told how to put it right.
   if (terminal) terminal->restore(status == errors::exitStatusForSignal(SIGHUP));
-  // Below the final screen, once the terminal is the shell's again.
-  // Names in them are code page 437 bytes; a UTF-8 terminal shows them as their characters.
-  for (const std::string& line : services.standardErrorLines) {
-    std::fprintf(stderr, "%s\n", utf8 ? text::utf8FromCp437(line).c_str() : line.c_str());
-  }
+  writeStandardErrorLines(services.standardErrorLines);
   return status;
 }
 

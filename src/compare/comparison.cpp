@@ -152,17 +152,17 @@ void printNotices(screen::Console& console) {
   }
 }
 
-template <LineRules kRules>
+template <RuleShape kShape>
 class Comparison {
  public:
   Comparison(services::RunServices& services, const text::Text& yourName, const text::Text& bbsName,
-             Profiles profiles)
+             const ShapedRules<kShape>& rules, Profiles profiles)
       : rt_(services),
         countProfiles_(profiles == Profiles::Counted),
         yourName_(yourName),
         bbsName_(bbsName),
-        yours_(Side::Yours, services.files, services.options.entryIndent),
-        bbs_(Side::Bbs, services.files, services.options.entryIndent),
+        yours_(Side::Yours, services.files, rules),
+        bbs_(Side::Bbs, services.files, rules),
         pairRow_(services.console) {}
 
   // Each pass is its own instance of the merge, so the rules of its row are constants in the
@@ -204,14 +204,14 @@ class Comparison {
   }
 
   template <Side side>
-  ListingReaderFor<kRules>& reader() {
+  ListingReaderFor<kShape>& reader() {
     if constexpr (side == Side::Yours) return yours_;
     return bbs_;
   }
 
   // An entry written as unmatched although the other listing holds its key: the key of the
   // last pair matched, as the keys ascend. Its listing's warning counts it.
-  static void noteRepeat(ListingReaderFor<kRules>& written) {
+  static void noteRepeat(ListingReaderFor<kShape>& written) {
     KeysSeen& seen = written.seen;
     if (seen.unmatchedRepeats++ == 0) seen.firstUnmatchedRepeatLine = written.lineNumber();
   }
@@ -240,10 +240,13 @@ class Comparison {
       switch (orderOfKeys()) {
         case Order::Equal:
           if constexpr (pass.equal) {
-            // The keys are one text: the row shows it once.
-            const ListingReaderFor<kRules>& written = reader<*pass.equal>();
-            showKey(written);
-            result.writeLine(written.fullLine());
+            constexpr bool everyPair = pass.equalPairs == EqualPairs::Every;
+            if (everyPair || yours_.fullLine() != bbs_.fullLine()) {
+              // The keys are one text: the row shows it once.
+              const ListingReaderFor<kShape>& written = reader<*pass.equal>();
+              showKey(written);
+              result.writeLine(written.fullLine());
+            }
           }
           // A pass of unmatched entries keeps the key, for the repeats it writes.
           if constexpr (pass.yoursLower || pass.bbsLower) keepMatched(yours_);
@@ -277,7 +280,7 @@ class Comparison {
   // Writes the rest of one listing without touching the screen. Only its first entries can
   // repeat the last key matched, as the keys ascend: they are looked at until another key
   // comes, and the rest is written without looking at keys.
-  void drain(ListingReaderFor<kRules>& reader, files::TextFile& result, bool writeCurrent) {
+  void drain(ListingReaderFor<kShape>& reader, files::TextFile& result, bool writeCurrent) {
     bool repeats = !lastMatched_.empty();
     const auto lookAt = [&] {
       if (isLastMatched(reader)) {
@@ -307,9 +310,9 @@ class Comparison {
   // The packed keys order as the keys do; whole keys whose packed keys are equal order by
   // their tails.
   Order orderOfKeys() const {
-    if constexpr (kRules.wholeNames) {
+    if constexpr (kShape.wholeNames) {
       const int order =
-          listing::compareWholeKeys(yours_.wholeKey(), bbs_.wholeKey(), kRules.foldedCase);
+          listing::compareWholeKeys(yours_.wholeKey(), bbs_.wholeKey(), kShape.foldedCase);
       return order < 0 ? Order::Less : order > 0 ? Order::Greater : Order::Equal;
     } else {
       return yours_.packedKey() < bbs_.packedKey()   ? Order::Less
@@ -317,16 +320,16 @@ class Comparison {
                                                      : Order::Equal;
     }
   }
-  void keepMatched(const ListingReaderFor<kRules>& reader) {
-    if constexpr (kRules.wholeNames) {
+  void keepMatched(const ListingReaderFor<kShape>& reader) {
+    if constexpr (kShape.wholeNames) {
       lastMatched_.keep(reader.wholeKey());
     } else {
       lastMatched_ = reader.packedKey();
     }
   }
-  bool isLastMatched(const ListingReaderFor<kRules>& reader) const {
-    if constexpr (kRules.wholeNames) {
-      return listing::compareWholeKeys(reader.wholeKey(), lastMatched_.view(), kRules.foldedCase) ==
+  bool isLastMatched(const ListingReaderFor<kShape>& reader) const {
+    if constexpr (kShape.wholeNames) {
+      return listing::compareWholeKeys(reader.wholeKey(), lastMatched_.view(), kShape.foldedCase) ==
              0;
     } else {
       return reader.packedKey() == lastMatched_;
@@ -335,7 +338,7 @@ class Comparison {
 
   // The BBS key in the next print zone after yours, as the listings hold them.
   void showPair() {
-    if constexpr (kRules.wholeNames) {
+    if constexpr (kShape.wholeNames) {
       if (pairRow_.show({yours_.shownKey(), yours_.shownSecond()},
                         {bbs_.shownKey(), bbs_.shownSecond()})) {
         return;
@@ -348,8 +351,8 @@ class Comparison {
     rt_.console.printText(shownPart(bbs_.key()), ItemEnd::LineEnd);
   }
 
-  void showKey(const ListingReaderFor<kRules>& reader) {
-    if constexpr (kRules.wholeNames) {
+  void showKey(const ListingReaderFor<kShape>& reader) {
+    if constexpr (kShape.wholeNames) {
       if (pairRow_.show({reader.shownKey(), reader.shownSecond()}, {})) return;
     } else {
       if (pairRow_.show(reader.shownKey(), PackedKey())) return;
@@ -364,27 +367,29 @@ class Comparison {
   const bool countProfiles_;
   const text::Text& yourName_;
   const text::Text& bbsName_;
-  ListingReaderFor<kRules> yours_;
-  ListingReaderFor<kRules> bbs_;
-  std::conditional_t<kRules.wholeNames, WholeKeyPairRow, PairRow> pairRow_;
+  ListingReaderFor<kShape> yours_;
+  ListingReaderFor<kShape> bbs_;
+  std::conditional_t<kShape.wholeNames, WholeKeyPairRow, PairRow> pairRow_;
   // The key of the last pair of equal keys this pass matched; empty before the first. A whole
   // key is kept past its line's buffer.
-  std::conditional_t<kRules.wholeNames, listing::KeptWholeKey, PackedKey> lastMatched_;
+  std::conditional_t<kShape.wholeNames, listing::KeptWholeKey, PackedKey> lastMatched_;
 };
 
 }  // namespace
 
 ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
-                          const text::Text& bbsName, Profiles profiles) {
-  // The line rules are chosen once, for the whole comparison.
-  const ListingKeys keys = listing::withLineRules(services.options, [&]<LineRules kRules>() {
-    Comparison<kRules> comparison(services, yourName, bbsName, profiles);
-    [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
-      (comparison.template runPass<kPass>(), ...);
-    }
-    (std::make_index_sequence<kPasses.size()>());
-    return comparison.keysSeen();
-  });
+                          const text::Text& bbsName, const listing::LineRules& rules,
+                          Profiles profiles) {
+  // The readers of every pass are compiled for the rules.
+  const ListingKeys keys =
+      listing::withLineRules(rules, [&]<RuleShape kShape>(const ShapedRules<kShape>& shaped) {
+        Comparison<kShape> comparison(services, yourName, bbsName, shaped, profiles);
+        [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
+          (comparison.template runPass<kPass>(), ...);
+        }
+        (std::make_index_sequence<kPasses.size()>());
+        return comparison.keysSeen();
+      });
   // The last message leaves the cursor on the closing row already; the move keeps the closing
   // lines there wherever a pass's message stands.
   services.console.moveCursor(screen::kClosingRow, 1);

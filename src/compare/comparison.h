@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "listing/line_rules.h"
 #include "listing/listing_profile.h"
 #include "services/run_services.h"
 
@@ -35,8 +36,10 @@ struct ListingKeys {
 // not the listings'.
 enum class Profiles { Counted, NotCounted };
 
-// Runs the three passes and prints the closing lines; every file it opened is closed again.
+// Runs the three passes and prints the closing lines; every file it opened is closed again. The
+// listings are read by the run's `rules`.
 ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
-                          const text::Text& bbsName, Profiles profiles = Profiles::Counted);
+                          const text::Text& bbsName, const listing::LineRules& rules,
+                          Profiles profiles = Profiles::Counted);
 
 }  // namespace pairlist::compare

@@ -1,11 +1,13 @@
 #include "compare/listing_reader.h"
 
+#include <optional>
+
 namespace pairlist::compare {
 
-template <LineRules kRules>
-bool ListingReaderFor<kRules>::readBatch() {
-  if (file_ == nullptr) [[unlikely]] {
-    file_ = &files_.openFile(fileNumber);
+template <RuleShape kShape>
+bool ListingReaderFor<kShape>::readBatch() {
+  if (!entries_.reading()) [[unlikely]] {
+    entries_.start(files_.openFile(fileNumber));
   }
   errors::checkPendingSignal();
   // One choice a batch: the pass that counts the profile reads as many lines as the others.
@@ -21,39 +23,36 @@ bool ListingReaderFor<kRules>::readBatch() {
 // the keys' order, the first time a pass reads its line. The merge passes over empty keys, so
 // they are in order anywhere.
 // Inlined into both loops: a call an entry would cost more than the key.
-template <LineRules kRules>
+template <RuleShape kShape>
 template <bool kCounting>
-[[gnu::always_inline]] inline void ListingReaderFor<kRules>::makeKey(
+[[gnu::always_inline]] inline void ListingReaderFor<kShape>::makeKey(
     Entry& entry, const char* readableEnd, listing::ListingProfile& tally) {
   const std::string_view line{entry.line, entry.length};
   // The key as the line holds it, folded apart from it with --ignore-case; a whole key with its
   // second word as the line holds it.
   listing::EntryKey entryKey;
-  if constexpr (kRules.wholeNames) {
+  if constexpr (kShape.wholeNames) {
     const listing::WholeEntryKey whole =
-        listing::wholeEntryKey(kRules.indented ? line.substr(entry.keyStart) : line, readableEnd);
+        entries_.rules().heldWholeKeyOf(line, entry.keyStart, readableEnd);
     entryKey = {whole.length, whole.packed};
     entry.second = whole.second;
   } else {
-    constexpr LineRules kAsHeld{.indented = kRules.indented};
-    entryKey = listing::ruledEntryKey<kAsHeld>(line, entry.keyStart, listing::KeyForm::Reading,
-                                               readableEnd);
+    entryKey =
+        entries_.rules().heldKeyOf(line, entry.keyStart, listing::KeyForm::Reading, readableEnd);
   }
   entry.keyLength = static_cast<std::uint16_t>(entryKey.length);
-  if constexpr (kRules.foldedCase) {
-    entry.asHeld = entryKey.packed;
-    entry.packedKey = entryKey.packed.foldedCase();
-  } else {
-    entry.packedKey = entryKey.packed;
-  }
-  // Folded keys tell nothing of the case, which the case warning, not given then, asks.
-  if constexpr (kCounting && !kRules.foldedCase) tally.countEntry(line, entry.packedKey);
+  entry.packedKey = entries_.rules().ordered(entryKey.packed);
+  if constexpr (kShape.foldedCase) entry.asHeld = entryKey.packed;
+  // Folded keys are not looked at for their case, as no case warning is given then; the
+  // indent warning counts the entry all the same.
+  if constexpr (kCounting && kShape.foldedCase) tally.countEntryLine(line);
+  if constexpr (kCounting && !kShape.foldedCase) tally.countEntry(line, entryKey.packed);
   if (entry.packedKey.empty()) return;
-  if constexpr (kRules.wholeNames) {
+  if constexpr (kShape.wholeNames) {
     const listing::WholeKeyView key = viewOf(entry);
     if (entry.lineNumber > linesLookedAt_) {
       linesLookedAt_ = entry.lineNumber;
-      if (listing::compareWholeKeys(key, lastView_, kRules.foldedCase) < 0 &&
+      if (listing::compareWholeKeys(key, lastView_, kShape.foldedCase) < 0 &&
           seen.firstLineOutOfOrder == 0) [[unlikely]] {
         seen.firstLineOutOfOrder = entry.lineNumber;
       }
@@ -75,22 +74,23 @@ template <bool kCounting>
 // line's entry then overwrites: which lines continue is up to the listing, and a branch on it
 // would be a guess. The keys follow, for the entries only. The batch is the only place a
 // buffer's lines are read between refills, so their views last while it is used.
-template <LineRules kRules>
+template <RuleShape kShape>
 template <bool kCounting>
-void ListingReaderFor<kRules>::takeBufferedEntries() {
+void ListingReaderFor<kShape>::takeBufferedEntries() {
   Entry* const first = batch_.data();
   std::size_t count = 0;
-  std::uint64_t lines = linesRead_;
-  const char* readableEnd = file_->bufferEnd();
+  const char* readableEnd = entries_.bufferEnd();
+  // A copy, so that the indent stays in a register while the entries are written.
+  const ShapedRules<kShape> rules = entries_.rules();
   // Counted here and added once a batch, so that the counts stay in registers.
   listing::ListingProfile tally;
-  file_->takeBufferedLines([&](std::string_view line) {
+  entries_.takeBufferedLines([&](std::string_view line, std::uint64_t lineNumber) {
     first[count].line = line.data();
     first[count].length = static_cast<std::uint32_t>(line.size());
-    first[count].lineNumber = ++lines;
+    first[count].lineNumber = lineNumber;
     std::size_t continues;
-    if constexpr (kRules.indented) {
-      const std::size_t keyStart = listing::keyStartOf<kRules>(line, entryIndent_);
+    if constexpr (kShape.indented) {
+      const std::size_t keyStart = rules.keyStartOf(line);
       continues = keyStart == listing::kContinues;
       first[count].keyStart = static_cast<std::uint16_t>(continues ? 0 : keyStart);
     } else {
@@ -108,7 +108,6 @@ void ListingReaderFor<kRules>::takeBufferedEntries() {
     count += 1 - continues;
     return count != kBatchSize;
   });
-  linesRead_ = lines;
   for (Entry* entry = first; entry != first + count; ++entry) {
     makeKey<kCounting>(*entry, readableEnd, tally);
   }
@@ -119,28 +118,21 @@ void ListingReaderFor<kRules>::takeBufferedEntries() {
 }
 
 // A line the rules must look at, or the buffer's end: the next entry the usual way.
-template <LineRules kRules>
+template <RuleShape kShape>
 template <bool kCounting>
-bool ListingReaderFor<kRules>::takeEntryByRules() {
-  std::string_view line;
-  std::size_t keyStart = 0;
+bool ListingReaderFor<kShape>::takeEntryByRules() {
   listing::ListingProfile tally;
   // Captured by reference whatever the case: only the counting, unindented readers use it.
   const auto continues = [&](std::string_view passed) {
-    if constexpr (kCounting && !kRules.indented) tally.countLeadingBlanks(passed);
+    if constexpr (kCounting && !kShape.indented) tally.countLeadingBlanks(passed);
   };
-  if (!listing::readEntryLine<kRules>(*file_, line, spare_, linesRead_, entryIndent_, keyStart,
-                                      continues)) {
-    return false;
-  }
-  batch_[0].line = line.data();
-  batch_[0].length = static_cast<std::uint32_t>(line.size());
-  batch_[0].keyStart = static_cast<std::uint16_t>(keyStart);
-  batch_[0].lineNumber = linesRead_;
-  // A line gathered into `spare_` ends there; one in the buffer may be read past its end.
-  makeKey<kCounting>(batch_[0],
-                     line.data() == spare_.data() ? line.data() + line.size() : file_->bufferEnd(),
-                     tally);
+  const std::optional<listing::EntryLine> entry = entries_.next(continues);
+  if (!entry) return false;
+  batch_[0].line = entry->line.data();
+  batch_[0].length = static_cast<std::uint32_t>(entry->line.size());
+  batch_[0].keyStart = static_cast<std::uint16_t>(entry->keyStart);
+  batch_[0].lineNumber = entries_.linesRead();
+  makeKey<kCounting>(batch_[0], entries_.readableEnd(entry->line), tally);
   if constexpr (kCounting) profile.add(tally);
   keepLastKey();
   next_ = batch_.data();
@@ -148,13 +140,15 @@ bool ListingReaderFor<kRules>::takeEntryByRules() {
   return true;
 }
 
-template class ListingReaderFor<LineRules{false, false}>;
-template class ListingReaderFor<LineRules{true, false}>;
-template class ListingReaderFor<LineRules{false, true}>;
-template class ListingReaderFor<LineRules{true, true}>;
-template class ListingReaderFor<LineRules{false, false, true}>;
-template class ListingReaderFor<LineRules{true, false, true}>;
-template class ListingReaderFor<LineRules{false, true, true}>;
-template class ListingReaderFor<LineRules{true, true, true}>;
+// One reader for each shape of the rules.
+static_assert(listing::kEveryShape.size() == 8);
+template class ListingReaderFor<listing::kEveryShape[0]>;
+template class ListingReaderFor<listing::kEveryShape[1]>;
+template class ListingReaderFor<listing::kEveryShape[2]>;
+template class ListingReaderFor<listing::kEveryShape[3]>;
+template class ListingReaderFor<listing::kEveryShape[4]>;
+template class ListingReaderFor<listing::kEveryShape[5]>;
+template class ListingReaderFor<listing::kEveryShape[6]>;
+template class ListingReaderFor<listing::kEveryShape[7]>;
 
 }  // namespace pairlist::compare

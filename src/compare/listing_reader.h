@@ -11,7 +11,9 @@
 #include "files/file_table.h"
 #include "files/text_file.h"
 #include "listing/entry.h"
+#include "listing/entry_reader.h"
 #include "listing/file_roles.h"
+#include "listing/line_rules.h"
 #include "listing/listing_profile.h"
 #include "listing/packed_key.h"
 #include "listing/whole_key.h"
@@ -19,18 +21,20 @@
 
 namespace pairlist::compare {
 
-using listing::LineRules;
 using listing::PackedKey;
+using listing::RuleShape;
+using listing::ShapedRules;
 using listing::Side;
 
-// The reader for the run's line rules (listing/entry.h): `entryIndent` is --entry-indent's N.
-template <LineRules kRules>
+// The reader for the run's line rules (listing/line_rules.h).
+template <RuleShape kShape>
 class ListingReaderFor {
  public:
-  ListingReaderFor(Side readerSide, files::FileTable& fileTable, unsigned entryIndent = 0)
-      : fileNumber(listing::listingOf(readerSide).number),
-        entryIndent_(entryIndent),
-        files_(fileTable) {}
+  ListingReaderFor(Side readerSide, files::FileTable& fileTable, const ShapedRules<kShape>& rules)
+      : fileNumber(listing::listingOf(readerSide).number), entries_(rules), files_(fileTable) {}
+  // The reader of the rules alone.
+  ListingReaderFor(Side readerSide, files::FileTable& fileTable) requires(kShape == RuleShape{})
+      : ListingReaderFor(readerSide, fileTable, ShapedRules<kShape>(listing::kTheRules)) {}
 
   // True: the next entry is current. False: the listing holds no further entry; the pass then
   // takes its end path and does not use this reader again until its next pass. Inline: the
@@ -48,12 +52,11 @@ class ListingReaderFor {
   void startPass(bool readsWhole = false) {
     counting_ = readsWhole && !profile.counted;
     profile.counted = profile.counted || counting_;
-    linesRead_ = 0;
     current_ = next_ = end_ = batch_.data();
     lastKey_ = {};
     lastView_ = {};
     lastInBatch_ = false;
-    file_ = nullptr;
+    entries_.stop();
   }
 
   // The current entry, after a readNextEntry that returned true, until the next one.
@@ -70,7 +73,7 @@ class ListingReaderFor {
   listing::WholeKeyView wholeKey() const { return viewOf(*current_); }
   // With --whole-names the key's second word as the line holds it, for the screen.
   PackedKey shownSecond() const {
-    if constexpr (kRules.wholeNames) {
+    if constexpr (kShape.wholeNames) {
       return current_->second;
     } else {
       return PackedKey();
@@ -78,7 +81,7 @@ class ListingReaderFor {
   }
   // The key packed as the line holds it, for the screen.
   PackedKey shownKey() const {
-    if constexpr (kRules.foldedCase) {
+    if constexpr (kShape.foldedCase) {
       return current_->asHeld;
     } else {
       return current_->packedKey;
@@ -98,8 +101,8 @@ class ListingReaderFor {
   // With --ignore-case the key as the line holds it, beside the folded one; with --whole-names
   // the key's second word of bytes as the line holds it; nothing otherwise.
   struct NoKey {};
-  using KeyAsHeld = std::conditional_t<kRules.foldedCase, PackedKey, NoKey>;
-  using SecondWord = std::conditional_t<kRules.wholeNames, PackedKey, NoKey>;
+  using KeyAsHeld = std::conditional_t<kShape.foldedCase, PackedKey, NoKey>;
+  using SecondWord = std::conditional_t<kShape.wholeNames, PackedKey, NoKey>;
 
   // An entry read: its line and its key.
   struct Entry {
@@ -114,8 +117,8 @@ class ListingReaderFor {
   };
   static listing::WholeKeyView viewOf(const Entry& entry) {
     const std::string_view key{entry.line + entry.keyStart, entry.keyLength};
-    if constexpr (kRules.wholeNames) {
-      return {entry.packedKey, kRules.foldedCase ? entry.second.foldedCase() : entry.second,
+    if constexpr (kShape.wholeNames) {
+      return {entry.packedKey, kShape.foldedCase ? entry.second.foldedCase() : entry.second,
               listing::tailOf(listing::tailOf(key))};
     } else {
       return {entry.packedKey, PackedKey(), listing::tailOf(listing::tailOf(key))};
@@ -124,7 +127,7 @@ class ListingReaderFor {
   // With --whole-names the last key read lies in the buffer while its batch lasts; then it is
   // kept.
   void keepLastKey() {
-    if constexpr (kRules.wholeNames) {
+    if constexpr (kShape.wholeNames) {
       if (lastInBatch_) lastKey_.keep(lastView_);
       lastView_ = lastKey_.view();
       lastInBatch_ = false;
@@ -149,25 +152,20 @@ class ListingReaderFor {
   const Entry* current_ = batch_.data();
   const Entry* next_ = batch_.data();
   const Entry* end_ = batch_.data();
-  // The lines read from the listing in this pass, continuation lines included.
-  std::uint64_t linesRead_ = 0;
-  // The lines that do not lie whole in the file's buffer; its capacity serves the next ones.
-  text::Text spare_;
-  // The last key that was not empty, in this pass (a whole key kept past its buffer), and the
-  // last line whose key was looked at in any pass.
-  std::conditional_t<kRules.wholeNames, listing::KeptWholeKey, PackedKey> lastKey_;
+  // The listing's open file in this pass, held so that no line looks it up, and its lines.
+  listing::EntryReader<kShape> entries_;
+  // The last key that was not empty, in this pass (a whole key kept past its buffer, and its
+  // view while its batch lasts), and the last line whose key was looked at in any pass.
+  std::conditional_t<kShape.wholeNames, listing::KeptWholeKey, PackedKey> lastKey_;
   listing::WholeKeyView lastView_;
   bool lastInBatch_ = false;
   std::uint64_t linesLookedAt_ = 0;
-  const unsigned entryIndent_;
   // This pass counts the profile.
   bool counting_ = false;
   files::FileTable& files_;
-  // The listing's open file in this pass, held so that no line looks it up.
-  files::TextFile* file_ = nullptr;
 };
 
 // The reader of the rules alone.
-using ListingReader = ListingReaderFor<listing::kTheRules>;
+using ListingReader = ListingReaderFor<RuleShape{}>;
 
 }  // namespace pairlist::compare

@@ -1,6 +1,6 @@
 // The comparison's passes as rows of data: the result file each writes, by which rule it writes,
-// and what the screen says of it. A new kind of result is a new row here and its place in
-// screen/layout.h; the merge and the drains are made from the rows.
+// and what the screen and --help say of it. A new kind of result is a new row here and its place
+// in screen/layout.h; the merge, the drains, the notices and --help's list are made from the rows.
 #pragma once
 
 #include <array>
@@ -21,15 +21,27 @@ struct ResultFile {
   std::string_view name;
 };
 
+// Which pairs of equal keys a pass's `equal` case writes: every one, or only those whose entry
+// lines differ, byte for byte (the same file with another size, date or description).
+enum class EqualPairs { Every, LinesDiffer };
+
+// A rule these columns cannot say (a write that looks at more than the keys' order and the two
+// current lines) costs a new column here, its test in the merge's case (`merge` in
+// compare/comparison.cpp, where each column is a constant of the pass) and a static_assert below
+// if some rows may not use it; the rest follows from the row.
 struct PassRow {
   ResultFile result;
   // The notice before the first pass: "Output file for <words> will be <name>".
   std::string_view noticeWords;
+  // What --help says the file holds, after its name.
+  std::string_view helpWords;
   // Whose line the pass writes when your key is the lower, when the keys are equal and when
   // the BBS key is the lower; none: it writes nothing then.
   std::optional<Side> yoursLower;
   std::optional<Side> equal;
   std::optional<Side> bbsLower;
+  // The equal pairs whose line the `equal` case writes.
+  EqualPairs equalPairs = EqualPairs::Every;
   // The listing whose rest the pass writes when the other one ends.
   std::optional<Side> drains;
   // Printed once the pass has closed its files, at a place from the layout.
@@ -41,6 +53,7 @@ struct PassRow {
 inline constexpr std::array<PassRow, 3> kPasses = {{
     {.result = {3, "UL.DAT"},
      .noticeWords = "upload opportunities",
+     .helpWords = "your entries the other listing lacks (upload opportunities)",
      .yoursLower = Side::Yours,
      .equal = {},
      .bbsLower = {},
@@ -49,6 +62,7 @@ inline constexpr std::array<PassRow, 3> kPasses = {{
      .completedMessage = "Upload completed..."},
     {.result = {4, "DL.DAT"},
      .noticeWords = "download opportunities",
+     .helpWords = "the other listing's entries yours lacks (download opportunities)",
      .yoursLower = {},
      .equal = {},
      .bbsLower = Side::Bbs,
@@ -57,6 +71,7 @@ inline constexpr std::array<PassRow, 3> kPasses = {{
      .completedMessage = "Download completed..."},
     {.result = {5, "COMMON.DAT"},
      .noticeWords = "common files",
+     .helpWords = "the other listing's entries for the files both have",
      .yoursLower = {},
      .equal = Side::Bbs,
      .bbsLower = {},
@@ -67,13 +82,15 @@ inline constexpr std::array<PassRow, 3> kPasses = {{
 
 // The rules that the merge's reading order relies on: when one side's key is the lower, its
 // entry is the one not in the other listing, so only that side's line can be written; and a
-// pass that writes those entries writes the ones past the other listing's end too.
+// pass that writes those entries writes the ones past the other listing's end too. A choice of
+// equal pairs belongs to a pass that writes them.
 constexpr bool keepsTheMergeRules(const PassRow& row) {
   const bool lowerWritesItself = (!row.yoursLower || *row.yoursLower == Side::Yours) &&
                                  (!row.bbsLower || *row.bbsLower == Side::Bbs);
   const std::optional<Side> unmatched = row.yoursLower ? row.yoursLower : row.bbsLower;
   const bool drainsWhatItWrites = row.drains == unmatched && !(row.yoursLower && row.bbsLower);
-  return lowerWritesItself && drainsWhatItWrites;
+  const bool picksPairsItWrites = row.equal || row.equalPairs == EqualPairs::Every;
+  return lowerWritesItself && drainsWhatItWrites && picksPairsItWrites;
 }
 
 // The pass that writes the entries of `side` that the other listing lacks; kPasses.size() when

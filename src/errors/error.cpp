@@ -22,6 +22,17 @@ void raiseError(ErrorNumber number, Op op, std::string_view subject, std::string
   throw error;
 }
 
+void raiseErrorAsGiven(ErrorNumber number, Op op, std::string_view givenSubject,
+                       std::string_view reason) {
+  RunTimeError error;
+  error.number = number;
+  error.op = op;
+  error.subject = givenSubject;
+  error.reason = reason;
+  error.subjectAsGiven = true;
+  throw error;
+}
+
 void raiseCondition(Condition condition, Op op) {
   RunTimeError error;
   error.condition = condition;

@@ -46,12 +46,18 @@ struct RunTimeError {
   // words (an errno text) or the name rule that refused it. Both empty: no such line.
   std::string subject{};
   std::string reason{};
+  // The subject is a name in the bytes it was given as, characters CP437 lacks among them,
+  // not CP437: standard error shows it as it is.
+  bool subjectAsGiven = false;
 };
 
 [[noreturn]] void raiseError(ErrorNumber number, Op op);
 // The same, with the file and the reason for the line on standard error.
 [[noreturn]] void raiseError(ErrorNumber number, Op op, std::string_view subject,
                              std::string_view reason);
+// The same for a name that only the bytes it was given as can show (subjectAsGiven).
+[[noreturn]] void raiseErrorAsGiven(ErrorNumber number, Op op, std::string_view givenSubject,
+                                    std::string_view reason);
 [[noreturn]] void raiseCondition(Condition condition, Op op = Op::Program);
 
 // "XXXX:XXXX", four upper-case hex digits, a colon, four more.

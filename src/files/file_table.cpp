@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "files/device_rules.h"
 #include "files/name_resolution.h"
 #include "os/os_errors.h"
 
@@ -39,60 +40,6 @@ class HandleGuard {
   FileSystem& fs_;
   int handle_;
 };
-
-bool sameFile(const FileStatus& a, const FileStatus& b) {
-  return a.device == b.device && a.inode == b.inode;
-}
-
-// What an open in one mode does with a name: opens the file it names on Linux, or the device
-// its word names, or refuses it with this error and reason.
-enum class Opens { HostFile, Keyboard, SerialPort, Refused };
-
-struct DeviceOpen {
-  Opens opens;
-  ErrorNumber refusal = ErrorNumber::UnprintableError;  // for Refused
-  std::string_view reason = {};
-};
-
-struct DeviceRule {
-  DeviceWord word;
-  DeviceOpen input;
-  DeviceOpen output;
-  int port = 0;  // of a serial port
-};
-
-constexpr DeviceOpen kCannotRead{Opens::Refused, ErrorNumber::BadFileMode,
-                                 "this device cannot be read"};
-// The screen belongs to the console, and this machine has no printers.
-constexpr DeviceOpen kCannotWriteHere{Opens::Refused, ErrorNumber::DeviceUnavailable,
-                                      "this device cannot be written here"};
-
-// Every device word in the order of DeviceWord, a plain name (None) first.
-constexpr DeviceRule kDeviceRules[] = {
-    {DeviceWord::None, {Opens::HostFile}, {Opens::HostFile}},
-    {DeviceWord::Kybd,
-     {Opens::Keyboard},
-     {Opens::Refused, ErrorNumber::BadFileMode, "the keyboard cannot be written"}},
-    {DeviceWord::Scrn, kCannotRead, kCannotWriteHere},
-    {DeviceWord::Cons, kCannotRead, kCannotWriteHere},
-    {DeviceWord::Com1, {Opens::SerialPort}, {Opens::SerialPort}, 1},
-    {DeviceWord::Com2, {Opens::SerialPort}, {Opens::SerialPort}, 2},
-    {DeviceWord::Lpt1, kCannotRead, kCannotWriteHere},
-    {DeviceWord::Lpt2, kCannotRead, kCannotWriteHere},
-    {DeviceWord::Lpt3, kCannotRead, kCannotWriteHere},
-    // Name resolution refuses it before any open; the rule stands for completeness.
-    {DeviceWord::Pipe, kCannotRead, kCannotWriteHere},
-};
-
-constexpr bool rulesInWordOrder() {
-  for (std::size_t i = 0; i < std::size(kDeviceRules); ++i) {
-    if (static_cast<std::size_t>(kDeviceRules[i].word) != i) return false;
-  }
-  return std::size(kDeviceRules) == static_cast<std::size_t>(DeviceWord::Pipe) + 1;
-}
-static_assert(rulesInWordOrder(), "one rule for each device word, in the order of DeviceWord");
-
-const DeviceRule& ruleFor(DeviceWord word) { return kDeviceRules[static_cast<std::size_t>(word)]; }
 
 }  // namespace
 
@@ -196,11 +143,12 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   std::optional<ResolvedName> resolved;
   if (options_.longNames) {
     checkPendingSignal();
-    resolved = resolveByGivenBytes(name);
+    resolved = namesByBytes_.resolve(name, fs_);
     if (!resolved) resolved = resolveLongName(name, fs_, options_);
     if (resolved) checkNumberFree(number, op);
   }
   if (!resolved) {
+    namesByBytes_.refuseUnopened(name, options_.longNames, op);
     resolved = resolveForOpen(name, number, op);
     if (resolved->device == DeviceWord::None) {
       locateHostPath(*resolved, fs_, op, options_);
@@ -210,7 +158,9 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
     }
   }
   Entry entry = openEntry(*resolved, FileMode::Input, op);
-  if (resolved->device == DeviceWord::None && !entry.text.isDevice()) rememberRead(entry);
+  if (resolved->device == DeviceWord::None && !entry.text.isDevice()) {
+    filesRead_.opened(entry.text.name(), entry.fullPath, entry.hostPath, entry.identity);
+  }
   if (cannotBeReadAgain(resolved->device != DeviceWord::None, entry.identity)) {
     HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
     const KeptOpen kept =
@@ -221,63 +171,6 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
     return;
   }
   add(number, std::move(entry));
-}
-
-std::optional<ResolvedName> FileTable::resolveByGivenBytes(std::string_view name) {
-  for (const NamedByBytes& named : namedByBytes_) {
-    if (named.shown != name) continue;
-    // The bytes are Linux's own: nothing is encoded on their way.
-    options::Options asGiven = options_;
-    asGiven.utf8Names = false;
-    std::optional<ResolvedName> resolved = resolveLongName(named.bytes, fs_, asGiven);
-    if (resolved) resolved->typed = name;
-    return resolved;
-  }
-  return std::nullopt;
-}
-
-FileTable::ReadFile* FileTable::readRecordOf(const Entry& entry) {
-  for (ReadFile& read : filesRead_) {
-    if (read.fullPath == entry.fullPath && sameFile(read.identity, entry.identity)) return &read;
-  }
-  return nullptr;
-}
-
-void FileTable::rememberRead(const Entry& entry) {
-  if (ReadFile* read = readRecordOf(entry)) {
-    if (!read->isNamed(entry.text.name())) read->alsoNamed.push_back(entry.text.name());
-    return;
-  }
-  filesRead_.push_back(
-      {entry.text.name(), {}, entry.fullPath, entry.hostPath, entry.identity, false, {}});
-}
-
-bool FileTable::ReadFile::isNamed(std::string_view asNamed) const {
-  return name == asNamed ||
-         std::find(alsoNamed.begin(), alsoNamed.end(), asNamed) != alsoNamed.end();
-}
-
-bool FileTable::sawDataLineFeeds(std::string_view name) const {
-  return std::any_of(filesRead_.begin(), filesRead_.end(), [&](const ReadFile& read) {
-    return read.isNamed(name) && read.sawDataLineFeeds;
-  });
-}
-
-std::string FileTable::leadingBytesOf(std::string_view name) const {
-  for (const ReadFile& read : filesRead_) {
-    if (read.isNamed(name)) return read.leadingBytes;
-  }
-  return {};
-}
-
-bool FileTable::namesOneFileRead(std::string_view first, std::string_view second) const {
-  for (const ReadFile& a : filesRead_) {
-    if (!a.isNamed(first)) continue;
-    for (const ReadFile& b : filesRead_) {
-      if (b.isNamed(second) && sameFile(a.identity, b.identity)) return true;
-    }
-  }
-  return false;
 }
 
 void FileTable::refuseInUse(const ResolvedName& name, const std::string& other, Op op) {
@@ -302,7 +195,7 @@ void FileTable::checkNotOpenElsewhere(const ResolvedName& name, Op op) {
     if (isTarget(entry->fullPath, entry->hostPath, entry->identity))
       refuseInUse(name, entry->text.name(), op);
   }
-  for (const ReadFile& read : filesRead_) {
+  for (const FileRead& read : filesRead_) {
     if (isTarget(read.fullPath, read.hostPath, read.identity)) refuseInUse(name, read.name, op);
   }
 }
@@ -312,7 +205,7 @@ void FileTable::checkOpenedNotInUse(const ResolvedName& name, const FileStatus& 
     if (!entry || entry->text.isDevice() || entry->text.openedByDeviceWord()) continue;
     if (sameFile(entry->identity, opened)) refuseInUse(name, entry->text.name(), op);
   }
-  for (const ReadFile& read : filesRead_) {
+  for (const FileRead& read : filesRead_) {
     if (sameFile(read.identity, opened)) refuseInUse(name, read.name, op);
   }
 }
@@ -339,10 +232,8 @@ void FileTable::closeFile(FileNumber number, Op op) {
   // The entry leaves the table before anything can fail, so a failing close is not retried.
   const std::unique_ptr<Entry> removed = remove(number);
   Entry& entry = *removed;
-  if (ReadFile* read = readRecordOf(entry)) {
-    read->sawDataLineFeeds = read->sawDataLineFeeds || entry.text.sawDataLineFeed();
-    if (read->leadingBytes.empty()) read->leadingBytes = entry.text.leadingBytes();
-  }
+  filesRead_.closed(entry.fullPath, entry.identity, entry.text.sawDataLineFeed(),
+                    entry.text.leadingBytes());
   HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
   entry.text.flush(op);
   guard.dismiss();

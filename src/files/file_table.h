@@ -7,14 +7,15 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "errors/error.h"
+#include "files/files_read.h"
 #include "files/kept_listing.h"
+#include "files/name_resolution.h"
+#include "files/names_by_bytes.h"
 #include "files/text_file.h"
 #include "options/options.h"
 #include "os/file_system.h"
@@ -25,8 +26,6 @@ namespace pairlist::files {
 using FileNumber = int;
 
 inline constexpr FileNumber kLargestFileNumber = 255;
-
-struct ResolvedName;
 
 class FileTable {
  public:
@@ -55,19 +54,11 @@ class FileTable {
   void closeFiles(std::initializer_list<FileNumber> numbers);
   void closeAllFiles();
 
-  // A disk file opened for input as `name` (as typed) held LF bytes inside its lines: Linux
-  // line ends, which the read rules take as data. Known once the file is closed.
-  bool sawDataLineFeeds(std::string_view name) const;
-  // An answer given as an argument that holds characters CP437 lacks: `shown` is its CP437
-  // form with a stand-in for each, `bytes` the argument as given. With --long-names a listing
-  // named `shown` opens the file that `bytes` name, when there is one.
-  void nameByItsBytes(std::string shown, std::string bytes) {
-    namedByBytes_.push_back({std::move(shown), std::move(bytes)});
-  }
-  // The first bytes (TextFile::leadingBytes) of the disk file opened for input as `name`.
-  std::string leadingBytesOf(std::string_view name) const;
-  // Both names (as typed) were opened for input in this run and reach one disk file.
-  bool namesOneFileRead(std::string_view first, std::string_view second) const;
+  // Every disk file opened for input in this run, for the warnings after it.
+  const FilesRead& filesRead() const { return filesRead_; }
+  // The arguments' names by their bytes, which opens under --long-names try first; the wiring
+  // adds them before the run.
+  NamesByBytes& namesByBytes() { return namesByBytes_; }
 
   bool isOpen(FileNumber number) const { return entryAt(number) != nullptr; }
   bool empty() const { return openOrder_.empty(); }
@@ -112,7 +103,6 @@ class FileTable {
   // leaves both.
   void add(FileNumber number, Entry&& entry);
   std::unique_ptr<Entry> remove(FileNumber number);
-  void rememberRead(const Entry& entry);
   // The entry that reads a kept listing, from its first byte.
   Entry keptEntry(const KeptOpen& kept, std::string_view name);
   void closeFile(FileNumber number, errors::Op op);
@@ -126,30 +116,10 @@ class FileTable {
   // Every disk file opened for input in this run, kept after its close: the sort path closes
   // the typed listings before the results are written, and a result file or working copy
   // that is one of them would empty it.
-  struct ReadFile {
-    std::string name;                    // as it was first named
-    std::vector<std::string> alsoNamed;  // other names that reached it by the same path
-    std::string fullPath;
-    std::string hostPath;
-    os::FileStatus identity;
-    bool sawDataLineFeeds = false;
-    std::string leadingBytes;
-
-    bool isNamed(std::string_view asNamed) const;
-  };
-  std::vector<ReadFile> filesRead_;
+  FilesRead filesRead_;
   // The listings that a second open could not read again, read once over all passes.
   KeptListings kept_{fs_};
-  struct NamedByBytes {
-    std::string shown;
-    std::string bytes;
-  };
-  std::vector<NamedByBytes> namedByBytes_;
-  // The long name for `name` from the bytes it was given as (nameByItsBytes), when they name a
-  // file.
-  std::optional<ResolvedName> resolveByGivenBytes(std::string_view name);
-  // The record of the disk file that `entry` reads, when it has one.
-  ReadFile* readRecordOf(const Entry& entry);
+  NamesByBytes namesByBytes_;
 };
 
 }  // namespace pairlist::files

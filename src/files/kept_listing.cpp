@@ -1,9 +1,10 @@
 #include "files/kept_listing.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "os/refusing_file_system.h"
 
 namespace pairlist::files {
 
@@ -20,8 +21,9 @@ struct KeptListings::Listing {
 };
 
 // The file system that a kept listing's TextFile reads through. Its handles are places in the
-// list of kept listings, never descriptors, so nothing else may reach it.
-class KeptListings::Replay : public os::FileSystem {
+// list of kept listings, never descriptors, so nothing else may reach it: a kept listing is
+// only ever read, and every other call is refused (EBADF).
+class KeptListings::Replay : public os::RefusingFileSystem {
  public:
   explicit Replay(KeptListings& kept) : kept_(kept) {}
 
@@ -45,18 +47,6 @@ class KeptListings::Replay : public os::FileSystem {
   }
   // The handle stays the kept listing's; the device is released by releaseAll.
   int close(int) override { return 0; }
-
-  // A kept listing is only ever read.
-  int openForReading(const std::string&, int*) override { return EBADF; }
-  int openForWriting(const std::string&, bool, int*) override { return EBADF; }
-  int openSerialPort(int, bool, int*) override { return EBADF; }
-  int openKeyboard(int*) override { return EBADF; }
-  int write(int, const void*, std::size_t, std::size_t*) override { return EBADF; }
-  int truncate(int) override { return EBADF; }
-  int status(int, os::FileStatus*) override { return EBADF; }
-  int statusOfPath(const std::string&, os::FileStatus*) override { return EBADF; }
-  int listDirectory(const std::string&, std::vector<std::string>*) override { return EBADF; }
-  std::string currentDirectory() override { return {}; }
 
  private:
   KeptListings& kept_;

@@ -40,6 +40,12 @@ constexpr std::size_t kMaxFullPath = 129;
 // Linux has no drives; every path is shown on this one.
 constexpr std::string_view kCurrentDrive = "C:";
 
+// A name typed with characters that code page 437 lacks: keys cannot give them, an argument
+// under --long-names can.
+constexpr std::string_view kCharactersDropped =
+    "characters that code page 437 lacks were dropped from the name as it was typed, each shown "
+    "here as ? (given as an argument with --long-names, the name is read as it is)";
+
 struct DeviceName {
   std::string_view word;
   DeviceWord device;
@@ -236,6 +242,127 @@ std::optional<std::string> onlyEntryInAnyCase(const std::string& directory, std:
   return found;
 }
 
+// The refusals that look at the whole name, before its path: no name, a device word that
+// this machine lacks, a drive letter, a character the rules do not allow. The device a device
+// word names; nothing for a name of a file.
+std::optional<DeviceWord> refuseOrDevice(const ResolvedName& name, Op op, const Options& options) {
+  const std::string_view typed = name.typed;
+  if (typed.empty()) refuse(name, ErrorNumber::BadFileNameOrNumber, op, "no file name was given");
+  if (const std::optional<DeviceWord> device = deviceWordOf(typed)) {
+    if (*device == DeviceWord::Pipe) {
+      refuse(name, ErrorNumber::DeviceUnavailable, op, "this machine has no such device");
+    }
+    return device;
+  }
+  if (typed.find(text::kNotInCodePage) != std::string_view::npos) {
+    // What is left of the name is some other file's name, if any: the name is refused as it
+    // was typed, a stand-in for each character it lost.
+    std::string shown(typed);
+    std::replace(shown.begin(), shown.end(), text::kNotInCodePage, '?');
+    raiseError(ErrorNumber::BadFileName, op, shown, kCharactersDropped);
+  }
+  if (typed.size() >= 2 && typed[1] == ':') {
+    refuse(name, ErrorNumber::DeviceUnavailable, op, "drive letters are not used here");
+  }
+  if (const auto bad = std::find_if(typed.begin(), typed.end(), isForbidden); bad != typed.end()) {
+    refuse(name, ErrorNumber::BadFileName, op, forbiddenCharacter(*bad, options));
+  }
+  return std::nullopt;
+}
+
+// A typed name split once: the components it starts from (the current directory's, for a
+// relative name) and the typed components that follow.
+struct ParsedPath {
+  std::vector<PathComponent> components;
+  std::string_view rest;  // after the separator that makes a name absolute
+};
+
+// Nothing for a relative name when the current directory is gone. The current directory's
+// components stand as they are, upper-cased, unchecked; their own spelling is kept for the path
+// to open, whatever characters it holds.
+std::optional<ParsedPath> parsePath(std::string_view typed, FileSystem& fs,
+                                    const Options& options) {
+  ParsedPath path;
+  if (isPathSeparator(typed.front())) {
+    path.rest = typed.substr(1);
+    return path;
+  }
+  path.rest = typed;
+  const std::string current = fs.currentDirectory();
+  if (current.empty() || current.front() != '/') return std::nullopt;
+  for (std::size_t start = 1; start < current.size();) {
+    std::size_t end = current.find('/', start);
+    if (end == std::string::npos) end = current.size();
+    if (end > start) {
+      const std::string own = current.substr(start, end - start);
+      path.components.push_back({upperCase(currentDirectoryName(own, options)), own, true, {}});
+    }
+    start = end + 1;
+  }
+  return path;
+}
+
+enum class WalkEnd { Done, EmptyComponent, AboveRoot, StepRefused };
+
+// Walks the typed components onto the path's own: "." stays where it is, ".." goes back one,
+// and any other component is what `step` (raw, isLast, the components above it) makes of it;
+// the walk stops at an empty component, above the root, or where `step` gives nothing. An
+// absolute name with nothing after its separator is the root.
+template <typename Step>
+WalkEnd walkComponents(ParsedPath& path, const Step& step) {
+  const std::string_view rest = path.rest;
+  std::vector<PathComponent>& parts = path.components;
+  if (rest.empty()) return WalkEnd::Done;
+  for (std::size_t start = 0; start <= rest.size();) {
+    std::size_t end = start;
+    while (end < rest.size() && !isPathSeparator(rest[end])) ++end;
+    const std::string_view raw = rest.substr(start, end - start);
+    const bool isLast = end == rest.size();
+    start = end + 1;
+    if (raw.empty()) return WalkEnd::EmptyComponent;
+    if (raw == ".") continue;
+    if (raw == "..") {
+      if (parts.empty()) return WalkEnd::AboveRoot;
+      parts.pop_back();
+      continue;
+    }
+    std::optional<PathComponent> part = step(raw, isLast, parts);
+    if (!part) return WalkEnd::StepRefused;
+    parts.push_back(std::move(*part));
+  }
+  return WalkEnd::Done;
+}
+
+// "C:\DIR\FILE.TXT" of the components' resolved forms; "C:\" for the root.
+std::string fullPathOf(const std::vector<PathComponent>& parts) {
+  std::string path(kCurrentDrive);
+  for (const PathComponent& part : parts) path += "\\" + part.resolved;
+  if (parts.empty()) path += "\\";
+  return path;
+}
+
+// The path of the components' own spellings here; "/" for the root.
+std::string hostPathOf(const std::vector<PathComponent>& parts) {
+  std::string path;
+  for (const PathComponent& part : parts) path += "/" + part.spelled;
+  return path.empty() ? std::string("/") : path;
+}
+
+// The full path's length as the limit counts it: each component as the name rules would have
+// it, the current directory's own components at their 8.3 length too, so a deep directory here
+// does not refuse every relative name (its components stay whole in the full path, which
+// identifies the file).
+std::size_t ruledLengthOf(const std::vector<PathComponent>& parts, const Options& options) {
+  std::size_t length = kCurrentDrive.size();
+  for (const PathComponent& part : parts) {
+    const std::optional<std::string> ruled =
+        part.fromCurrentDirectory ? resolvedEntryName(currentDirectoryName(part.spelled, options))
+                                  : std::nullopt;
+    length += 1 + (ruled ? ruled->size() : part.resolved.size());
+  }
+  return parts.empty() ? length + 1 : length;
+}
+
 }  // namespace
 
 std::optional<DeviceWord> deviceWordOf(std::string_view typed) {
@@ -251,65 +378,15 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
                              const Options& options) {
   ResolvedName name;
   name.typed = typed;
-  if (typed.empty()) refuse(name, ErrorNumber::BadFileNameOrNumber, op, "no file name was given");
-
-  if (const std::optional<DeviceWord> device = deviceWordOf(typed)) {
-    if (*device == DeviceWord::Pipe) {
-      refuse(name, ErrorNumber::DeviceUnavailable, op, "this machine has no such device");
-    }
+  if (const std::optional<DeviceWord> device = refuseOrDevice(name, op, options)) {
     name.device = *device;
     name.fullPath = upperCase(typed.substr(0, 5));
     return name;
   }
-  if (typed.size() >= 2 && typed[1] == ':') {
-    refuse(name, ErrorNumber::DeviceUnavailable, op, "drive letters are not used here");
-  }
-  if (const auto bad = std::find_if(typed.begin(), typed.end(), isForbidden); bad != typed.end()) {
-    refuse(name, ErrorNumber::BadFileName, op, forbiddenCharacter(*bad, options));
-  }
-
-  std::vector<PathComponent>& parts = name.components;
-  if (!isPathSeparator(typed.front())) {
-    // The current directory's components stand as they are, upper-cased, unchecked; its host
-    // spelling is kept for the path to open, whatever characters it holds.
-    const std::string current = fs.currentDirectory();
-    if (current.empty() || current.front() != '/') {
-      raiseNoCurrentDirectory(op, name.typed);
-    }
-    std::size_t start = 0;
-    while (start < current.size()) {
-      std::size_t end = current.find('/', start);
-      if (end == std::string::npos) end = current.size();
-      if (end > start) {
-        const std::string own = current.substr(start, end - start);
-        parts.push_back({upperCase(currentDirectoryName(own, options)), own, true, {}});
-      }
-      start = end + 1;
-    }
-  } else {
-    typed.remove_prefix(1);
-  }
-
-  std::size_t start = 0;
-  while (start <= typed.size()) {
-    std::size_t end = start;
-    while (end < typed.size() && !isPathSeparator(typed[end])) ++end;
-    const std::string_view raw = typed.substr(start, end - start);
-    const bool isLast = end == typed.size();
-    start = end + 1;
-    if (raw.empty()) {
-      // "\" alone names the root; an empty component anywhere else is a misplaced separator.
-      if (typed.empty()) break;
-      refuse(name, ErrorNumber::BadFileName, op,
-             "an empty name between separators, or a separator at the end");
-    }
-    if (raw == ".") continue;
-    if (raw == "..") {
-      if (parts.empty())
-        refuse(name, ErrorNumber::BadFileName, op, "\"..\" leads above the root directory");
-      parts.pop_back();
-      continue;
-    }
+  std::optional<ParsedPath> path = parsePath(typed, fs, options);
+  if (!path) raiseNoCurrentDirectory(op, name.typed);
+  const auto byTheRules = [&](std::string_view raw, bool isLast,
+                              const std::vector<PathComponent>&) -> std::optional<PathComponent> {
     if (raw.front() == '.') {
       refuse(name, ErrorNumber::BadFileName, op, beginsWithDot(raw, isLast, options));
     }
@@ -317,26 +394,21 @@ ResolvedName resolveFullPath(std::string_view typed, FileSystem& fs, Op op,
     if (!shortened) {
       refuse(name, ErrorNumber::BadFileName, op, notAnEightThreeName(raw, isLast, options));
     }
-    parts.push_back({upperCase(*shortened), *shortened, false, std::string(raw)});
+    return PathComponent{upperCase(*shortened), *shortened, false, std::string(raw)};
+  };
+  switch (walkComponents(*path, byTheRules)) {
+    case WalkEnd::EmptyComponent:
+      refuse(name, ErrorNumber::BadFileName, op,
+             "an empty name between separators, or a separator at the end");
+    case WalkEnd::AboveRoot:
+      refuse(name, ErrorNumber::BadFileName, op, "\"..\" leads above the root directory");
+    case WalkEnd::StepRefused:  // the rules raise instead
+    case WalkEnd::Done:
+      break;
   }
-
-  name.fullPath = kCurrentDrive;
-  // The limit counts each component as the name rules would have it: the current directory's
-  // own components at their 8.3 length too, so a deep directory here does not refuse every
-  // relative name (its components stay whole in the full path, which identifies the file).
-  std::size_t ruledLength = kCurrentDrive.size();
-  for (const PathComponent& part : parts) {
-    name.fullPath += "\\" + part.resolved;
-    const std::optional<std::string> ruled =
-        part.fromCurrentDirectory ? resolvedEntryName(currentDirectoryName(part.spelled, options))
-                                  : std::nullopt;
-    ruledLength += 1 + (ruled ? ruled->size() : part.resolved.size());
-  }
-  if (parts.empty()) {
-    name.fullPath += "\\";
-    ++ruledLength;
-  }
-  if (ruledLength > kMaxFullPath) {
+  name.components = std::move(path->components);
+  name.fullPath = fullPathOf(name.components);
+  if (ruledLengthOf(name.components, options) > kMaxFullPath) {
     refuse(name, ErrorNumber::BadFileName, op,
            "the full path is longer than " + std::to_string(kMaxFullPath) + " characters" +
                (options.longNames ? "" : " (run again with --long-names)"));
@@ -407,48 +479,13 @@ std::optional<ResolvedName> resolveLongName(std::string_view typed, FileSystem& 
   // A NUL would end the path early and name another file.
   if (typed.empty() || typed.find('\0') != std::string_view::npos) return std::nullopt;
   if (deviceWordOf(typed)) return std::nullopt;
-  const std::string_view wholeName = typed;
-
-  struct Step {
-    std::string host;      // the entry's own name on Linux
-    std::string resolved;  // as the full path holds it
-  };
-  std::vector<Step> steps;
-  if (!isPathSeparator(typed.front())) {
-    const std::string current = fs.currentDirectory();
-    if (current.empty() || current.front() != '/') return std::nullopt;
-    for (std::size_t start = 1; start < current.size();) {
-      std::size_t end = current.find('/', start);
-      if (end == std::string::npos) end = current.size();
-      if (end > start) {
-        const std::string own = current.substr(start, end - start);
-        steps.push_back({own, upperCase(currentDirectoryName(own, options))});
-      }
-      start = end + 1;
-    }
-  } else {
-    typed.remove_prefix(1);
-  }
-
-  const auto directoryOf = [&] {
-    std::string path;
-    for (const Step& step : steps) path += "/" + step.host;
-    return path.empty() ? std::string("/") : path;
-  };
-  for (std::size_t start = 0; start <= typed.size();) {
-    std::size_t end = start;
-    while (end < typed.size() && !isPathSeparator(typed[end])) ++end;
-    const std::string_view raw = typed.substr(start, end - start);
-    start = end + 1;
-    // Empty components, and going above the root, are left to the rules' refusals.
-    if (raw.empty()) return std::nullopt;
-    if (raw == ".") continue;
-    if (raw == "..") {
-      if (steps.empty()) return std::nullopt;
-      steps.pop_back();
-      continue;
-    }
-    const std::string directory = directoryOf();
+  std::optional<ParsedPath> path = parsePath(typed, fs, options);
+  if (!path) return std::nullopt;
+  // Each component is the entry of that name, else its one match in another letter case.
+  const auto asStored =
+      [&](std::string_view raw, bool,
+          const std::vector<PathComponent>& above) -> std::optional<PathComponent> {
+    const std::string directory = hostPathOf(above);
     std::string host = hostSpelling(raw, options);
     FileStatus status;
     if (fs.statusOfPath((directory == "/" ? "" : directory) + "/" + host, &status) != 0) {
@@ -456,17 +493,16 @@ std::optional<ResolvedName> resolveLongName(std::string_view typed, FileSystem& 
       if (!entry) return std::nullopt;
       host = std::move(*entry);
     }
-    steps.push_back({std::move(host), upperCase(raw)});
-  }
-  if (steps.empty()) return std::nullopt;  // the root: the rules name it as well
-
+    return PathComponent{upperCase(raw), std::move(host), false, std::string(raw)};
+  };
+  // Empty components and going above the root are left to the rules' refusals, and so is the
+  // root, which the rules name as well.
+  if (walkComponents(*path, asStored) != WalkEnd::Done) return std::nullopt;
+  if (path->components.empty()) return std::nullopt;
   ResolvedName name;
-  name.typed = wholeName;
-  name.fullPath = kCurrentDrive;
-  for (const Step& step : steps) {
-    name.fullPath += "\\" + step.resolved;
-    name.hostPath += "/" + step.host;
-  }
+  name.typed = typed;
+  name.fullPath = fullPathOf(path->components);
+  name.hostPath = hostPathOf(path->components);
   name.exists = true;
   return name;
 }

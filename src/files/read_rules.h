@@ -21,8 +21,9 @@ enum class ByteRole : std::uint8_t {
   EndsData,
   // Ends the line on its own.
   EndsLine,
-  // Ends the line and takes a LF right after it along. Right after a LF that was data it is
-  // data too, so a file whose lines end in LF alone reads as one line up to its first lone CR.
+  // Ends the line and takes a LF right after it along. Right after a LF that was data (the
+  // file's next byte, with no NUL between them) it is data too, so a file whose lines end in
+  // LF alone reads as one line up to its first lone CR.
   EndsLineWithLf,
   // Data, after which a CR is data too.
   DataLf,

@@ -209,7 +209,8 @@ inline void TextFile::appendBounded(Text& line, const char* bytes, std::size_t l
 
 void TextFile::gatherLine(Text& line, Op op) {
   line.clear();
-  // The previous byte kept was a LF taken as data: a CR right after it is data too.
+  // The previous byte of the file was a LF taken as data: a CR right after it is data too. A
+  // byte between them, even one that vanishes, makes the CR a line end again.
   bool afterDataLf = false;
   for (;;) {
     if (position_ == count_ && !nextByteReady(op)) return;  // end of the data
@@ -229,6 +230,7 @@ void TextFile::gatherLine(Text& line, Op op) {
         afterDataLf = false;
         break;
       case ByteRole::Vanishes:
+        afterDataLf = false;
         break;
       case ByteRole::DataLf:
         sawDataLineFeed_ = true;

@@ -1,8 +1,28 @@
 #include "flow/answer_keys.h"
 
+#include <optional>
+#include <utility>
+
 #include "errors/error.h"
+#include "text/code_page.h"
 
 namespace pairlist::flow {
+
+TypedAnswers typedAnswers(const std::vector<std::string>& answers, bool utf8) {
+  TypedAnswers typed{answers, {}};
+  if (!utf8) return typed;
+  for (std::string& answer : typed.typed) {
+    std::optional<std::string> decoded = text::cp437FromUtf8(answer);
+    if (decoded) {
+      answer = std::move(*decoded);
+      continue;
+    }
+    std::string shown = text::cp437FromUtf8StandingIn(answer, '?');
+    typed.namedByBytes.push_back({shown, answer});
+    answer = std::move(shown);
+  }
+  return typed;
+}
 
 AnswerKeys::AnswerKeys(const std::vector<std::string>& answers, screen::KeySource& keyboard)
     : keyboard_(keyboard) {

@@ -10,6 +10,23 @@
 
 namespace pairlist::flow {
 
+// The command line's answers as the run types them, and the names among them that are known
+// by the bytes they were given as.
+struct TypedAnswers {
+  struct NamedByBytes {
+    std::string shown;  // the answer as typed: CP437, a stand-in for each character it lacks
+    std::string bytes;  // as given
+  };
+  std::vector<std::string> typed;
+  std::vector<NamedByBytes> namedByBytes;
+};
+
+// In a UTF-8 locale (`utf8`) answers are characters, each one CP437 has typed as its one byte.
+// An answer with characters CP437 lacks keeps its shape on the screen, a stand-in for each, and
+// is known by the bytes it was given as: with --long-names they name its file, without it the
+// refusal names them.
+TypedAnswers typedAnswers(const std::vector<std::string>& answers, bool utf8);
+
 class AnswerKeys : public screen::KeySource {
  public:
   AnswerKeys(const std::vector<std::string>& answers, screen::KeySource& keyboard);

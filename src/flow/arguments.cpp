@@ -1,8 +1,11 @@
 #include "flow/arguments.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
+
+#include "compare/passes.h"
 
 #ifndef PAIRLIST_VERSION
 #error "PAIRLIST_VERSION comes from the project's version in CMakeLists.txt"
@@ -12,20 +15,27 @@ namespace pairlist::flow {
 
 namespace {
 
-constexpr std::string_view kUsage = "Usage: pairlist [--] [YOUR-LISTING [BBS-LISTING [Y|N]]]\n";
+constexpr std::string_view kUsage =
+    "Usage: pairlist [OPTION]... [--] [YOUR-LISTING [BBS-LISTING [Y|N]]]\n";
 constexpr std::string_view kInformationUsage = "       pairlist --help | --version\n";
 
-constexpr std::string_view kBeforeOptions =
+constexpr std::string_view kBeforeResultFiles =
     "\n"
     "Compares your board's file listing with another board's and writes, into the\n"
-    "current directory:\n"
-    "  UL.DAT      your entries the other listing lacks (upload opportunities)\n"
-    "  DL.DAT      the other listing's entries yours lacks (download opportunities)\n"
-    "  COMMON.DAT  the other listing's entries for the files both have\n"
+    "current directory:\n";
+
+// After the list of result files, which the pass rows make (resultFilesHelp).
+constexpr std::string_view kBeforeOptions =
     "\n"
     "It draws an 80x25 screen and asks for your listing, the BBS listing, and\n"
     "\"Sort files first? (Y or N)\". Arguments answer these in order, as if typed and\n"
     "ended with Enter; the keyboard, or a pipe on standard input, gives the rest.\n"
+    "\n"
+    "A listing named by one of these words is read from a device:\n"
+    "  KYBD:  standard input: a pipe, a file, or the keyboard (where Ctrl+D, or\n"
+    "         Ctrl+Z and Enter, on a line of its own ends the listing)\n"
+    "  COM1:  a serial port, /dev/ttyS0 by default\n"
+    "  COM2:  a serial port, /dev/ttyS1 by default\n"
     "\n"
     "Keys at a prompt: Left, Right, Home, End, Ctrl+Left and Ctrl+Right (by word),\n"
     "Backspace, Del, Ins (insert or overwrite), Tab, Esc (erase the line),\n"
@@ -48,8 +58,9 @@ constexpr std::string_view kAfterOptions =
     "\n"
     "The manual: man pairlist (in the source tree: man -l docs/pairlist.1).\n";
 
-// The column where every option's help lines begin.
+// The column where every option's help lines begin, and the help's widest line.
 constexpr std::size_t kHelpColumn = 20;
+constexpr std::size_t kHelpWidth = 80;
 
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument.front() == '-'; }
 
@@ -90,6 +101,34 @@ std::string labelOf(const options::OptionRow& row) {
   const std::string value =
       row.kind == options::OptionKind::Number ? "=" + std::string(row.valueName) : "";
   return "  " + shortPart + std::string(row.spelling) + value;
+}
+
+// "  UL.DAT      your entries ...": the names in a column as wide as the longest and two blanks.
+constexpr std::size_t kResultWordsColumn = [] {
+  std::size_t longest = 0;
+  for (const compare::PassRow& pass : compare::kPasses)
+    longest = std::max(longest, pass.result.name.size());
+  return 2 + longest + 2;
+}();
+static_assert(
+    [] {
+      for (const compare::PassRow& pass : compare::kPasses) {
+        if (kResultWordsColumn + pass.helpWords.size() > kHelpWidth) return false;
+      }
+      return true;
+    }(),
+    "a result file's help words fit the help's width");
+
+std::string resultFilesHelp() {
+  std::string help;
+  for (const compare::PassRow& pass : compare::kPasses) {
+    std::string line = "  " + std::string(pass.result.name);
+    line.resize(kResultWordsColumn, ' ');
+    help += line;
+    help += pass.helpWords;
+    help += '\n';
+  }
+  return help;
 }
 
 std::string optionsHelp() {
@@ -177,8 +216,9 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
 }
 
 std::string helpText() {
-  return std::string(kUsage) + std::string(kInformationUsage) + std::string(kBeforeOptions) +
-         optionsHelp() + std::string(kAfterOptions);
+  return std::string(kUsage) + std::string(kInformationUsage) + std::string(kBeforeResultFiles) +
+         resultFilesHelp() + std::string(kBeforeOptions) + optionsHelp() +
+         std::string(kAfterOptions);
 }
 
 std::string versionText() { return "pairlist " PAIRLIST_VERSION "\n"; }

@@ -84,7 +84,7 @@ void noteFor(services::RunServices& services, const Listing& listing, const List
                                    knownFileWarning(*listing.known, listing.name, listingName));
     return;
   }
-  if (services.files.sawDataLineFeeds(listing.name))
+  if (services.files.filesRead().sawDataLineFeeds(listing.name))
     services::noteForStandardError(services, listing.subject, kLineFeedWarning);
   if (readAsTyped && listing.seen.firstLineOutOfOrder != 0) {
     services::noteForStandardError(
@@ -141,7 +141,7 @@ Listing listingFor(services::RunServices& services, const text::Text& name, Side
           seen,
           profile,
           subjectFor(name),
-          knownFileOf(services.files.leadingBytesOf(name))};
+          knownFileOf(services.files.filesRead().leadingBytesOf(name))};
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ void noteListingWarnings(services::RunServices& services, const text::Text& your
   const Listing bbs = listingFor(services, bbsName, Side::Bbs, keys.bbs, keys.bbsProfile);
   noteFor(services, yours, bbs, readAsTyped);
   // One file given for both sides is warned about once, and has one letter case.
-  if (bbsName != yourName && !services.files.namesOneFileRead(yourName, bbsName)) {
+  if (bbsName != yourName && !services.files.filesRead().namesOneFile(yourName, bbsName)) {
     noteFor(services, bbs, yours, readAsTyped);
     noteCaseWarning(services, yours, bbs);
   }

@@ -6,6 +6,7 @@
 #include "compare/comparison.h"
 #include "flow/listing_warnings.h"
 #include "flow/start_screen.h"
+#include "listing/line_rules.h"
 #include "listing/sort_path.h"
 #include "listing/sorted_copy.h"
 #include "screen/layout.h"
@@ -29,17 +30,19 @@ bool askSortFirst(services::RunServices& services) {
 void runAfterAnswers(services::RunServices& services, Text yourName, Text bbsName, bool sortFirst) {
   const Text typedYours = yourName;
   const Text typedBbs = bbsName;
+  // How lines become entries and keys, chosen once for the whole run.
+  const listing::LineRules rules = listing::lineRulesOf(services.options);
   listing::TypedProfiles typed;
   if (sortFirst) {
     typed = listing::runSortPath(
-        services, yourName, bbsName,
+        services, yourName, bbsName, rules,
         services.options.fullLines ? listing::CopyForm::FullLines : listing::CopyForm::Keys);
     listing::useSortedCopies(yourName, bbsName);
   }
   // After a sort the comparison reads the copies, which hold no continuation line: the lines
   // of the listings as typed are the loads'.
   compare::ListingKeys keys = compare::runComparison(
-      services, yourName, bbsName,
+      services, yourName, bbsName, rules,
       sortFirst ? compare::Profiles::NotCounted : compare::Profiles::Counted);
   if (sortFirst) {
     keys.yourProfile = typed.yours;

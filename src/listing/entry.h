@@ -9,11 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "errors/error.h"
-#include "files/text_file.h"
 #include "listing/packed_key.h"
-#include "listing/whole_key.h"
-#include "options/options.h"
 #include "text/byte_scan.h"
 #include "text/text.h"
 
@@ -28,50 +24,6 @@ inline bool isContinuationLine(std::string_view line) {
   return !line.empty() && line.front() == ' ';
 }
 
-// The choices beside the rules that change how lines become entries and keys: --entry-indent
-// (indented), --ignore-case (foldedCase) and --whole-names (wholeNames). The loops that read
-// lines take them as a template parameter, chosen once a run, so a run without them runs the
-// loops the rules alone need.
-struct LineRules {
-  bool indented = false;
-  bool foldedCase = false;
-  bool wholeNames = false;
-};
-inline constexpr LineRules kTheRules{};
-
-// Calls body.template operator()<rules>() with the rules of `options`, and returns what it does.
-template <bool kWholeNames, typename Body>
-decltype(auto) withCaseAndIndent(const options::Options& options, Body&& body) {
-  const bool indented = options.entryIndent != 0;
-  if (options.ignoreCase) {
-    if (indented) return body.template operator()<LineRules{true, true, kWholeNames}>();
-    return body.template operator()<LineRules{false, true, kWholeNames}>();
-  }
-  if (indented) return body.template operator()<LineRules{true, false, kWholeNames}>();
-  return body.template operator()<LineRules{false, false, kWholeNames}>();
-}
-template <typename Body>
-decltype(auto) withLineRules(const options::Options& options, Body&& body) {
-  if (options.wholeNames) return withCaseAndIndent<true>(options, body);
-  return withCaseAndIndent<false>(options, body);
-}
-
-// Where an entry line's key begins, or kContinues for a continuation line. By the rules a line
-// continues when it begins with a blank; with --entry-indent=N (`indent`) when it begins with
-// more than N blanks or holds blanks only, and a line after at most N blanks is an entry whose
-// key follows them. An empty line is an entry either way (with the empty key).
-inline constexpr std::size_t kContinues = static_cast<std::size_t>(-1);
-template <LineRules kRules>
-inline std::size_t keyStartOf(std::string_view line, unsigned indent) {
-  if constexpr (!kRules.indented) {
-    return isContinuationLine(line) ? kContinues : 0;
-  } else {
-    std::size_t blanks = 0;
-    while (blanks < line.size() && blanks <= indent && line[blanks] == ' ') ++blanks;
-    if (blanks == 0) return 0;
-    return blanks > indent || blanks == line.size() ? kContinues : blanks;
-  }
-}
 // A key is always the start of its line, so its length is all a caller that keeps the line
 // needs; the packed key, for comparing, is made in the same step.
 struct EntryKey {
@@ -140,73 +92,6 @@ inline EntryKey entryKeyOf(std::string_view line, KeyForm form) {
 // For a line in a block readable up to `readableEnd` (a file's buffer): its word loaded in place.
 inline EntryKey entryKeyOf(std::string_view line, KeyForm form, const char* readableEnd) {
   return entryKeyOfLoaded(line, form, PackedKey::load(line, readableEnd));
-}
-
-// The key of an entry line whose key begins at `start` (keyStartOf), in the rules' form: with
-// --ignore-case folded, so that it orders and matches as the option says.
-// With --whole-names the key is the whole name, in either form, and `packed` its first bytes.
-template <LineRules kRules>
-inline EntryKey ruledEntryKey(std::string_view line, std::size_t start, KeyForm form,
-                              const char* readableEnd) {
-  const std::string_view keyed = kRules.indented ? line.substr(start) : line;
-  EntryKey key;
-  if constexpr (kRules.wholeNames) {
-    const WholeEntryKey whole = wholeEntryKey(keyed, readableEnd);
-    key = {whole.length, whole.packed};
-  } else {
-    key = entryKeyOf(keyed, form, readableEnd);
-  }
-  if constexpr (kRules.foldedCase) key.packed = key.packed.foldedCase();
-  return key;
-}
-template <LineRules kRules>
-inline EntryKey ruledEntryKey(std::string_view line, std::size_t start, KeyForm form) {
-  return ruledEntryKey<kRules>(line, start, form, line.data() + line.size());
-}
-
-// A loop over a file's lines checks for a fatal signal this often, beside each refill: a
-// buffer's lines take a few microseconds, so the check stays prompt and costs nothing a line.
-inline constexpr std::uint64_t kLinesBetweenSignalChecks = 4096;
-
-// When `error` is a line too long for a text: its reason names line `lineNumber` of the file.
-[[gnu::cold]] inline void nameLongLine(errors::RunTimeError& error, std::uint64_t lineNumber) {
-  if (error.condition == errors::Condition::Numbered &&
-      error.number == errors::ErrorNumber::OutOfStringSpace) {
-    error.reason = "line " + std::to_string(lineNumber) + ": " + error.reason;
-  }
-}
-
-// Reads the lines of `file` up to the next entry line, which `line` then views (in the file's
-// buffer or in `spare`, until the next read of the file); false when the file ends first. The
-// end is asked before every read, so the last line counts whether or not it has a line end,
-// and nothing is ever read past the end. `linesRead` counts every line read, so after a true
-// return it is the entry line's number.
-// `keyStart` is where its key begins (keyStartOf, with `indent`), and `continues` sees each
-// continuation line passed over. A line too long for a text names its line number as well.
-template <LineRules kRules, typename Continues>
-inline bool readEntryLine(files::TextFile& file, std::string_view& line, text::Text& spare,
-                          std::uint64_t& linesRead, unsigned indent, std::size_t& keyStart,
-                          Continues continues) {
-  try {
-    while (file.nextLine(line, spare)) {
-      if (++linesRead % kLinesBetweenSignalChecks == 0) [[unlikely]] {
-        errors::checkPendingSignal();
-      }
-      keyStart = keyStartOf<kRules>(line, indent);
-      if (keyStart != kContinues) return true;
-      continues(line);
-    }
-  } catch (errors::RunTimeError& error) {
-    nameLongLine(error, linesRead + 1);
-    throw;
-  }
-  return false;
-}
-inline bool readEntryLine(files::TextFile& file, std::string_view& line, text::Text& spare,
-                          std::uint64_t& linesRead) {
-  std::size_t keyStart = 0;
-  return readEntryLine<kTheRules>(file, line, spare, linesRead, 0, keyStart,
-                                  [](std::string_view) {});
 }
 
 }  // namespace pairlist::listing

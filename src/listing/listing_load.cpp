@@ -1,8 +1,11 @@
 #include "listing/listing_load.h"
 
 #include <cstring>
+#include <optional>
 
 #include "listing/entry.h"
+#include "listing/entry_reader.h"
+#include "listing/line_rules.h"
 #include "screen/layout.h"
 #include "screen/number_format.h"
 
@@ -72,85 +75,78 @@ class RunningCount {
   std::size_t nextPowerOfTen_ = 10;
 };
 
-// Hands every entry line and where its key begins to `store`, which returns the key as the
-// line holds it, and shows the running count of the entries `list` holds, then the final count
-// after the last line. The profile counts what the options do not already answer.
-template <LineRules kRules, typename List, typename Store>
-ListingProfile loadEntries(services::RunServices& services, List& list, Side side, Store store) {
+// Hands each entry line to `store`, which returns the key as the line holds it, and shows the
+// running count of the entries `list` holds, then the final count after the last line. The profile
+// counts the entries whatever the options, and the blanks that begin continuation lines where a
+// leading blank continues by the rules alone.
+template <RuleShape kShape, typename List, typename Store>
+ListingProfile loadEntries(services::RunServices& services, List& list, Side side,
+                           const ShapedRules<kShape>& rules, Store store) {
   const FileRole& listing = listingOf(side);
-  std::string_view line;
-  text::Text spare;
-  std::uint64_t linesRead = 0;
-  std::size_t keyStart = 0;
   ListingProfile profile;
   profile.counted = true;
   RunningCount running(services.console, side);
-  files::TextFile& file = services.files.openFile(listing.number);
+  EntryReader<kShape> entries(rules);
+  entries.start(services.files.openFile(listing.number));
   // A continuation line changes nothing, not even the screen. Captured by reference whatever
   // the rules: only the unindented ones count its blanks.
   const auto continues = [&](std::string_view passed) {
-    if constexpr (!kRules.indented) profile.countLeadingBlanks(passed);
+    if constexpr (!kShape.indented) profile.countLeadingBlanks(passed);
   };
-  while (readEntryLine<kRules>(file, line, spare, linesRead, services.options.entryIndent, keyStart,
-                               continues)) {
-    const PackedKey key = store(line, keyStart);
-    if constexpr (!kRules.foldedCase) profile.countEntry(line, key);
+  while (const std::optional<EntryLine> entry = entries.next(continues)) {
+    const PackedKey key = store(*entry);
+    // Folded keys are not looked at for their case, as no case warning is given then.
+    if constexpr (kShape.foldedCase) {
+      profile.countEntryLine(entry->line);
+    } else {
+      profile.countEntry(entry->line, key);
+    }
     running.show(list.count());
   }
   showCount(services.console, listing.row, list.count(), kFinalText);
   return profile;
 }
 
-// The packed lists take keys of the rules, cut at 8 bytes; whole names have lists of their own.
-constexpr LineRules packedRules(LineRules rules) {
-  return {.indented = rules.indented, .foldedCase = rules.foldedCase};
-}
-
 }  // namespace
 
-ListingProfile loadListing(services::RunServices& services, EntryList& list, Side side) {
+ListingProfile loadListing(services::RunServices& services, EntryList& list, Side side,
+                           const LineRules& rules) {
   // Stored packed, with no text made for it, as the listing holds it: the copy is written from
-  // it.
-  return withLineRules(services.options, [&]<LineRules kRules>() {
-    static constexpr LineRules kAsHeld{.indented = kRules.indented};
-    return loadEntries<packedRules(kRules)>(
-        services, list, side, [&list](std::string_view line, std::size_t start) {
-          const PackedKey key = ruledEntryKey<kAsHeld>(line, start, KeyForm::Loading).packed;
-          list.storePacked(key);
-          return key;
-        });
+  // it, and the sort orders it by the rules.
+  return withLineRules(rules, [&]<RuleShape kShape>(const ShapedRules<kShape>& shaped) {
+    return loadEntries(services, list, side, shaped, [&list, &shaped](const EntryLine& entry) {
+      const PackedKey key = shaped.heldKeyOf(entry.line, entry.keyStart, KeyForm::Loading).packed;
+      list.storePacked(key);
+      return key;
+    });
   });
 }
 
-ListingProfile loadListing(services::RunServices& services, LineList& list, Side side) {
-  // Sorted by the key's reading form, the one the comparison reads the copy's lines by.
-  return withLineRules(services.options, [&]<LineRules kRules>() {
-    static constexpr LineRules kPacked = packedRules(kRules);
-    return loadEntries<kPacked>(
-        services, list, side, [&list](std::string_view line, std::size_t start) {
-          const PackedKey key = ruledEntryKey<kPacked>(line, start, KeyForm::Reading).packed;
-          list.store(line, key);
-          return key;
-        });
+ListingProfile loadListing(services::RunServices& services, LineList& list, Side side,
+                           const LineRules& rules) {
+  // Sorted by the key's reading form, the one the comparison reads the copy's lines by, as
+  // keys order by the rules.
+  return withLineRules(rules, [&]<RuleShape kShape>(const ShapedRules<kShape>& shaped) {
+    return loadEntries(services, list, side, shaped, [&list, &shaped](const EntryLine& entry) {
+      const PackedKey key = shaped.heldKeyOf(entry.line, entry.keyStart, KeyForm::Reading).packed;
+      list.store(entry.line, shaped.ordered(key));
+      return key;
+    });
   });
 }
 
 template <WholeForm kForm>
-ListingProfile loadListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side) {
-  // Stored with the key packed in the order's form, folded with --ignore-case; the bytes stay
-  // as the listing holds them.
-  return withLineRules(services.options, [&]<LineRules kRules>() {
-    static constexpr LineRules kWhole{
-        .indented = kRules.indented, .foldedCase = kRules.foldedCase, .wholeNames = true};
-    return loadEntries<kWhole>(
-        services, list, side, [&list](std::string_view line, std::size_t start) {
-          const EntryKey key = ruledEntryKey<kWhole>(line, start, KeyForm::Reading);
-          list.store(line, start, key.length, key.packed);
-          return key.packed;
-        });
+ListingProfile loadListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side,
+                           const LineRules& rules) {
+  return withLineRules(rules, [&]<RuleShape kShape>(const ShapedRules<kShape>& shaped) {
+    return loadEntries(services, list, side, shaped, [&list, &shaped](const EntryLine& entry) {
+      const EntryKey key = shaped.heldKeyOf(entry.line, entry.keyStart, KeyForm::Reading);
+      list.store(entry.line, entry.keyStart, key.length, shaped.ordered(key.packed));
+      return key.packed;
+    });
   });
 }
-template ListingProfile loadListing(services::RunServices&, WholeKeys&, Side);
-template ListingProfile loadListing(services::RunServices&, WholeLines&, Side);
+template ListingProfile loadListing(services::RunServices&, WholeKeys&, Side, const LineRules&);
+template ListingProfile loadListing(services::RunServices&, WholeLines&, Side, const LineRules&);
 
 }  // namespace pairlist::listing

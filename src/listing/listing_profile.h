@@ -32,10 +32,13 @@ struct ListingProfile {
 
   // An entry line and its key as the listing holds it.
   void countEntry(std::string_view line, PackedKey key) {
-    nonEmptyEntries += !line.empty();
+    countEntryLine(line);
     keysWithLetters += key.holdsLetter();
     keysWithLowerCase += key.holdsLowerCaseLetter();
   }
+  // An entry line whose key is not looked at for its case: the indent warning counts it all
+  // the same.
+  void countEntryLine(std::string_view line) { nonEmptyEntries += !line.empty(); }
   // A line's leading blanks, from its first bytes as PackedKey::load gives them (zero past the
   // line, and a line holds no NUL). Every line may come here: an entry line begins with no
   // blank and counts for no indent. No branch: each count adds a comparison, so that a loop

@@ -121,28 +121,30 @@ void sortWithProgress(services::RunServices& services, List& list, Side side,
 
 }  // namespace
 
-void sortListing(services::RunServices& services, EntryList& list, Side side) {
-  if (services.options.ignoreCase) {
+void sortListing(services::RunServices& services, EntryList& list, Side side,
+                 const LineRules& rules) {
+  if (rules.foldedCase) {
     sortWithProgress<FoldedKeyOrder>(services, list, side);
   } else {
     sortWithProgress<KeyOrder>(services, list, side);
   }
 }
 
-void sortListing(services::RunServices& services, LineList& list, Side side) {
+void sortListing(services::RunServices& services, LineList& list, Side side, const LineRules&) {
   sortWithProgress<LineOrder>(services, list, side);
 }
 
 template <WholeForm kForm>
-void sortListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side) {
-  if (services.options.ignoreCase) {
+void sortListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side,
+                 const LineRules& rules) {
+  if (rules.foldedCase) {
     sortWithProgress(services, list, side, WholeKeyOrder<kForm, true>{list});
   } else {
     sortWithProgress(services, list, side, WholeKeyOrder<kForm, false>{list});
   }
 }
-template void sortListing(services::RunServices&, WholeKeys&, Side);
-template void sortListing(services::RunServices&, WholeLines&, Side);
+template void sortListing(services::RunServices&, WholeKeys&, Side, const LineRules&);
+template void sortListing(services::RunServices&, WholeLines&, Side, const LineRules&);
 
 std::vector<std::int32_t> sortGaps(std::int64_t count) {
   if (count >= std::numeric_limits<std::int32_t>::max()) {

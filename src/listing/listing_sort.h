@@ -10,6 +10,7 @@
 
 #include "listing/entry_list.h"
 #include "listing/line_list.h"
+#include "listing/line_rules.h"
 #include "listing/listing_side.h"
 #include "listing/whole_key_list.h"
 #include "screen/console.h"
@@ -21,14 +22,17 @@ namespace pairlist::listing {
 // Sorts slots 0..count() in place (the empty slot included), so that slot 0 ends empty and
 // slots 1..count() hold the stored keys in ascending order. Shows the progress line of each gap
 // in turn as the slots find their places, each at least once, and returns when the completion
-// line is on the listing's row.
-void sortListing(services::RunServices& services, EntryList& list, Side side);
+// line is on the listing's row. The keys order by the run's `rules` (with --ignore-case folded).
+void sortListing(services::RunServices& services, EntryList& list, Side side,
+                 const LineRules& rules);
 // The same for whole lines, with the same lines on the screen; equal keys keep the listing's
-// order (LineList orders them by place).
-void sortListing(services::RunServices& services, LineList& list, Side side);
+// order (LineList orders them by place). Their keys were stored in the rules' order.
+void sortListing(services::RunServices& services, LineList& list, Side side,
+                 const LineRules& rules);
 // The same for whole keys (--whole-names), keys or lines, equal keys in the listing's order.
 template <WholeForm kForm>
-void sortListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side);
+void sortListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side,
+                 const LineRules& rules);
 
 // The progress and completion lines begin after the final count on the listing's row.
 inline constexpr int kSortColumn = screen::kSortLineColumn;

@@ -14,9 +14,10 @@ namespace {
 // Load, sort and copy one listing into `list`, which is empty. The copies are the only link to
 // the comparison, so one list at a time is in memory.
 template <typename List>
-ListingProfile prepareListing(services::RunServices& services, List& list, Side side) {
-  const ListingProfile profile = loadListing(services, list, side);
-  sortListing(services, list, side);
+ListingProfile prepareListing(services::RunServices& services, List& list, Side side,
+                              const LineRules& rules) {
+  const ListingProfile profile = loadListing(services, list, side, rules);
+  sortListing(services, list, side, rules);
   writeSortedCopy(services, list, side);
   return profile;
 }
@@ -24,32 +25,34 @@ ListingProfile prepareListing(services::RunServices& services, List& list, Side 
 // Both listings through one list, cleared between them: the BBS listing reuses the pages of
 // yours, which are there.
 template <typename List>
-TypedProfiles prepareBoth(services::RunServices& services) {
+TypedProfiles prepareBoth(services::RunServices& services, const LineRules& rules) {
   TypedProfiles profiles;
   List list;
-  profiles.yours = prepareListing(services, list, Side::Yours);
+  profiles.yours = prepareListing(services, list, Side::Yours, rules);
   list.clear();
-  profiles.bbs = prepareListing(services, list, Side::Bbs);
+  profiles.bbs = prepareListing(services, list, Side::Bbs, rules);
   return profiles;
 }
 
 }  // namespace
 
 TypedProfiles runSortPath(services::RunServices& services, const text::Text& yourName,
-                          const text::Text& bbsName, CopyForm form) {
+                          const text::Text& bbsName, const LineRules& rules, CopyForm form) {
   // Both listings are opened first, so a missing BBS listing ends the run before your
   // listing is read.
   services.files.openForInput(yourName, kYourListing.number);
   services.files.openForInput(bbsName, kBbsListing.number);
   TypedProfiles profiles;
-  if (services.options.wholeNames) {
-    return form == CopyForm::Keys ? prepareBoth<WholeKeys>(services)
-                                  : prepareBoth<WholeLines>(services);
+  // Whole names have lists of their own; the packed ones hold keys of at most 8 bytes.
+  if (rules.wholeNames) {
+    return form == CopyForm::Keys ? prepareBoth<WholeKeys>(services, rules)
+                                  : prepareBoth<WholeLines>(services, rules);
   }
   if (form == CopyForm::Keys) {
     for (const Side side : {Side::Yours, Side::Bbs}) {
       EntryList list;
-      (side == Side::Yours ? profiles.yours : profiles.bbs) = prepareListing(services, list, side);
+      (side == Side::Yours ? profiles.yours : profiles.bbs) =
+          prepareListing(services, list, side, rules);
     }
     return profiles;
   }
@@ -57,7 +60,8 @@ TypedProfiles runSortPath(services::RunServices& services, const text::Text& you
   LineList lines;
   for (const Side side : {Side::Yours, Side::Bbs}) {
     lines.clear();
-    (side == Side::Yours ? profiles.yours : profiles.bbs) = prepareListing(services, lines, side);
+    (side == Side::Yours ? profiles.yours : profiles.bbs) =
+        prepareListing(services, lines, side, rules);
   }
   return profiles;
 }

@@ -2,6 +2,7 @@
 // "xyz321z.bbs" and "xyz321x.bbs", which the comparison then reads in their place.
 #pragma once
 
+#include "listing/line_rules.h"
 #include "listing/listing_profile.h"
 #include "services/run_services.h"
 
@@ -16,8 +17,10 @@ struct TypedProfiles {
   ListingProfile bbs;
 };
 
-// Returns with both copies written and every file closed.
+// Returns with both copies written and every file closed. The listings are read by the run's
+// `rules`.
 TypedProfiles runSortPath(services::RunServices& services, const text::Text& yourName,
-                          const text::Text& bbsName, CopyForm form = CopyForm::Keys);
+                          const text::Text& bbsName, const LineRules& rules,
+                          CopyForm form = CopyForm::Keys);
 
 }  // namespace pairlist::listing

@@ -193,13 +193,14 @@ Key KeyDecoder::character(int lead) {
   text::Utf8Decoder decoder;
   for (int byte = lead;; byte = read(std::max(escDelayMs_, kSequenceWaitMs))) {
     if (byte == ByteSource::kInterrupted) return of(KeyCode::Interrupt);
-    if (byte < 0) return of(KeyCode::Ignored);  // cut off by a pause or the end of the input
+    // Cut off by a pause or the end of the input, the bytes are no character either.
+    if (byte < 0) return of(KeyCode::NotInCodePage);
     switch (decoder.feed(static_cast<std::uint8_t>(byte))) {
       case text::Utf8Decoder::Step::Byte:
         return screen::keyForByte(decoder.byte());
       case text::Utf8Decoder::Step::Dropped:
         if (decoder.restart()) heldBack_ = byte;
-        return of(KeyCode::Ignored);
+        return of(KeyCode::NotInCodePage);
       case text::Utf8Decoder::Step::NeedMore:
         break;
     }

@@ -31,8 +31,8 @@ class KeyDecoder {
   KeyDecoder(ByteSource& source, bool pipeMode, int escDelayMs, bool utf8 = false);
 
   // The next key. Interruption gives KeyCode::Interrupt, the end of the input KeyCode::Break;
-  // unknown sequences, characters CP437 lacks and malformed UTF-8 are consumed whole and give
-  // KeyCode::Ignored.
+  // unknown sequences are consumed whole and give KeyCode::Ignored, characters CP437 lacks and
+  // malformed UTF-8 KeyCode::NotInCodePage.
   screen::Key nextKey();
   // Forgets a byte held back for the next key (type-ahead being discarded).
   void reset();

@@ -57,14 +57,29 @@ void tellHowToRecover() {
            OnInterrupt::StopForPendingSignal);
 }
 
+// The modes the run reads its keys in: every byte as it is typed, nothing done to it on the
+// way. The output modes stay as they were, OPOST and ONLCR on: the screen's frames end their
+// own lines in CR LF, but not everything else that reaches this terminal while it is raw does:
+// a line on standard error (the hint to recover the terminal, a sanitizer's or the C++
+// runtime's last words) ends in LF alone and must still start its next line at column 1.
 struct termios rawFrom(const struct termios& original) {
   struct termios raw = original;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(
+      IXON |    // Ctrl+S and Ctrl+Q are keys, not flow control
+      ICRNL |   // Enter arrives as the CR it is, told apart from Ctrl+J (LF)
+      INLCR |   // a LF typed stays a LF
+      IGNCR |   // a CR is never thrown away
+      ISTRIP |  // all eight bits: UTF-8 and the CP437 bytes above 7Fh
+      BRKINT);  // a break condition raises no SIGINT: it arrives as a NUL, which no key is
+  raw.c_lflag &= ~static_cast<tcflag_t>(
+      ICANON |  // each key at once, not a line after Enter: the line editor edits the line
+      ECHO |    // the console model shows what is typed, where the layout puts it
+      ISIG |    // Ctrl+C, Ctrl+\ and Ctrl+Z are keys; SIGINT from outside is still a Break
+      IEXTEN);  // Ctrl+V and Ctrl+O reach the editor too
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  raw.c_cflag |= CS8;   // eight-bit characters, as ISTRIP's clearing keeps them
+  raw.c_cc[VMIN] = 1;   // a read returns as soon as one byte is there...
+  raw.c_cc[VTIME] = 0;  // ...and waits for it without a timer: the key decoder times Esc itself
   return raw;
 }
 

@@ -24,7 +24,10 @@ enum class KeyCode {
   Break,      // Ctrl+C typed, and the end of piped input
   Interrupt,  // SIGINT while a key was awaited: Ctrl+Break to the line editor, nothing elsewhere
   Bell,       // keys without a use here that sound the bell (Up, Down, Alt+letter, ...)
-  Ignored,    // keys without a meaning here (F1-F12, PgUp, PgDn, unknown sequences)
+  // A character that code page 437 lacks (or bytes that are no character): typed as
+  // text::kNotInCodePage, which a name refuses, so that the rest is never taken for the name.
+  NotInCodePage,
+  Ignored,  // keys without a meaning here (F1-F12, PgUp, PgDn, unknown sequences)
 };
 
 struct Key {

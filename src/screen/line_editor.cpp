@@ -6,6 +6,7 @@
 
 #include "errors/error.h"
 #include "errors/message_table.h"
+#include "text/code_page.h"
 
 namespace pairlist::screen {
 
@@ -58,7 +59,7 @@ class LineView {
     if (console_.row() != cell.row || console_.column() != cell.column) {
       console_.moveCursor(cell.row, cell.column);
     }
-    console_.putChar(byte);
+    console_.putChar(byte == static_cast<std::uint8_t>(text::kNotInCodePage) ? '?' : byte);
   }
 
   void place(std::size_t position) {
@@ -148,6 +149,9 @@ class LineEditor {
     switch (key.code) {
       case KeyCode::Char:
         type(key.byte);
+        break;
+      case KeyCode::NotInCodePage:
+        type(static_cast<std::uint8_t>(text::kNotInCodePage));
         break;
       case KeyCode::Backspace:
         if (line_.empty()) break;

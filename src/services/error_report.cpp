@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "errors/message_table.h"
+#include "text/code_page.h"
 
 namespace pairlist::services {
 
@@ -57,7 +58,9 @@ void writeReport(RunServices& services, const RunTimeError& error) {
   }
   line += "\r\n";
   writeStandardOutput(services, line);
-  if (!error.reason.empty()) noteForStandardError(services, error.subject, error.reason);
+  if (!error.reason.empty()) {
+    noteForStandardError(services, error.subject, error.reason, error.subjectAsGiven);
+  }
 }
 
 // Closes every open file; a close that fails is reported below the previous report and the
@@ -100,13 +103,18 @@ int waitForKey(RunServices& services, const RunTimeError& error) {
 
 }  // namespace
 
-void noteForStandardError(RunServices& services, std::string_view subject, std::string_view text) {
+void noteForStandardError(RunServices& services, std::string_view subject, std::string_view text,
+                          bool subjectAsGiven) {
+  // Names are CP437 bytes; a UTF-8 terminal shows them as their characters.
+  const auto encoded = [&services](std::string_view cp437) {
+    return services.options.utf8Names ? text::utf8FromCp437(cp437) : std::string(cp437);
+  };
   std::string line = "pairlist: ";
   if (!subject.empty()) {
-    line += subject;
+    line += subjectAsGiven ? std::string(subject) : encoded(subject);
     line += ": ";
   }
-  line += text;
+  line += encoded(text);
   services.standardErrorLines.push_back(std::move(line));
 }
 
@@ -132,7 +140,9 @@ int reportError(RunServices& services, const RunTimeError& error) {
         for (const char c : errors::kBreak) services.console.putChar(static_cast<std::uint8_t>(c));
         services.console.flush();
       }
-      if (!current.reason.empty()) noteForStandardError(services, current.subject, current.reason);
+      if (!current.reason.empty()) {
+        noteForStandardError(services, current.subject, current.reason, current.subjectAsGiven);
+      }
       break;
     default:
       writeReport(services, current);

@@ -14,8 +14,10 @@ namespace pairlist::services {
 void endProgram(RunServices& services);
 
 // A line for standard error after the run: "pairlist: SUBJECT: TEXT", or without the subject
-// when it is empty.
-void noteForStandardError(RunServices& services, std::string_view subject, std::string_view text);
+// when it is empty; in UTF-8 when the names are. The subject is CP437 unless `subjectAsGiven`
+// (a name in the bytes it was given as), which stays as it is.
+void noteForStandardError(RunServices& services, std::string_view subject, std::string_view text,
+                          bool subjectAsGiven = false);
 
 // Shows the report for `error` (nothing for a break or a fatal signal), closes all files,
 // waits for a key when both standard input and output are the console, and returns the

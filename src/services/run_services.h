@@ -32,7 +32,8 @@ struct RunServices {
   // Standard output is the terminal the console is drawn on.
   bool outputIsConsole = false;
   // Lines for standard error, each without its line end, written once the terminal is given
-  // back: the reasons behind the error reports, and the warnings of a finished run.
+  // back: the reasons behind the error reports, and the warnings of a finished run. In UTF-8
+  // when the names are (noteForStandardError).
   std::vector<std::string> standardErrorLines;
 };
 

@@ -10,6 +10,10 @@
 
 namespace pairlist::text {
 
+// The byte that stands in a typed text for each character that code page 437 lacks. No key
+// types it otherwise, and no name may hold it; the line editor shows it as "?".
+inline constexpr char kNotInCodePage = '\0';
+
 // The Unicode character of a byte's glyph, in UTF-8 (01h-1Fh and 7Fh as the text screen shows
 // them; FFh a no-break space).
 std::string_view glyphUtf8(std::uint8_t byte);

@@ -193,7 +193,7 @@ TEST_P(ComparisonTest, WritesTheResultFiles) {
   services.console.moveCursor(screen::kSortQuestionAt.row + 1, 1);
 
   const std::optional<errors::RunTimeError> failure =
-      test::raisedBy([&] { runComparison(services, c.yourName, c.bbsName); });
+      test::raisedBy([&] { runComparison(services, c.yourName, c.bbsName, listing::kTheRules); });
   if (failure) {
     EXPECT_EQ(failure->condition, errors::Condition::Numbered);
     services.files.closeAllFiles();  // as the error report does
@@ -243,7 +243,7 @@ TEST(ComparisonBells, EachShowingOfAKeyWithABellRingsIt) {
   run.dir.write("OWN.LST", crlf({"A\aB.ZIP", "B\a\a.ZIP", "Z.ZIP"}));
   run.dir.write("BBS.LST", crlf({"C.ZIP", "Z.ZIP"}));
   run.services.console.attach(&display);
-  runComparison(run.services, "OWN.LST", "BBS.LST");
+  runComparison(run.services, "OWN.LST", "BBS.LST", listing::kTheRules);
   // The upload pass shows both of your keys against C, with three bells; the download pass
   // shows C against Z, the common pass Z alone.
   EXPECT_EQ(display.bells, 3);

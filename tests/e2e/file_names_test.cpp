@@ -240,5 +240,52 @@ TEST(Utf8NamesE2e, LongNamesAndACurrentDirectoryCodePage437Lacks) {
   EXPECT_EQ(top.read(here + "/COMMON.DAT"), kSortedListings.common);
 }
 
+// A name with characters that code page 437 lacks is never taken for what is left of it: as an
+// argument it is refused as it was given, and --long-names named as the way to it; typed at the
+// prompt, each lost character stands as ? in the refusal.
+TEST(Utf8NamesE2e, ANameWithCharactersCodePage437LacksIsRefusedAsGiven) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* typed;  // at the prompt
+    const char* err;
+  } cases[] = {
+      {"argument",
+       {"Моя база.lst", "BBS.LST", "n"},
+       "",
+       "pairlist: Моя база.lst: the name holds characters that code page 437 lacks (run again "
+       "with --long-names)\n"},
+      {"argument naming no file under --long-names",
+       {"--long-names", "Моя доска.lst", "BBS.LST", "n"},
+       "",
+       "pairlist: Моя доска.lst: this name names no one file, and no 8.3 name holds characters "
+       "that code page 437 lacks\n"},
+      {"typed",
+       {},
+       "Моя база.lst\nBBS.LST\nn\n",
+       "pairlist: ??? ????.lst: characters that code page 437 lacks were dropped from the name as "
+       "it was typed, each shown here as ? (given as an argument with --long-names, the name is "
+       "read as it is)\n"},
+      // What is left, board.lst, is another file.
+      {"typed, the rest another file's name",
+       {"--long-names"},
+       "board\u0430.lst\nBBS.LST\nn\n",
+       "pairlist: board?.lst: characters that code page 437 lacks were dropped from the name as it "
+       "was typed, each shown here as ? (given as an argument with --long-names, the name is read "
+       "as it is)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    writeSortedListings(dir, "Моя база.lst");
+    dir.write("board.lst", kSortedListings.yours);
+    const PipedRun result = runPipedProgram(dir, c.typed, c.arguments, kUtf8Locale);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("Bad file name"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_TRUE(noneExists(dir, resultFiles()));
+  }
+}
+
 }  // namespace
 }  // namespace pairlist::test

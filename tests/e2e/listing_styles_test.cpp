@@ -178,6 +178,43 @@ TEST(IndentedEntriesE2e, WithoutTheOptionTheResultsStandAndTheWarningNamesTheInd
   }
 }
 
+// --ignore-case changes how keys compare, not which lines are entries: the indent warning
+// counts the same lines and decides alike with it and without it, on both paths.
+TEST(IndentedEntriesE2e, IgnoreCaseCountsTheLinesAsWithoutIt) {
+  std::string described;  // each entry followed by a description one blank deep
+  for (int i = 10; i < 60; ++i) {
+    described += "FILE" + std::to_string(i) + ".ZIP   1,024\r\n a description\r\n";
+  }
+  const struct {
+    std::string bbs;
+    std::string err;
+  } listings[] = {
+      // As many entries as lines one blank deep: no warning.
+      {described, ""},
+      {boardListing(" "),
+       "pairlist: BBS.LST: 12 lines begin with 1 blank and were read as continuation lines, "
+       "against 2 entry lines; if its entries are indented, run again with --entry-indent=1\n"},
+  };
+  const std::vector<std::string> withoutIt[] = {{}, {"--full-lines"}};
+  for (const auto& listing : listings) {
+    TempDir dir;
+    dir.write("OWN.LST", kOtherBoard);
+    dir.write("BBS.LST", listing.bbs);
+    for (const std::vector<std::string>& options : withoutIt) {
+      for (const std::string sort : {"n", "y"}) {
+        std::vector<std::string> ignoringCase = options;
+        ignoringCase.push_back("--ignore-case");
+        for (const std::vector<std::string>& run : {options, ignoringCase}) {
+          SCOPED_TRACE(testing::PrintToString(run) + " " + sort);
+          const PipedRun result = compare(dir, run, sort);
+          EXPECT_EQ(result.status, 0);
+          EXPECT_EQ(result.err, listing.err);
+        }
+      }
+    }
+  }
+}
+
 TEST(IndentedEntriesE2e, DescriptionsDeeperThanEveryEntryGetNoWarning) {
   TempDir dir;
   dir.write("OWN.LST", boardListing(""));

@@ -41,14 +41,14 @@ void expectTyping(const std::string& locale, const std::vector<TypingStep>& step
 }
 
 TEST(LocaleKeysE2e, InAUtf8LocaleACharacterIsOneCellAndOneCharacter) {
-  // Esc erases the line; the letter after € shows that it typed nothing.
+  // Esc erases the line; € is one character too, which code page 437 lacks: one ?.
   const std::string esc(kKeyEscape);
   expectTyping("C.UTF-8", {
                               {"café.lst", "café.lst", 8, 44},
                               {esc, "", 0, 36},
                               {"café", "café", 4, 40},
                               {"\x7f", "caf", 3, 39},
-                              {"€x", "cafx", 4, 40},
+                              {"€x", "caf?x", 5, 41},
                               {esc, "", 0, 36},
                               {"½░╬", "½░╬", 3, 39},
                               {std::string(kKeyLeft) + std::string(kKeyDelete), "½░", 2, 38},
@@ -64,7 +64,7 @@ TEST(LocaleKeysE2e, InTheCLocaleTheBytesStayBytes) {
                     });
 }
 
-// A character CP437 lacks is dropped from an answer as from the keys.
+// A character CP437 lacks stands as a ? in an answer as in the keys.
 TEST(LocaleKeysE2e, AnswersAsArgumentsAreDecodedToo) {
   TempDir launch;
   launch.write("launch", std::string("#!/bin/sh\nexec ") + PAIRLIST_BINARY + " 'café.lst' 'x€y'\n");
@@ -73,7 +73,7 @@ TEST(LocaleKeysE2e, AnswersAsArgumentsAreDecodedToo) {
     const char* locale;
     std::string yours;
     std::string bbs;
-  } cases[] = {{"C.UTF-8", "café.lst", "xy"}, {"C", "caf+-.lst", "xGe?y"}};
+  } cases[] = {{"C.UTF-8", "café.lst", "x?y"}, {"C", "caf+-.lst", "xGe?y"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
     TempDir dir;
@@ -89,13 +89,13 @@ TEST(LocaleKeysE2e, AnswersAsArgumentsAreDecodedToo) {
 }
 
 // Piped keys are decoded too: the name on standard error is the one typed, in a UTF-8 locale
-// as its characters (each of its CP437 bytes as its glyph).
+// as its characters (each of its CP437 bytes as its glyph, a ? for the one CP437 lacks).
 TEST(LocaleKeysE2e, PipedKeysAreDecodedInAUtf8Locale) {
   TempDir dir;
   writeSortedListings(dir);
   const PipedRun result = runPipedProgram(dir, "OWN.LST\nno\xc3\xa9\xe2\x82\xac.lst\nn\n");
   EXPECT_EQ(result.status, 1);
-  EXPECT_TRUE(result.err.starts_with("pairlist: no\xc3\xa9.lst: ")) << result.err;
+  EXPECT_TRUE(result.err.starts_with("pairlist: no\xc3\xa9?.lst: ")) << result.err;
 }
 
 // A name typed with its characters opens the file that has them in its name on disk.

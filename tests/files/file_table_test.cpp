@@ -106,7 +106,7 @@ TEST_F(FileTableTest, LineFeedOptionEndsTheLinesOfFilesRead) {
   for (const std::string& line : test::linesOf(files.openFile(1))) files.writeLine(3, line);
   files.closeFiles({});
   EXPECT_EQ(dir.read("C.DAT"), "a\r\nb\r\nc\r\n");
-  EXPECT_FALSE(files.sawDataLineFeeds("A.LST"));
+  EXPECT_FALSE(files.filesRead().sawDataLineFeeds("A.LST"));
 }
 
 struct ErrorCase {
@@ -313,8 +313,8 @@ TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
   files.openForInput("./WALNUT-derived-1.LST", 2);
   test::linesOf(files.openFile(1));
   files.closeFiles({1, 2});
-  EXPECT_TRUE(files.sawDataLineFeeds("walnut-derived-1.lst"));
-  EXPECT_TRUE(files.namesOneFileRead("walnut-derived-1.lst", "./WALNUT-derived-1.LST"));
+  EXPECT_TRUE(files.filesRead().sawDataLineFeeds("walnut-derived-1.lst"));
+  EXPECT_TRUE(files.filesRead().namesOneFile("walnut-derived-1.lst", "./WALNUT-derived-1.LST"));
 
   const std::optional<RunTimeError> raised =
       test::raisedBy([&] { files.openForOutput("UL.DAT", 3); });
@@ -332,6 +332,25 @@ TEST_F(FileTableTest, AListingOpenedByItsLongNameIsNeverWritten) {
   files.openForInput("UL.dat", 4);
   EXPECT_EQ(errorOf([&] { files.openForOutput("ul.dat", 5); }), ErrorNumber::FileAlreadyOpen);
   EXPECT_EQ(dir.read("ul.dat"), "old\r\n");
+}
+
+// An argument with characters that code page 437 lacks is shown with stand-ins, and under
+// --long-names that shown name opens the file its bytes name: as they stand, never encoded a
+// second time for a UTF-8 locale.
+TEST_F(FileTableTest, ANameShownWithStandInsOpensTheFileItsBytesName) {
+  options.longNames = true;
+  options.utf8Names = true;
+  const std::string bytes = "\xd0\x9c\xd0\xbe\xd1\x8f board.lst";  // Cyrillic letters
+  const std::string shown = "??? board.lst";
+  dir.write(bytes, "A.ZIP\r\n");
+  EXPECT_EQ(errorOf([&] { files.openForInput(shown, 1); }), ErrorNumber::BadFileName);
+
+  files.namesByBytes().add(shown, bytes);
+  files.openForInput(shown, 1);
+  EXPECT_EQ(files.openFile(1).name(), shown);
+  EXPECT_EQ(test::linesOf(files.openFile(1)), std::vector<std::string>{"A.ZIP"});
+  files.closeFiles({});
+  EXPECT_EQ(files.filesRead().leadingBytesOf(shown), "A.ZIP\r\n");
 }
 
 TEST_F(FileTableTest, LongNamesKeepDevicesAndTheRefusalOfADirectory) {

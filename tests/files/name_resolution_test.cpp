@@ -12,6 +12,7 @@
 
 #include "options/options.h"
 #include "platform/posix_file_system.h"
+#include "support/memory_file_system.h"
 #include "support/temp_dir.h"
 #include "support/test_services.h"
 
@@ -261,6 +262,14 @@ TEST(NameRefusals, SayWhichRuleTheNameBreaks) {
     EXPECT_EQ(raised ? raised->reason : "", c.reason) << c.typed;
     EXPECT_EQ(raised ? raised->subject : "", c.number ? c.typed : "") << c.typed;
   }
+  // A name typed with characters that code page 437 lacks is named with a ? for each, before
+  // any other rule it breaks.
+  const std::optional<RunTimeError> lacking =
+      test::raisedBy([&] { resolvePath(std::string("\0+\0.lst", 7), fs); });
+  ASSERT_TRUE(lacking);
+  EXPECT_EQ(lacking->number, ErrorNumber::BadFileName);
+  EXPECT_EQ(lacking->subject, "?+?.lst");
+  EXPECT_EQ(lacking->reason.rfind("characters that code page 437 lacks were dropped", 0), 0u);
   // The reason a missing file gives when it is opened for input.
   EXPECT_EQ(resolvePath("missing.lst", fs).missingReason, "No such file or directory");
   EXPECT_EQ(resolvePath("longlisting", fs).missingReason,
@@ -319,6 +328,49 @@ TEST(LongNames, NameTheFileAsTypedOrItsOnlyMatchInAnotherCase) {
   EXPECT_EQ(resolveLongName(dir.file("board.2024.lst"), fs, {})->hostPath,
             dir.file("board.2024.lst"));
   EXPECT_FALSE(resolveLongName("/", fs, {}).has_value());
+}
+
+// The rules and --long-names walk one parse of a path: the same current directory, ".." over
+// its components, and where they part, the rules refuse and the long name gives way to them.
+TEST(LongNames, WalkThePathAsTheRulesDo) {
+  test::MemoryFileSystem fs;
+  fs.directories["/"] = {"Work", "tmp"};
+  fs.directories["/Work"] = {"Sub", "Board-List.txt"};
+  fs.directories["/Work/Sub"] = {"x"};
+  fs.directories["/tmp"] = {};
+  const struct {
+    const char* current;
+    const char* typed;
+    const char* fullPath;  // by the rules; nullptr: refused with `refusal`
+    const char* longName;  // the long name's host path; nullptr: left to the rules
+    ErrorNumber refusal = ErrorNumber::BadFileName;
+  } cases[] = {
+      {"/Work", "sub\\..\\x", "C:\\WORK\\X", nullptr},
+      {"/Work/Sub", "..\\..\\tmp", "C:\\TMP", "/tmp"},
+      {"/Work/Sub", "\\Work\\Sub\\x", "C:\\WORK\\SUB\\X", "/Work/Sub/x"},
+      {"/Work", "./Sub/../board-list.txt", nullptr, "/Work/Board-List.txt"},
+      {"/Work", "\\", "C:\\", nullptr},  // the root
+      {"/Work", "Sub\\\\x", nullptr, nullptr},
+      {"/Work", "Sub/", nullptr, nullptr},
+      {"/Work", "..\\..", nullptr, nullptr},
+      {"", "x", nullptr, nullptr, ErrorNumber::PathNotFound},  // the current directory is gone
+      {"", "/tmp", "C:\\TMP", "/tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.current) + " " + c.typed);
+    fs.current = c.current;
+    const std::optional<RunTimeError> raised = test::raisedBy(
+        [&] { EXPECT_EQ(resolveFullPath(c.typed, fs, Op::OpenForInput).fullPath, c.fullPath); });
+    if (c.fullPath == nullptr) {
+      ASSERT_TRUE(raised);
+      EXPECT_EQ(raised->number, c.refusal);
+    }
+    const std::optional<ResolvedName> found = resolveLongName(c.typed, fs, {.longNames = true});
+    ASSERT_EQ(found.has_value(), c.longName != nullptr);
+    if (found) {
+      EXPECT_EQ(found->hostPath, c.longName);
+    }
+  }
 }
 
 // Without the option the 8.3 refusals name both ways to the file; with it, only the link.

@@ -124,7 +124,13 @@ const ReadCase kReadCases[] = {
     {"LfOnlyIsData", "abc\ndef\n", {"abc\ndef\n"}},
     {"LoneLf", "\n", {"\n"}},
     {"CrAfterDataLfIsData", "abc\n\r\ndef\r\n", {"abc\n\r\ndef"}},
-    {"NulVanishesBetweenLfAndCr", std::string("a\n\0\rb\r\n", 7), {"a\n\rb"}},
+    // A CR is data only as the file's next byte after a data LF, and a LF goes with a CR only
+    // as its next byte: a NUL between them vanishes from the line but keeps them apart.
+    {"NulBetweenDataLfAndCr", std::string("a\n\0\rb\r\n", 7), {"a\n", "b"}},
+    {"NulBetweenDataLfAndCrLf", std::string("\n\0\r\nZ\r\nA\r\n", 10), {"\n", "Z", "A"}},
+    {"NulBetweenCrAndLf", std::string("A\r\0\nB", 5), {"A", "\nB"}},
+    nearRequestEnd("NulAfterDataLfInTheNextRequest", 2, std::string("a\n\0\r\nb\r\n", 8),
+                   {"a\n", "b"}),
     {"NulDropped", std::string("a\0b\0\r\n\0", 7), {"ab", ""}},
     {"HighBytesPassUnchanged", "\x80\xB0\xFF\x1B\t\r\n", {"\x80\xB0\xFF\x1B\t"}},
     {"Line300", repeated('x', 300) + "\r\n", {repeated('x', 300)}},
@@ -156,6 +162,11 @@ const ReadCase kReadCases[] = {
       "c"},
      kDevice},
     {"DeviceLfIsData", "a\nb\r\n", {"a\nb"}, kDevice},
+    {"DeviceNulBetweenDataLfAndCr", std::string("a\n\0\rb\n\rc\r", 9), {"a\n", "b\n\rc"}, kDevice},
+    {"DeviceWordNulBetweenDataLfAndCr",
+     std::string("a\n\0\r\nb\r", 7),
+     {"a\n", "\nb"},
+     kByDeviceWord},
     // What a device word opened is not asked for the byte after a CR: the LF is data.
     {"DeviceWordLeavesTheLfAfterACr",
      "abc\r\n" + repeated('x', 40) + "\r\nend",

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flow/answer_keys.h"
@@ -157,11 +160,69 @@ TEST(CommandLineTest, ALongSpellingPutsItsHelpOnTheNextLine) {
       "  -e, --spelled-12  fits\n");
 }
 
-TEST(CommandLineTest, VersionIsTheProjectsAndTheHelpNamesTheResultFiles) {
+const std::string kUsageLine =
+    "Usage: pairlist [OPTION]... [--] [YOUR-LISTING [BBS-LISTING [Y|N]]]\n";
+
+// The usage line (the options first), the result files from the pass rows and the device
+// words, as users read them.
+TEST(CommandLineTest, TheHelpBeginsWithTheUsageTheResultFilesAndTheDevices) {
+  const std::string help = helpText();
+  EXPECT_TRUE(help.starts_with(kUsageLine +
+                               "       pairlist --help | --version\n"
+                               "\n"
+                               "Compares your board's file listing with another board's and "
+                               "writes, into the\n"
+                               "current directory:\n"
+                               "  UL.DAT      your entries the other listing lacks (upload "
+                               "opportunities)\n"
+                               "  DL.DAT      the other listing's entries yours lacks (download "
+                               "opportunities)\n"
+                               "  COMMON.DAT  the other listing's entries for the files both have\n"
+                               "\n"))
+      << help;
+  const std::string devices =
+      "\n"
+      "A listing named by one of these words is read from a device:\n"
+      "  KYBD:  standard input: a pipe, a file, or the keyboard (where Ctrl+D, or\n"
+      "         Ctrl+Z and Enter, on a line of its own ends the listing)\n"
+      "  COM1:  a serial port, /dev/ttyS0 by default\n"
+      "  COM2:  a serial port, /dev/ttyS1 by default\n"
+      "\n";
+  EXPECT_NE(help.find(devices), std::string::npos) << help;
+  EXPECT_TRUE(usageHint().starts_with(kUsageLine)) << usageHint();
+}
+
+// The manual's synopsis, as man sets it, says what the usage line says, in either letter case:
+// the manual writes the placeholders in lower case, as its italics.
+TEST(CommandLineTest, TheManualsSynopsisIsTheUsageLine) {
+  std::ifstream in(std::string(PAIRLIST_SOURCE_DIR) + "/docs/pairlist.1");
+  ASSERT_TRUE(in);
+  std::string line;
+  while (std::getline(in, line) && line != ".SH SYNOPSIS") {
+  }
+  // Each macro line is a word of the filled text; .B, .RB and .RI join their arguments.
+  std::string synopsis;
+  while (std::getline(in, line) && line != ".br") {
+    std::string word = line.substr(line.find(' ') + 1);
+    std::erase(word, ' ');
+    for (const std::string_view escape : {"\\&", "\\"}) {
+      for (std::size_t at; (at = word.find(escape)) != std::string::npos;)
+        word.erase(at, escape.size());
+    }
+    synopsis += (synopsis.empty() ? "" : " ") + word;
+  }
+  const auto folded = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string usage = kUsageLine.substr(std::string("Usage: ").size());
+  EXPECT_EQ(folded(synopsis + "\n"), folded(usage));
+}
+
+TEST(CommandLineTest, VersionIsTheProjectsAndTheHelpNamesTheWaysOut) {
   EXPECT_EQ(versionText(), std::string("pairlist ") + PAIRLIST_VERSION + "\n");
   const std::string help = helpText();
-  EXPECT_TRUE(help.starts_with(usageHint().substr(0, usageHint().find('\n') + 1)));
-  for (const char* word : {"UL.DAT", "DL.DAT", "COMMON.DAT", "Ctrl+C", "man pairlist", "2 "}) {
+  for (const char* word : {"Ctrl+C", "man pairlist", "2 "}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -59,23 +59,27 @@ namespace {
 using test::FileCall;
 
 // A pair of sorted listings each just over one disk read, so that every listing is read again
-// after a refill and every result file takes many write requests: entries of both, of one
-// only, continuation lines, and a last line without its line end. No larger: the loop runs the
-// program once for every request.
+// after a refill and a result file takes many write requests: entries of both (the board lists
+// one in five with another size), of one only, continuation lines, and a last line without its
+// line end. No larger: the loop runs the program once for every request.
 struct Listings {
   std::string yours;
   std::string bbs;
 };
 
 Listings realisticPair() {
+  const auto entry = [](int i, int size) {
+    char line[96];
+    std::snprintf(line, sizeof line, "F%05d.ZIP  %6d Description of file %d, with some words\r\n",
+                  i, size, i);
+    return std::string(line);
+  };
   Listings pair;
   for (int i = 0;
        pair.yours.size() <= files::kDiskReadSize || pair.bbs.size() <= files::kDiskReadSize; ++i) {
-    char line[96];
-    std::snprintf(line, sizeof line, "F%05d.ZIP  %6d Description of file %d, with some words\r\n",
-                  i, 1000 + 37 * i, i);
-    if (i % 3 != 1) pair.yours += line;
-    if (i % 4 != 0) pair.bbs += line;
+    const int size = 1000 + 37 * i;
+    if (i % 3 != 1) pair.yours += entry(i, size);
+    if (i % 4 != 0) pair.bbs += entry(i, i % 5 == 0 ? size + 1 : size);
     if (i % 7 == 0) pair.yours += "  a continuation line\r\n";
   }
   pair.bbs += "ZZLAST.ZIP     1 no line end";
@@ -353,10 +357,11 @@ TEST_P(FaultLoopTest, AtEveryPointEndsSensibly) {
   const auto& [path, c] = GetParam();
   const Outcome clean = run(path, kCases[0], 0);
   ASSERT_EQ(clean.status, 0) << clean.output;
+  // Every result file is made anew. One may be empty, when its pass finds nothing to write in
+  // this pair: its open, cut and close are tested all the same.
   for (const compare::PassRow& pass : compare::kPasses) {
     const std::string name(pass.result.name);
     ASSERT_TRUE(clean.files.at(name).has_value()) << name;
-    ASSERT_FALSE(clean.files.at(name)->empty()) << name;
     ASSERT_EQ(clean.files.at(name)->find("EARLIER"), std::string::npos) << name;
   }
   // Each listing is read again after a refill.

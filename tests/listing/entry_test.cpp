@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "listing/line_rules.h"
+
 namespace pairlist::listing {
 namespace {
 
@@ -118,7 +120,8 @@ TEST(KeyOrderTest, CaseCountsAndUpperCaseOrdersFirst) {
 // --entry-indent=2: at most two blanks and then another byte begin an entry, whose key follows
 // them; deeper lines and lines of blanks continue. The empty line is an entry, as by the rule.
 TEST(EntryIndentTest, AFewBlanksBeginAnEntryAndTheKeyFollowsThem) {
-  constexpr LineRules kIndented{.indented = true};
+  const ShapedRules<RuleShape{.indented = true}> indented(LineRules{.entryIndent = 2});
+  const ShapedRules<RuleShape{}> theRules(kTheRules);
   const struct {
     std::string_view line;
     std::size_t keyStart;
@@ -135,12 +138,12 @@ TEST(EntryIndentTest, AFewBlanksBeginAnEntryAndTheKeyFollowsThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.line));
-    EXPECT_EQ(keyStartOf<kIndented>(c.line, 2), c.keyStart);
+    EXPECT_EQ(indented.keyStartOf(c.line), c.keyStart);
     // By the rule alone, any leading blank continues.
-    EXPECT_EQ(keyStartOf<kTheRules>(c.line, 2),
+    EXPECT_EQ(theRules.keyStartOf(c.line),
               isContinuationLine(c.line) ? kContinues : std::size_t{0});
     if (c.keyStart == kContinues) continue;
-    const EntryKey key = ruledEntryKey<kIndented>(c.line, c.keyStart, KeyForm::Reading);
+    const EntryKey key = indented.heldKeyOf(c.line, c.keyStart, KeyForm::Reading);
     EXPECT_EQ(c.line.substr(c.keyStart, key.length), c.key);
     EXPECT_EQ(key.packed.text(), c.key);
   }
@@ -149,9 +152,9 @@ TEST(EntryIndentTest, AFewBlanksBeginAnEntryAndTheKeyFollowsThem) {
 // --ignore-case folds a-z alone: the order of other bytes, CP437's accented letters among
 // them, stays, and the key's own bytes are what a caller keeps of the line.
 TEST(IgnoreCaseTest, KeysFoldAToZAndNothingElse) {
-  constexpr LineRules kFolded{.foldedCase = true};
+  const ShapedRules<RuleShape{.foldedCase = true}> rules(LineRules{.foldedCase = true});
   const auto folded = [&](std::string_view line) {
-    return ruledEntryKey<kFolded>(line, 0, KeyForm::Reading).packed;
+    return rules.ordered(rules.heldKeyOf(line, 0, KeyForm::Reading).packed);
   };
   EXPECT_EQ(folded("abc.zip"), folded("ABC.ZIP"));
   EXPECT_EQ(folded("MexTool.zip").text(), "MEXTOOL");
@@ -177,6 +180,31 @@ TEST(IgnoreCaseTest, LettersAndLowerCaseLettersAreFoundInTheWord) {
     const PackedKey key = entryKeyOf(c.key, KeyForm::Reading).packed;
     EXPECT_EQ(key.holdsLetter(), c.letter) << testing::PrintToString(c.key);
     EXPECT_EQ(key.holdsLowerCaseLetter(), c.lowerCase) << testing::PrintToString(c.key);
+  }
+}
+
+// Each choice of the options runs the loops of its own shape, and the indent comes with it.
+TEST(LineRulesTest, EachChoiceRunsItsShapeWithItsIndent) {
+  const struct {
+    options::Options options;
+    RuleShape shape;
+    std::size_t oneBlankKeyStart;     // of " X"
+    std::size_t threeBlanksKeyStart;  // of "   X"
+  } cases[] = {
+      {{}, {}, kContinues, kContinues},
+      {{.ignoreCase = true}, {.foldedCase = true}, kContinues, kContinues},
+      {{.entryIndent = 1}, {.indented = true}, 1, kContinues},
+      {{.ignoreCase = true, .entryIndent = 3}, {.indented = true, .foldedCase = true}, 1, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.entryIndent);
+    withLineRules(lineRulesOf(c.options), [&]<RuleShape kShape>(const ShapedRules<kShape>& rules) {
+      EXPECT_EQ(kShape, c.shape);
+      EXPECT_EQ(rules.keyStartOf(" X"), c.oneBlankKeyStart);
+      EXPECT_EQ(rules.keyStartOf("   X"), c.threeBlanksKeyStart);
+      EXPECT_EQ(rules.ordered(entryKeyOf("ab", KeyForm::Reading).packed).text(),
+                c.options.ignoreCase ? "AB" : "ab");
+    });
   }
 }
 

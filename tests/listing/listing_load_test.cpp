@@ -45,7 +45,7 @@ TEST_P(LoadListingTest, StoresTheKeysAndShowsTheCounts) {
   run.services.console.attach(&recorder);
 
   EntryList list;
-  loadListing(run.services, list, Side::Yours);
+  loadListing(run.services, list, Side::Yours, kTheRules);
 
   EXPECT_EQ(keysOf(list), c.keys);
   EXPECT_EQ(list.key(list.count()), "");
@@ -92,7 +92,7 @@ TEST(LoadListingTest, TheBbsListingUsesFileTwoAndRowFifteen) {
   run.services.console.attach(&recorder);
 
   EntryList list;
-  loadListing(run.services, list, Side::Bbs);
+  loadListing(run.services, list, Side::Bbs, kTheRules);
 
   EXPECT_EQ(keysOf(list), (std::vector<std::string>{"X", "Y"}));
   EXPECT_EQ(recorder.lines, (std::vector<std::string>{row(" 1 records read from BBS file."),
@@ -111,7 +111,7 @@ TEST(LoadListingTest, TheFinalCountCoversTheSortQuestion) {
   run.services.console.printText("Sort files first? (Y or N)y", screen::ItemEnd::LineEnd);
 
   EntryList list;
-  loadListing(run.services, list, Side::Yours);
+  loadListing(run.services, list, Side::Yours, kTheRules);
   EXPECT_EQ(run.services.console.rowText(14), row(" 1 records read."));
   EXPECT_EQ(run.services.console.row(), 15);
   EXPECT_EQ(run.services.console.column(), 1);
@@ -131,7 +131,7 @@ TEST(LoadListingTest, LoadsLargeListingsWholly) {
     run.services.files.openForInput("OWN.LST", 1);
 
     EntryList list;
-    loadListing(run.services, list, Side::Yours);
+    loadListing(run.services, list, Side::Yours, kTheRules);
     ASSERT_EQ(list.count(), static_cast<std::size_t>(entries));
     EXPECT_EQ(list.key(0), "F1000000");
     EXPECT_EQ(list.key(entries - 1), "F" + std::to_string(1000000 + entries - 1));

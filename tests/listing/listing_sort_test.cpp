@@ -72,7 +72,7 @@ struct SortRun {
     run.clock.readings = {3'600'000, 3'600'150};
     run.services.console.attach(&progressLines);
   }
-  void sort(EntryList& list) { sortListing(run.services, list, Side::Yours); }
+  void sort(EntryList& list) { sortListing(run.services, list, Side::Yours, kTheRules); }
 };
 
 TEST(ListingSortTest, ProgressLinesPerPass) {
@@ -146,7 +146,7 @@ TEST(ListingSortTest, AFatalSignalEndsTheSortAtTheNextStep) {
   EntryList list;
   storeKeys(list, {"C", "B", "A"});
   const std::optional<errors::RunTimeError> raised =
-      test::raisedBy([&] { sortListing(run.services, list, Side::Yours); });
+      test::raisedBy([&] { sortListing(run.services, list, Side::Yours, kTheRules); });
   ASSERT_TRUE(raised) << "the sort ended normally";
   EXPECT_EQ(raised->condition, errors::Condition::FatalSignal);
   EXPECT_EQ(slotsOf(list), (std::vector<std::string>{"C", "B", "A", ""}));
@@ -198,7 +198,7 @@ TEST(ListingSortTest, SortsShuffledListsCompletely) {
     EntryList list;
     storeKeys(list, keys);
     test::TestRun run;
-    sortListing(run.services, list, Side::Bbs);
+    sortListing(run.services, list, Side::Bbs, kTheRules);
 
     std::vector<std::string> expected = keys;
     expected.push_back("");
@@ -237,7 +237,7 @@ TEST(ListingSortTest, CompletionLineOfTheBbsListing) {
     run.clock.readings = {c.start, c.end};
     EntryList list;
     storeKeys(list, {"B", "A"});
-    sortListing(run.services, list, Side::Bbs);
+    sortListing(run.services, list, Side::Bbs, kTheRules);
     EXPECT_EQ(run.services.console.rowText(15), std::string(22, ' ') +
                                                     "Sort of BBS  file completed in" + c.seconds +
                                                     " seconds." + std::string(13, ' '));
@@ -269,7 +269,7 @@ TEST(ListingSortTest, WholeLinesSortStablyWithTheSameProgress) {
       keys.storePacked(packed);
     }
     SortRun linesRun;
-    sortListing(linesRun.run.services, lines, Side::Yours);
+    sortListing(linesRun.run.services, lines, Side::Yours, kTheRules);
     SortRun keysRun;
     keysRun.sort(keys);
     EXPECT_EQ(linesRun.progressLines.lines, keysRun.progressLines.lines);
@@ -350,7 +350,7 @@ TEST(ListingSortTest, AFatalSignalMidwayEndsTheSortAtTheNextPrint) {
     EntryList list;
     storeKeys(list, keys);
     const std::optional<errors::RunTimeError> raised =
-        test::raisedBy([&] { sortListing(run.services, list, Side::Yours); });
+        test::raisedBy([&] { sortListing(run.services, list, Side::Yours, kTheRules); });
     ASSERT_TRUE(raised) << "the sort ended normally";
     EXPECT_EQ(raised->condition, errors::Condition::FatalSignal);
     EXPECT_EQ(display.refreshes, signalAt);

@@ -90,12 +90,13 @@ struct SortRun {
 };
 
 template <typename List>
-void sortList(services::RunServices& services, List& list, SortBy by) {
+void sortList(services::RunServices& services, List& list, SortBy by,
+              const listing::LineRules& rules) {
   if (by == SortBy::Program) {
-    listing::sortListing(services, list, listing::Side::Yours);
+    listing::sortListing(services, list, listing::Side::Yours, rules);
   } else if constexpr (std::is_same_v<List, listing::EntryList>) {
     // With --ignore-case the keys stand as loaded and order folded.
-    if (services.options.ignoreCase) {
+    if (rules.foldedCase) {
       referenceShellSort(services, list, listing::Side::Yours,
                          [](listing::PackedKey a, listing::PackedKey b) {
                            return a.foldedCase() < b.foldedCase();
@@ -129,19 +130,18 @@ auto wholeKeyLess(const listing::WholeKeyList<kForm>& list, bool ignoreCase) {
 // The keys stored whole, each line holding its key and a text after it, then sorted.
 template <listing::WholeForm kForm>
 void sortWhole(services::RunServices& services, const std::vector<std::string>& keys, SortBy by,
-               std::vector<std::string>& slots) {
+               const listing::LineRules& rules, std::vector<std::string>& slots) {
   listing::WholeKeyList<kForm> list;
   for (std::size_t place = 0; place < keys.size(); ++place) {
     const std::string& key = keys[place];
     listing::PackedKey packed = test::packedKeyOf(key.substr(0, listing::kKeyLength));
-    if (services.options.ignoreCase) packed = packed.foldedCase();
+    if (rules.foldedCase) packed = packed.foldedCase();
     list.store(key + " line " + std::to_string(place), 0, key.size(), packed);
   }
   if (by == SortBy::Program) {
-    listing::sortListing(services, list, listing::Side::Yours);
+    listing::sortListing(services, list, listing::Side::Yours, rules);
   } else {
-    referenceShellSort(services, list, listing::Side::Yours,
-                       wholeKeyLess(list, services.options.ignoreCase));
+    referenceShellSort(services, list, listing::Side::Yours, wholeKeyLess(list, rules.foldedCase));
   }
   for (std::size_t slot = 0; slot <= list.count(); ++slot) slots.emplace_back(list.stored(slot));
 }
@@ -158,20 +158,22 @@ inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm 
   namespace detail = sort_reference_detail;
   SortOutcome outcome;
   detail::SortRun run;
-  run.services.options.ignoreCase = ignoreCase;
+  const listing::LineRules rules{
+      .foldedCase = ignoreCase,
+      .wholeNames = form == SortedForm::WholeKeys || form == SortedForm::WholeLines};
   detail::RowFrames frames(outcome.rows);
   run.services.console.attach(&frames);
   if (form == SortedForm::WholeKeys || form == SortedForm::WholeLines) {
     // Stable: the slots are given as stored.
     if (form == SortedForm::WholeKeys) {
-      detail::sortWhole<listing::WholeForm::Keys>(run.services, keys, by, outcome.slots);
+      detail::sortWhole<listing::WholeForm::Keys>(run.services, keys, by, rules, outcome.slots);
     } else {
-      detail::sortWhole<listing::WholeForm::Lines>(run.services, keys, by, outcome.slots);
+      detail::sortWhole<listing::WholeForm::Lines>(run.services, keys, by, rules, outcome.slots);
     }
   } else if (form == SortedForm::Keys) {
     listing::EntryList list;
     for (const std::string& key : keys) list.storePacked(test::packedKeyOf(key));
-    detail::sortList(run.services, list, by);
+    detail::sortList(run.services, list, by, rules);
     for (std::size_t slot = 0; slot <= list.count(); ++slot) {
       const listing::PackedKey key = list.slotAt(slot);
       outcome.slots.push_back(ignoreCase ? key.foldedCase().text() : key.text());
@@ -184,7 +186,7 @@ inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm 
       list.store(keys[place] + ".ZIP line " + std::to_string(place),
                  ignoreCase ? key.foldedCase() : key);
     }
-    detail::sortList(run.services, list, by);
+    detail::sortList(run.services, list, by, rules);
     for (std::size_t slot = 0; slot <= list.count(); ++slot) {
       outcome.slots.emplace_back(list.line(slot));
     }

@@ -39,7 +39,7 @@ class SortRows : public screen::Display {
 // Runs the sort path and returns the error it raised, none when it ended normally.
 std::optional<RunTimeError> runPath(test::TestRun& run, const std::string& yours,
                                     const std::string& bbs) {
-  return test::raisedBy([&] { runSortPath(run.services, yours, bbs); });
+  return test::raisedBy([&] { runSortPath(run.services, yours, bbs, kTheRules); });
 }
 
 struct CopyCase {
@@ -145,8 +145,8 @@ TEST(WriteSortedCopyTest, ClosesTheListingAndTheCopyOnly) {
   run.services.files.openForInput("OWN.LST", 1);
   run.services.files.openForInput("BBS.LST", 2);
   EntryList list;
-  loadListing(run.services, list, Side::Yours);
-  sortListing(run.services, list, Side::Yours);
+  loadListing(run.services, list, Side::Yours, kTheRules);
+  sortListing(run.services, list, Side::Yours, kTheRules);
   writeSortedCopy(run.services, list, Side::Yours);
   EXPECT_FALSE(run.services.files.isOpen(1));
   EXPECT_FALSE(run.services.files.isOpen(5));
@@ -161,8 +161,8 @@ TEST(WriteSortedCopyTest, ADiskFullEndsTheRun) {
   run.dir.write("OWN.LST", "B\r\nA\r\n");
   services.files.openForInput("OWN.LST", 1);
   EntryList list;
-  loadListing(services, list, Side::Yours);
-  sortListing(services, list, Side::Yours);
+  loadListing(services, list, Side::Yours, kTheRules);
+  sortListing(services, list, Side::Yours, kTheRules);
   faulty.failNth(test::FileCall::Write, 1, ENOSPC);
   EXPECT_EQ(test::errorOf([&] { writeSortedCopy(services, list, Side::Yours); }),
             ErrorNumber::DiskFull);

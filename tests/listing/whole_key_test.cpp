@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "listing/entry.h"
+#include "listing/line_rules.h"
 
 namespace pairlist::listing {
 namespace {
 
-constexpr LineRules kWhole{.wholeNames = true};
+constexpr LineRules kWholeRules{.wholeNames = true};
+const ShapedRules<shapeOf(kWholeRules)> kWhole(kWholeRules);
 
 // The rule as it is stated.
 std::string referenceWholeKey(std::string_view line) {
@@ -47,7 +49,7 @@ TEST(WholeKeyTest, TheNameWholeUpToTheFirstBlankOrTab) {
     SCOPED_TRACE(testing::PrintToString(c.line));
     EXPECT_EQ(referenceWholeKey(c.line), c.key);
     for (const KeyForm form : {KeyForm::Loading, KeyForm::Reading}) {
-      const EntryKey key = ruledEntryKey<kWhole>(c.line, 0, form);
+      const EntryKey key = kWhole.heldKeyOf(c.line, 0, form);
       EXPECT_EQ(c.line.substr(0, key.length), c.key);
       // The packed key is the first kKeyLength bytes, with no dot cut.
       EXPECT_EQ(key.packed.text(), c.key.substr(0, kKeyLength));
@@ -57,14 +59,16 @@ TEST(WholeKeyTest, TheNameWholeUpToTheFirstBlankOrTab) {
 
 // --entry-indent finds the name after the blanks; --ignore-case folds the packed key.
 TEST(WholeKeyTest, IndentAndCaseApplyAsWithoutIt) {
-  constexpr LineRules kIndented{.indented = true, .wholeNames = true};
+  constexpr LineRules kIndentedRules{.entryIndent = 2, .wholeNames = true};
+  const ShapedRules<shapeOf(kIndentedRules)> indented(kIndentedRules);
   const std::string_view line = "  linux-5.10.tar.gz  kernel";
-  const std::size_t start = keyStartOf<kIndented>(line, 2);
+  const std::size_t start = indented.keyStartOf(line);
   ASSERT_EQ(start, 2u);
-  const EntryKey key = ruledEntryKey<kIndented>(line, start, KeyForm::Reading);
+  const EntryKey key = indented.heldKeyOf(line, start, KeyForm::Reading);
   EXPECT_EQ(line.substr(start, key.length), "linux-5.10.tar.gz");
-  constexpr LineRules kFolded{.foldedCase = true, .wholeNames = true};
-  EXPECT_EQ(ruledEntryKey<kFolded>("readme.first x", 0, KeyForm::Reading).packed.text(),
+  constexpr LineRules kFoldedRules{.foldedCase = true, .wholeNames = true};
+  const ShapedRules<shapeOf(kFoldedRules)> folded(kFoldedRules);
+  EXPECT_EQ(folded.ordered(folded.heldKeyOf("readme.first x", 0, KeyForm::Reading).packed).text(),
             "README.F");
 }
 
@@ -124,7 +128,7 @@ TEST(WholeKeyTest, WholeKeysOrderAsTheirBytes) {
     return key;
   };
   const auto view = [](const std::string& key, bool fold) {
-    PackedKey packed = ruledEntryKey<kWhole>(key, 0, KeyForm::Reading).packed;
+    PackedKey packed = kWhole.heldKeyOf(key, 0, KeyForm::Reading).packed;
     if (fold) packed = packed.foldedCase();
     return wholeKeyView(key, packed, fold);
   };
@@ -145,7 +149,7 @@ TEST(WholeKeyTest, AKeptKeyIsTheKeyItKept) {
   KeptWholeKey kept;
   EXPECT_TRUE(kept.empty());
   std::string line = "linux-5.15.tar.gz kernel";
-  const EntryKey key = ruledEntryKey<kWhole>(line, 0, KeyForm::Reading);
+  const EntryKey key = kWhole.heldKeyOf(line, 0, KeyForm::Reading);
   const std::string_view name = std::string_view(line).substr(0, key.length);
   const WholeKeyView view = wholeKeyView(name, key.packed, false);
   EXPECT_EQ(view.second.text(), "15.tar.g");

@@ -210,9 +210,11 @@ TEST(KeyDecoderTest, DecodesEveryVariant) {
   }
 }
 
-// In a UTF-8 locale each character is one key: its CP437 byte, or nothing when CP437 lacks it
-// or the bytes are malformed. A byte that breaks a character off is the next key.
+// In a UTF-8 locale each character is one key: its CP437 byte, or the key that stands for a
+// character CP437 lacks, for malformed bytes too. A byte that breaks a character off is the
+// next key.
 TEST(KeyDecoderTest, DecodesUtf8CharactersInAUtf8Locale) {
+  const Key kNoCharacter = k(KeyCode::NotInCodePage);
   const std::vector<Case> cases = {
       {"letters",
        {"caf\u00e9 \u00fc\u00a3\u00bd"},
@@ -220,28 +222,28 @@ TEST(KeyDecoderTest, DecodesUtf8CharactersInAUtf8Locale) {
       {"box and shade", {"\u2554\u2591"}, {ch(0xC9), ch(0xB0)}},
       {"no-break space", {"\u00a0"}, {ch(0xFF)}},
       {"split across reads", {"\xc3", "\xa9", "\xe2\x95", "\x90"}, {ch(0x82), ch(0xCD)}},
-      {"euro sign", {"a\u20acb"}, {ch('a'), kIgnored, ch('b')}},
-      {"emoji", {"\xf0\x9f\x98\x80z"}, {kIgnored, ch('z')}},
-      {"glyphs of control bytes are not keys", {"\u263a\u2302"}, {kIgnored, kIgnored}},
-      {"lone continuation", {"\xa9z"}, {kIgnored, ch('z')}},
-      {"c0, c1 and f5-ff leads", {"\xc0\xc1\xf5\xff"}, std::vector<Key>(4, kIgnored)},
+      {"euro sign", {"a\u20acb"}, {ch('a'), kNoCharacter, ch('b')}},
+      {"emoji", {"\xf0\x9f\x98\x80z"}, {kNoCharacter, ch('z')}},
+      {"glyphs of control bytes are not keys", {"\u263a\u2302"}, {kNoCharacter, kNoCharacter}},
+      {"lone continuation", {"\xa9z"}, {kNoCharacter, ch('z')}},
+      {"c0, c1 and f5-ff leads", {"\xc0\xc1\xf5\xff"}, std::vector<Key>(4, kNoCharacter)},
       {"overlong (c0 and its continuation apart)",
        {"\xc0\xaf\xe0\x80\xaf\xf0\x80\x80\xafz"},
-       {kIgnored, kIgnored, kIgnored, kIgnored, ch('z')}},
-      {"surrogate", {"\xed\xa0\x80z"}, {kIgnored, ch('z')}},
-      {"above U+10FFFF", {"\xf4\x90\x80\x80z"}, {kIgnored, ch('z')}},
-      {"cut off by a letter", {"\xc3z"}, {kIgnored, ch('z')}},
-      {"cut off by an arrow", {"\xe2\x95\x1b[D"}, {kIgnored, k(KeyCode::Left)}},
-      {"cut off by a lone esc", {"\xc3\x1b", kPause}, {kIgnored, k(KeyCode::Escape)}},
-      {"cut off by another character", {"\xe2\xc3\xa9"}, {kIgnored, ch(0x82)}},
-      {"cut off by a pause", {"\xc3", kPause, "\xa9z"}, {kIgnored, kIgnored, ch('z')}},
-      {"cut off by the end", {"a\xe2\x95"}, {ch('a'), kIgnored}},
+       {kNoCharacter, kNoCharacter, kNoCharacter, kNoCharacter, ch('z')}},
+      {"surrogate", {"\xed\xa0\x80z"}, {kNoCharacter, ch('z')}},
+      {"above U+10FFFF", {"\xf4\x90\x80\x80z"}, {kNoCharacter, ch('z')}},
+      {"cut off by a letter", {"\xc3z"}, {kNoCharacter, ch('z')}},
+      {"cut off by an arrow", {"\xe2\x95\x1b[D"}, {kNoCharacter, k(KeyCode::Left)}},
+      {"cut off by a lone esc", {"\xc3\x1b", kPause}, {kNoCharacter, k(KeyCode::Escape)}},
+      {"cut off by another character", {"\xe2\xc3\xa9"}, {kNoCharacter, ch(0x82)}},
+      {"cut off by a pause", {"\xc3", kPause, "\xa9z"}, {kNoCharacter, kNoCharacter, ch('z')}},
+      {"cut off by the end", {"a\xe2\x95"}, {ch('a'), kNoCharacter}},
       {"sigint inside a character", {"\xe2", kSigint}, {k(KeyCode::Interrupt)}},
       {"after esc", {"\x1b\u00e9"}, {k(KeyCode::Escape), ch(0x82)}},
       {"after a sequence cut off", {"\x1b[1\u00e9"}, {kIgnored, ch(0x82)}},
       {"pipe",
        {"\u00e9\r\n\xc3\r\n"},
-       {ch(0x82), k(KeyCode::Enter), kIgnored, k(KeyCode::Enter)},
+       {ch(0x82), k(KeyCode::Enter), kNoCharacter, k(KeyCode::Enter)},
        true},
   };
   for (const Case& c : cases) {

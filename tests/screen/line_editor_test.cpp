@@ -210,6 +210,16 @@ TEST_F(LineEditorTest, TypingFollowsThePromptAndTheMarker) {
   EXPECT_EQ(display.urgentRefreshes[display.urgentRefreshes.size() - 2].column, 31);
 }
 
+// A character that code page 437 lacks stays in the line as its stand-in, shown as "?", edited
+// as any other, and delivered: leading blanks before it are not leading.
+TEST_F(LineEditorTest, ACharacterTheCodePageLacksStaysAsItsStandIn) {
+  const Key lacking{KeyCode::NotInCodePage};
+  console.moveCursor(11, 1);
+  EXPECT_EQ(ask({lacking, " ", lacking, lacking, ".lst", kEnter}), std::string("\0 \0\0.lst", 8));
+  EXPECT_EQ(shown(console, 11), "? ??.lst");
+  EXPECT_EQ(ask({"ab", lacking, kBackspace, kEnter}), "ab");
+}
+
 TEST_F(LineEditorTest, ShorterLinesAreBlankedOnTheScreen) {
   console.moveCursor(5, 1);
   console.printText("xxxxxxxxxxxxxxxxxxxx", ItemEnd::SameLine);

@@ -17,11 +17,15 @@
 #include <vector>
 
 #include "os/file_system.h"
+#include "os/refusing_file_system.h"
 
 namespace pairlist::test {
 
-class MemoryFileSystem : public os::FileSystem {
+// The opens are refused (ENOSYS) by the base.
+class MemoryFileSystem : public os::RefusingFileSystem {
  public:
+  MemoryFileSystem() : RefusingFileSystem(ENOSYS) {}
+
   // A file holding `bytes`; its handle.
   int add(std::string_view bytes) {
     const int handle = nextHandle_++;
@@ -46,10 +50,6 @@ class MemoryFileSystem : public os::FileSystem {
   int writes = 0;
   int truncates = 0;
 
-  int openForReading(const std::string&, int*) override { return ENOSYS; }
-  int openForWriting(const std::string&, bool, int*) override { return ENOSYS; }
-  int openSerialPort(int, bool, int*) override { return ENOSYS; }
-  int openKeyboard(int*) override { return ENOSYS; }
   int read(int handle, void* buffer, std::size_t size, std::size_t* got) override {
     ++reads;
     File& file = files_.at(handle);

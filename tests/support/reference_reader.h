@@ -16,7 +16,8 @@ namespace pairlist::test {
 
 // The lines of `bytes` read as a file of `kind`; nothing in place of a line longer than a text
 // may be, which ends the reading. NUL vanishes. LF is data, and a CR right after a LF that was
-// data is data too; any other CR ends the line and takes a LF right after it along, except in
+// data is data too (the file's next byte: a NUL between them leaves the CR a line end); any
+// other CR ends the line and takes a LF right after it along, except in
 // what a device word opened, which is never asked for that byte. Where a LF ends lines, it ends
 // one as a CR does, and a CR takes the LF right after it along in every kind of file. A disk
 // file's data ends at its first Ctrl-Z; a device's Ctrl-Z is data.
@@ -30,7 +31,10 @@ inline std::vector<std::optional<std::string>> referenceLines(std::string_view b
     bool afterDataLf = false;
     while (at < bytes.size()) {
       const char c = bytes[at++];
-      if (c == '\0') continue;
+      if (c == '\0') {
+        afterDataLf = false;
+        continue;
+      }
       if (c == '\r' && !afterDataLf) {
         if ((kind.lineFeedEndsLine || !kind.openedByDeviceWord) && at < bytes.size() &&
             bytes[at] == '\n') {
