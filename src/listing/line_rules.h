@@ -102,8 +102,8 @@ class ShapedRules {
     }
   }
   // The whole name with its first two words, as the line holds it.
-  WholeEntryKey heldWholeKeyOf(std::string_view line, std::size_t start,
-                               const char* readableEnd) const {
+  [[gnu::always_inline]] WholeEntryKey heldWholeKeyOf(std::string_view line, std::size_t start,
+                                                      const char* readableEnd) const {
     return wholeEntryKey(kShape.indented ? line.substr(start) : line, readableEnd);
   }
   EntryKey heldKeyOf(std::string_view line, std::size_t start, KeyForm form) const {
