@@ -141,4 +141,23 @@ inline ListingPair boardListings(long entries, Order order, const char* lineEnd 
   return pair;
 }
 
+// The entries of a sorted listing (each line with its continuation lines) with the lower half of
+// its keys in the even places and the upper half in the odd ones: the order on which Shell's
+// halving gaps were quadratic.
+inline std::string parityInterleaved(const std::string& sorted) {
+  std::vector<std::string> entries;
+  for (std::size_t at = 0; at < sorted.size();) {
+    const std::size_t end = sorted.find('\n', at) + 1;
+    if (sorted[at] != ' ' || entries.empty()) entries.emplace_back();
+    entries.back().append(sorted, at, end - at);
+    at = end;
+  }
+  const std::size_t half = (entries.size() + 1) / 2;
+  std::string interleaved;
+  for (std::size_t place = 0; place < entries.size(); ++place) {
+    interleaved += entries[place % 2 == 0 ? place / 2 : half + place / 2];
+  }
+  return interleaved;
+}
+
 }  // namespace pairlist::bench

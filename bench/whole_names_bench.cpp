@@ -45,24 +45,6 @@ fs::path workload(const std::string& name, long entries, Order order, const Name
   return dir;
 }
 
-// The entries of a listing (each line with its continuation lines), the lower half in the even
-// places and the upper half in the odd ones.
-std::string parityInterleaved(const std::string& sorted) {
-  std::vector<std::string> entries;
-  for (std::size_t at = 0; at < sorted.size();) {
-    const std::size_t end = sorted.find('\n', at) + 1;
-    if (sorted[at] != ' ' || entries.empty()) entries.emplace_back();
-    entries.back().append(sorted, at, end - at);
-    at = end;
-  }
-  const std::size_t half = (entries.size() + 1) / 2;
-  std::string interleaved;
-  for (std::size_t place = 0; place < entries.size(); ++place) {
-    interleaved += entries[place % 2 == 0 ? place / 2 : half + place / 2];
-  }
-  return interleaved;
-}
-
 std::string contentsOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -146,9 +128,9 @@ void BM_WholeNamesCrafted(benchmark::State& state) {
     fs::create_directories(parity);
     const fs::path sorted = workload("own-sorted", entries, Order::Sorted, styleOf(0));
     std::ofstream(parity / "OWN", std::ios::binary)
-        << parityInterleaved(contentsOf(sorted / "OWN"));
+        << pairlist::bench::parityInterleaved(contentsOf(sorted / "OWN"));
     std::ofstream(parity / "BBS", std::ios::binary)
-        << parityInterleaved(contentsOf(sorted / "BBS"));
+        << pairlist::bench::parityInterleaved(contentsOf(sorted / "BBS"));
   }
   const fs::path shared =
       workload("shared", entries, Order::Shuffled,
