@@ -48,7 +48,11 @@ struct WholeKeyOrder {
   // The word of each key that holds byte `position`, in the order's form.
   void loadWords(Slot* first, std::size_t size, int position) const {
     const auto start = static_cast<std::size_t>(position);
+    // The keys lie all over the block of bytes: those a little further on are asked for while
+    // these are loaded.
+    constexpr std::size_t kAhead = 16;
     for (Slot* slot = first; slot != first + size; ++slot) {
+      if (slot + kAhead < first + size) __builtin_prefetch(list.keyOf(slot[kAhead]).data() + start);
       const std::string_view key = list.keyOf(*slot);
       const std::string_view word = key.size() > start ? key.substr(start) : std::string_view();
       const PackedKey packed =
