@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "flow/answer_keys.h"
 #include "flow/arguments.h"
 #include "flow/program.h"
+#include "options/options.h"
 #include "platform/posix_file_system.h"
 #include "platform/process.h"
 #include "platform/run_terminal.h"
@@ -44,14 +44,11 @@ int refuseTerminal(platform::FdOutput& out, const std::string& reason) {
   return 1;
 }
 
-// The ports COM1: and COM2: open. A build with its tests takes the first from
-// PAIRLIST_TEST_COM1, so that a pseudo-terminal can stand in for it.
-platform::PosixFileSystem::SerialPorts serialPorts() {
-  platform::PosixFileSystem::SerialPorts ports = {"/dev/ttyS0", "/dev/ttyS1"};
-#ifdef PAIRLIST_TEST_SETTINGS
-  if (const char* port = std::getenv("PAIRLIST_TEST_COM1")) ports[0] = port;
-#endif
-  return ports;
+// The devices read as serial ports: COM1: and COM2: as the options name them, and with
+// --long-names a terminal named by its path.
+platform::SerialPorts serialPorts(const options::Options& options) {
+  return {.paths = {std::string(options.com1Path), std::string(options.com2Path)},
+          .terminalsByPath = options.longNames};
 }
 
 // Below the final screen, once the terminal is the shell's again.
@@ -79,8 +76,8 @@ int run(const flow::CommandLine& commandLine) {
   const flow::TypedAnswers answers = flow::typedAnswers(commandLine.answers, utf8);
 
   flow::AnswerKeys answerKeys(answers.typed, *keyboard.keys);
-  platform::PosixFileSystem fileSystem(serialPorts());
-  if (keyboard.terminalKeys) fileSystem.setConsoleKeys(STDIN_FILENO);
+  platform::PosixFileSystem fileSystem(serialPorts(commandLine.options));
+  if (terminal) fileSystem.setTerminal(terminal->fd());
   platform::SystemClock clock;
   services::RunServices services(answerKeys, fileSystem, clock, out);
   services.options = commandLine.options;

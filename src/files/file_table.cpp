@@ -100,7 +100,7 @@ FileTable::Entry FileTable::openEntry(const ResolvedName& resolved, FileMode mod
   const bool lineFeedEnds = forInput && (options_.lineFeedEndsLine ||
                                          (use.opens == Opens::Keyboard && !status.isCharDevice));
   // A port's lines end as the other side sends them.
-  const bool portLines = forInput && use.opens == Opens::SerialPort;
+  const bool portLines = forInput && (use.opens == Opens::SerialPort || status.isPort);
   Entry entry{TextFile(fs_, handle, mode,
                        {.isDevice = status.isCharDevice,
                         .openedByDeviceWord = byDeviceWord,

@@ -64,12 +64,17 @@ constexpr std::size_t kHelpWidth = 80;
 
 bool isOption(std::string_view argument) { return argument.size() > 1 && argument.front() == '-'; }
 
-// A Number's row is found by its spelling before the '='; `value` is what follows it.
+bool takesValue(const options::OptionRow& row) {
+  return row.kind == options::OptionKind::Number || row.kind == options::OptionKind::Path;
+}
+
+// The row of an option that takes a value is found by its spelling before the '='; `value` is
+// what follows it.
 const options::OptionRow* rowFor(std::string_view argument, std::string_view& value) {
   const std::size_t equals = argument.find('=');
   const std::string_view spelling = argument.substr(0, equals);
   for (const options::OptionRow& row : options::kOptionTable) {
-    if (row.kind == options::OptionKind::Number) {
+    if (takesValue(row)) {
       if (spelling != row.spelling) continue;
       value = equals == std::string_view::npos ? std::string_view() : argument.substr(equals + 1);
       return &row;
@@ -98,8 +103,7 @@ std::optional<unsigned> numberOf(std::string_view value, unsigned largest) {
 std::string labelOf(const options::OptionRow& row) {
   if (row.kind == options::OptionKind::EndOfOptions) return "  " + std::string(row.spelling);
   const std::string shortPart = row.shortForm.empty() ? "    " : std::string(row.shortForm) + ", ";
-  const std::string value =
-      row.kind == options::OptionKind::Number ? "=" + std::string(row.valueName) : "";
+  const std::string value = takesValue(row) ? "=" + std::string(row.valueName) : "";
   return "  " + shortPart + std::string(row.spelling) + value;
 }
 
@@ -197,6 +201,15 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
           return usageError("option '" + std::string(row->spelling) + "=" +
                             std::string(row->valueName) + "' takes N from 0 to " +
                             std::to_string(row->largest) + ", not '" + std::string(argument) + "'");
+        case options::OptionKind::Path:
+          // The path is the run's to open; only a missing one is a usage error.
+          if (!value.empty()) {
+            line.options.*row->path = value;
+            continue;
+          }
+          return usageError("option '" + std::string(row->spelling) + "=" +
+                            std::string(row->valueName) + "' takes a path, not '" +
+                            std::string(argument) + "'");
         case options::OptionKind::ShowHelp:
           return actionOnly(CommandAction::ShowHelp);
         case options::OptionKind::ShowVersion:

@@ -31,6 +31,10 @@ struct Options {
   // --whole-names: an entry's key is its name whole, the bytes before its first blank or tab,
   // with no cut at 8 bytes or at a dot.
   bool wholeNames = false;
+  // --com1=PATH, --com2=PATH: the devices COM1: and COM2: name; empty for the machine's first
+  // and second serial ports. The path stays where the command line holds it, for the whole run.
+  std::string_view com1Path{};
+  std::string_view com2Path{};
   // Not an option: the locale is UTF-8, which the wiring finds out. A name's bytes 80h-FFh reach
   // Linux as UTF-8, and directory entries are read back into code page 437 before they are
   // matched.
@@ -43,13 +47,14 @@ inline constexpr Options kRulesOnly{};
 enum class OptionKind {
   Flag,         // sets its field; the run goes on
   Number,       // --spelling=N sets its number field to N, from 0 to its row's largest
+  Path,         // --spelling=PATH sets its path field to PATH, which may not be empty
   ShowHelp,     // the outcome is the help text
   ShowVersion,  // the outcome is the version
   EndOfOptions  // what follows is answers, even if it starts with '-'
 };
 
-// Whether an option takes an argument is its kind: only a Number does, joined to its spelling
-// by '=' in the same argument.
+// Whether an option takes an argument is its kind: only a Number and a Path do, joined to its
+// spelling by '=' in the same argument.
 struct OptionRow {
   std::string_view spelling{};   // "--lf"; for EndOfOptions "--"
   std::string_view shortForm{};  // "-h", or empty when there is none
@@ -59,8 +64,9 @@ struct OptionRow {
   std::string_view help{};
   unsigned Options::*number = nullptr;  // the field a Number sets
   unsigned largest = 0;                 // a Number's largest value
-  // A Number's value as --help and the usage errors show it: "--entry-indent=N".
+  // A Number's or a Path's value as --help and the usage errors show it: "--entry-indent=N".
   std::string_view valueName{};
+  std::string_view Options::*path = nullptr;  // the field a Path sets
 };
 
 // In the order --help lists them.
@@ -95,6 +101,17 @@ inline constexpr std::array kOptionTable{
               .help = "a key is the whole name, up to the first blank or tab\n"
                       "(names longer than 8.3, extensions that tell files apart);\n"
                       "without it the first 8 bytes before a dot"},
+    OptionRow{.spelling = "--com1",
+              .kind = OptionKind::Path,
+              .help = "the device COM1: names, such as a USB serial adapter\n"
+                      "(/dev/ttyUSB0); without it the first serial port, /dev/ttyS0",
+              .valueName = "PATH",
+              .path = &Options::com1Path},
+    OptionRow{.spelling = "--com2",
+              .kind = OptionKind::Path,
+              .help = "the device COM2: names; without it /dev/ttyS1",
+              .valueName = "PATH",
+              .path = &Options::com2Path},
     OptionRow{.spelling = "--help",
               .shortForm = "-h",
               .kind = OptionKind::ShowHelp,
@@ -113,8 +130,10 @@ constexpr bool rowsAreSound() {
   for (std::size_t i = 0; i < kOptionTable.size(); ++i) {
     const OptionRow& row = kOptionTable[i];
     if ((row.kind == OptionKind::Flag) != (row.field != nullptr)) return false;
-    if ((row.kind == OptionKind::Number) != (row.number != nullptr && !row.valueName.empty()))
-      return false;
+    if ((row.kind == OptionKind::Number) != (row.number != nullptr)) return false;
+    if ((row.kind == OptionKind::Path) != (row.path != nullptr)) return false;
+    const bool takesValue = row.kind == OptionKind::Number || row.kind == OptionKind::Path;
+    if (takesValue == row.valueName.empty()) return false;
     for (std::size_t j = 0; j < i; ++j) {
       for (const std::string_view spelling : {row.spelling, row.shortForm}) {
         if (!spelling.empty() &&
@@ -126,6 +145,7 @@ constexpr bool rowsAreSound() {
   }
   return true;
 }
-static_assert(rowsAreSound(), "each flag and number sets its field, and each spelling has one row");
+static_assert(rowsAreSound(),
+              "each flag, number and path sets its field, and each spelling has one row");
 
 }  // namespace pairlist::options

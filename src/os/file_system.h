@@ -14,6 +14,7 @@ struct FileStatus {
   bool isDirectory = false;
   bool isCharDevice = false;
   bool isStream = false;  // a FIFO or a socket: each byte can be read only once
+  bool isPort = false;    // read as a serial port: its lines end as the other side sends them
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
 };

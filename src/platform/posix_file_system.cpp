@@ -8,14 +8,17 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "errors/error.h"
 #include "platform/fd_io.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 
 namespace pairlist::platform {
@@ -71,9 +74,11 @@ int awaitSerialReady(int fd) {
 }
 
 // A listing comes over the line byte for byte: no line discipline, no echo, no carrier needed.
-int makeRawLine(int fd) {
+// `before` gets the modes it had.
+int makeRawLine(int fd, termios* before) {
   termios modes{};
   if (::tcgetattr(fd, &modes) != 0) return errno == ENOTTY ? 0 : errno;
+  *before = modes;
   ::cfmakeraw(&modes);
   modes.c_cflag |= CLOCAL | CREAD;
   modes.c_cc[VMIN] = 1;
@@ -93,10 +98,56 @@ void awaitInput(int handle) {
   }
 }
 
+// How often the open of a FIFO without a writer asks whether one has come.
+constexpr int kWriterAskedEvery = 20;
+
+// Read as the data of a disk, without a wait: a regular file, or a block device, which never
+// waits for ever. A directory is opened as ever, for the caller to refuse.
+bool isDiskFile(mode_t mode) { return S_ISREG(mode) || S_ISBLK(mode) || S_ISDIR(mode); }
+
+// Closes a descriptor on the way out of a failing open, a fatal signal and a Break included.
+class OpenGuard {
+ public:
+  explicit OpenGuard(int fd) : fd_(fd) {}
+  ~OpenGuard() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenGuard(const OpenGuard&) = delete;
+  OpenGuard& operator=(const OpenGuard&) = delete;
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
+PosixFileSystem::PosixFileSystem(SerialPorts ports) : ports_(std::move(ports)) {
+  const char* machinePorts[] = {"/dev/ttyS0", "/dev/ttyS1"};
+  for (std::size_t i = 0; i < ports_.paths.size(); ++i) {
+    if (ports_.paths[i].empty()) ports_.paths[i] = machinePorts[i];
+  }
+}
+
+void PosixFileSystem::setTerminal(int fd) {
+  keys_.terminal = fd;
+  keysAreStandardInput_ = fd >= 0 && isControllingTerminal(STDIN_FILENO);
+}
+
+int PosixFileSystem::setUpPort(int fd, bool forWriting) {
+  if (const int error = awaitSerialReady(fd); error != 0) return error;
+  termios before{};
+  if (const int error = makeRawLine(fd, &before); error != 0) return error;
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return errno;
+  if (!forWriting) {
+    serialListings_.push_back({.port = fd});
+    portModes_.push_back({fd, before});
+  }
+  return 0;
+}
+
 int PosixFileSystem::openSerialPort(int port, bool forWriting, int* handle) {
-  const std::string& path = serialPorts_.at(static_cast<std::size_t>(port - 1));
+  const std::string& path = ports_.paths.at(static_cast<std::size_t>(port - 1));
   // Without O_NONBLOCK the open itself would wait for a carrier that may never come.
   const int flags = (forWriting ? O_WRONLY : O_RDONLY) | O_NONBLOCK;
   int fd = -1;
@@ -106,25 +157,62 @@ int PosixFileSystem::openSerialPort(int port, bool forWriting, int* handle) {
     return error;
   }
   // Closed again unless the port turns out ready; a fatal signal during the wait closes it too.
-  std::unique_ptr<int, void (*)(int*)> guard(&fd, [](int* open) { ::close(*open); });
-  if (const int error = awaitSerialReady(fd); error != 0) return error;
-  if (const int error = makeRawLine(fd); error != 0) return error;
-  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return errno;
-  guard.release();
-  *handle = fd;
-  if (!forWriting) serialListings_.push_back({.port = fd, .keys = consoleKeys_});
+  OpenGuard guard(fd);
+  if (const int error = setUpPort(fd, forWriting); error != 0) return error;
+  *handle = guard.release();
   return 0;
 }
 
 int PosixFileSystem::openKeyboard(int* handle) {
   if (::fcntl(STDIN_FILENO, F_GETFD) == -1) return errno;
   *handle = STDIN_FILENO;
-  if (consoleKeys_ == STDIN_FILENO && !typedListing_) typedListing_.emplace(STDIN_FILENO);
+  if (keysAreStandardInput_) {
+    if (!typedListing_) typedListing_.emplace(STDIN_FILENO);
+    keys_.typed = &*typedListing_;
+    return 0;
+  }
+  struct stat info;
+  const bool known = std::any_of(deviceListings_.begin(), deviceListings_.end(),
+                                 [](const DeviceListing& d) { return d.handle == STDIN_FILENO; });
+  if (known || ::fstat(STDIN_FILENO, &info) != 0 || isDiskFile(info.st_mode)) return 0;
+  // A SIGINT counts from the moment the listing is waited for.
+  takeInterruptRequest();
+  deviceListings_.push_back({STDIN_FILENO, isControllingTerminal(STDIN_FILENO)});
   return 0;
 }
 
 int PosixFileSystem::openForReading(const std::string& path, int* handle) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && !isDiskFile(info.st_mode)) {
+    return openDevice(path, handle);
+  }
   return openWith(path, O_RDONLY, handle);
+}
+
+int PosixFileSystem::openDevice(const std::string& path, int* handle) {
+  // A SIGINT counts from the moment the listing is waited for, its open included.
+  takeInterruptRequest();
+  // Without O_NONBLOCK the open of a FIFO would wait in open(2) for a writer, and that of a
+  // terminal for its carrier, where no key can reach them.
+  int fd = -1;
+  if (const int error = openWith(path, O_RDONLY | O_NONBLOCK, &fd); error != 0) return error;
+  OpenGuard guard(fd);
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return errno;
+  const bool isTerminal = ::isatty(fd) != 0;
+  const bool ownTerminal = isTerminal && isControllingTerminal(fd);
+  if (isTerminal && !ownTerminal && ports_.terminalsByPath) {
+    if (const int error = setUpPort(fd, false); error != 0) return error;
+    *handle = guard.release();
+    return 0;
+  }
+  DeviceListing listing{.handle = fd, .isTerminal = ownTerminal};
+  if (S_ISFIFO(info.st_mode)) {
+    if (const int error = awaitWriter(listing); error != 0) return error;
+  }
+  deviceListings_.push_back(listing);
+  *handle = guard.release();
+  return 0;
 }
 
 int PosixFileSystem::openForWriting(const std::string& path, bool create, int* handle) {
@@ -147,12 +235,76 @@ void PosixFileSystem::awaitReadable(int handle) {
   }
 }
 
+void PosixFileSystem::awaitDevice(int handle, WaitKeys& keys) {
+  for (;;) {
+    const int due = waitHook_ != nullptr ? waitHook_->millisecondsUntilDue() : -1;
+    if (due == 0) {
+      waitHook_->doDueWork();
+      continue;
+    }
+    if (awaitListing(handle, due, keys) == ListingWait::Ready) return;
+  }
+}
+
+int PosixFileSystem::awaitWriter(DeviceListing& fifo) {
+  for (;;) {
+    // With nothing to read yet, the read tells whether a writer is there: it finds none (0), or
+    // is told to wait for the writer's bytes (EAGAIN).
+    char byte = 0;
+    const ssize_t n = ::read(fifo.handle, &byte, 1);
+    if (n == 1) {
+      fifo.firstByte = static_cast<unsigned char>(byte);
+      return 0;
+    }
+    if (n < 0 && errno == EAGAIN) return 0;
+    if (n < 0 && errno != EINTR) return errno;
+    // A writer that came and went since the open leaves a hang-up: the listing is empty.
+    pollfd hangUp{fifo.handle, POLLIN, 0};
+    if (n == 0 && ::poll(&hangUp, 1, 0) == 1 && (hangUp.revents & POLLHUP) != 0) return 0;
+    // The kernel tells of a writer only once it writes or leaves, so the FIFO is asked again
+    // now and then: a writer that stays silent has still ended the open's wait.
+    const int due = waitHook_ != nullptr ? waitHook_->millisecondsUntilDue() : -1;
+    if (due == 0) {
+      waitHook_->doDueWork();
+      continue;
+    }
+    awaitListing(fifo.handle, due < 0 ? kWriterAskedEvery : std::min(due, kWriterAskedEvery),
+                 keys_);
+  }
+}
+
+int PosixFileSystem::readDevice(DeviceListing& listing, void* buffer, std::size_t size,
+                                std::size_t* got) {
+  if (listing.firstByte >= 0 && size > 0) {
+    *static_cast<unsigned char*>(buffer) = static_cast<unsigned char>(listing.firstByte);
+    listing.firstByte = -1;
+    *got = 1;
+    return 0;
+  }
+  // The program's own terminal gives its keys as the listing's bytes.
+  WaitKeys ownKeys{.terminal = listing.handle};
+  WaitKeys& keys = listing.isTerminal ? ownKeys : keys_;
+  for (;;) {
+    awaitDevice(listing.handle, keys);
+    const ssize_t n = ::read(listing.handle, buffer, size);
+    if (n >= 0) {
+      if (listing.isTerminal) breakOnCtrlC(buffer, static_cast<std::size_t>(n), listing.handle);
+      *got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR && errno != EAGAIN) return errno;
+  }
+}
+
 int PosixFileSystem::read(int handle, void* buffer, std::size_t size, std::size_t* got) {
   if (waitHook_ != nullptr) awaitReadable(handle);
   *got = 0;
   if (typedListing_ && handle == STDIN_FILENO) return typedListing_->read(buffer, size, got);
   for (SerialListing& listing : serialListings_) {
-    if (listing.port == handle) return readSerialListing(listing, buffer, size, got);
+    if (listing.port == handle) return readSerialListing(listing, keys_, buffer, size, got);
+  }
+  for (DeviceListing& listing : deviceListings_) {
+    if (listing.handle == handle) return readDevice(listing, buffer, size, got);
   }
   for (;;) {
     const ssize_t n = ::read(handle, buffer, size);
@@ -189,6 +341,14 @@ int PosixFileSystem::truncate(int handle) {
 int PosixFileSystem::close(int handle) {
   std::erase_if(serialListings_,
                 [handle](const SerialListing& listing) { return listing.port == handle; });
+  std::erase_if(deviceListings_,
+                [handle](const DeviceListing& listing) { return listing.handle == handle; });
+  // A line that another program may use again is left as it was found.
+  std::erase_if(portModes_, [handle](const PortModes& modes) {
+    if (modes.port != handle) return false;
+    ::tcsetattr(handle, TCSANOW, &modes.before);
+    return true;
+  });
   // Linux releases the descriptor even when close reports EINTR; retrying could close a
   // descriptor opened meanwhile.
   if (::close(handle) != 0 && errno != EINTR) return errno;
@@ -199,6 +359,8 @@ int PosixFileSystem::status(int handle, os::FileStatus* status) {
   struct stat info;
   if (::fstat(handle, &info) != 0) return errno;
   fillStatus(info, status);
+  status->isPort = std::any_of(serialListings_.begin(), serialListings_.end(),
+                               [handle](const SerialListing& port) { return port.port == handle; });
   return 0;
 }
 

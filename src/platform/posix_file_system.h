@@ -2,37 +2,50 @@
 // FileSystem interface, every refusal returned as its errno value.
 #pragma once
 
+#include <termios.h>
+
 #include <array>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "os/file_system.h"
+#include "platform/listing_wait.h"
 #include "platform/serial_read.h"
 #include "platform/typed_listing.h"
 #include "platform/wait_hook.h"
 
 namespace pairlist::platform {
 
+// Which devices are read as serial ports.
+struct SerialPorts {
+  // The devices COM1: and COM2: open; an empty one is the machine's own, /dev/ttyS0 or
+  // /dev/ttyS1.
+  std::array<std::string, 2> paths;
+  // A terminal named by its path (a tty or a pseudo-terminal other than the program's own) is
+  // read as a port too: --long-names.
+  bool terminalsByPath = false;
+};
+
 class PosixFileSystem : public os::FileSystem {
  public:
-  using SerialPorts = std::array<std::string, 2>;
-  explicit PosixFileSystem(SerialPorts serialPorts = {"/dev/ttyS0", "/dev/ttyS1"})
-      : serialPorts_(std::move(serialPorts)) {}
+  explicit PosixFileSystem(SerialPorts ports = {});
 
+  // A FIFO, a character device or a socket is opened without waiting in open(2): a FIFO waits
+  // for its writer as awaitListing says, and every later read of such a listing waits so.
   int openForReading(const std::string& path, int* handle) override;
   int openForWriting(const std::string& path, bool create, int* handle) override;
   // A port is ready when its line reports Data Set Ready, or when it has no modem lines at all
   // (a pseudo-terminal); it is waited for up to a second. Its listing is read as serial_read
-  // says; writes block as on any device.
+  // says, and its modes are given back when it is closed; writes block as on any device.
   int openSerialPort(int port, bool forWriting, int* handle) override;
-  // Typed at the terminal that setConsoleKeys names, the keyboard's lines are read as
-  // typed_listing says; any other standard input gives its bytes as they are.
+  // Typed at the terminal that setTerminal names, the keyboard's lines are read as
+  // typed_listing says; any other standard input that is not a disk file is read as a device.
   int openKeyboard(int* handle) override;
-  // Standard input when it is the terminal in raw mode: a listing typed there ends at Ctrl+Z
-  // Enter or Ctrl+D, and a Ctrl+C there breaks any listing's wait. -1: no such terminal.
-  void setConsoleKeys(int fd) { consoleKeys_ = fd; }
+  // The program's terminal, in raw mode: a Ctrl+C typed there breaks any listing's wait, and
+  // the keys typed during one are taken. When standard input is that terminal, a listing is
+  // typed there. -1: no such terminal.
+  void setTerminal(int fd);
   // Before every read the hook may do what falls due; while it waits for its moment, a read
   // that would block waits no longer than that.
   void setWaitHook(WaitHook* hook) { waitHook_ = hook; }
@@ -43,6 +56,7 @@ class PosixFileSystem : public os::FileSystem {
   // Cuts a regular file to zero length; any other kind of file has nothing to cut.
   int truncate(int handle) override;
   int close(int handle) override;
+  // A handle read as a port says so (isPort).
   int status(int handle, os::FileStatus* status) override;
   int statusOfPath(const std::string& path, os::FileStatus* status) override;
   int listDirectory(const std::string& path, std::vector<std::string>* names) override;
@@ -50,13 +64,35 @@ class PosixFileSystem : public os::FileSystem {
   std::string currentDirectory() override;
 
  private:
-  void awaitReadable(int handle);
+  // A listing that is not a disk file and not a port: every read waits as awaitListing says.
+  struct DeviceListing {
+    int handle = -1;
+    bool isTerminal = false;  // the program's own terminal, named by its path or as stdin
+    int firstByte = -1;       // read by the open of a FIFO, given first
+  };
 
-  SerialPorts serialPorts_;
+  void awaitReadable(int handle);
+  // Until the device has input or has hung up, doing what falls due meanwhile.
+  void awaitDevice(int handle, WaitKeys& keys);
+  int openDevice(const std::string& path, int* handle);
+  // The steps that make an open descriptor a port, and its record for reading.
+  int setUpPort(int fd, bool forWriting);
+  // The open of a FIFO: until a writer is there, or has come and gone.
+  int awaitWriter(DeviceListing& fifo);
+  int readDevice(DeviceListing& listing, void* buffer, std::size_t size, std::size_t* got);
+
+  SerialPorts ports_;
   WaitHook* waitHook_ = nullptr;
-  int consoleKeys_ = -1;
+  WaitKeys keys_;
+  bool keysAreStandardInput_ = false;
   std::optional<TypedListing> typedListing_;
   std::vector<SerialListing> serialListings_;  // the ports open for reading
+  struct PortModes {
+    int port = -1;
+    termios before{};
+  };
+  std::vector<PortModes> portModes_;  // of the ports open for reading, as they were found
+  std::vector<DeviceListing> deviceListings_;
 };
 
 }  // namespace pairlist::platform

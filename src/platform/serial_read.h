@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "platform/listing_wait.h"
+
 namespace pairlist::platform {
 
 // How long a port may stay silent while its listing is read.
@@ -12,13 +14,13 @@ inline constexpr int kSerialSilenceMilliseconds = 1000;
 
 struct SerialListing {
   int port = -1;
-  // The terminal's keys (standard input in raw mode), watched for Ctrl+C; -1 for none.
-  int keys = -1;
   bool started = false;  // a SIGINT counts from the first read on
   bool ended = false;    // a Ctrl-Z came: nothing more is read
 };
 
-// Up to `size` bytes from the port, none at its Ctrl-Z and after it; 0 or an errno value.
-int readSerialListing(SerialListing& listing, void* buffer, std::size_t size, std::size_t* got);
+// Up to `size` bytes from the port, none at its Ctrl-Z and after it; 0 or an errno value. The
+// keys typed at the terminal meanwhile are taken as awaitListing says.
+int readSerialListing(SerialListing& listing, WaitKeys& keys, void* buffer, std::size_t size,
+                      std::size_t* got);
 
 }  // namespace pairlist::platform

@@ -1,6 +1,7 @@
 // The process's signal handling: fatal signals recorded for the run to notice, SIGINT as a
-// request that counts only at a key wait, the terminal put right on crashes and stops, and a
-// full repaint after a resize or a continue. Every handler also wakes a waiting key read.
+// request that counts only at a key wait or a listing's wait (listing_wait), the terminal put
+// right on crashes and stops, and a full repaint after a resize or a continue. Every handler
+// also wakes a waiting key read.
 #pragma once
 
 #include <vector>

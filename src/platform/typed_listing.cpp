@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "errors/error.h"
+#include "platform/listing_wait.h"
 #include "platform/signals.h"
 
 namespace pairlist::platform {
@@ -21,8 +22,6 @@ constexpr unsigned char kCtrlZ = 0x1A;
 constexpr unsigned char kDelete = 0x7F;
 
 }  // namespace
-
-void breakListing() { errors::raiseCondition(errors::Condition::Break, errors::Op::ReadLine); }
 
 int TypedListing::read(void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
@@ -48,6 +47,11 @@ int TypedListing::read(void* buffer, std::size_t size, std::size_t* got) {
 }
 
 int TypedListing::typeLine(bool* lineTyped) {
+  while (!typedAhead_.empty()) {
+    const auto byte = static_cast<unsigned char>(typedAhead_.front());
+    typedAhead_.erase(0, 1);
+    if (take(byte, lineTyped)) return 0;
+  }
   for (;;) {
     const InputWait wait = awaitInputOrSignal(fd_, -1);
     if (wait.signalled) {

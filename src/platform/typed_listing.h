@@ -5,11 +5,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace pairlist::platform {
-
-// What a listing's wait does with Ctrl+C typed at the terminal: a Break, as at the prompts.
-[[noreturn]] void breakListing();
 
 class TypedListing {
  public:
@@ -19,6 +17,8 @@ class TypedListing {
   // Returns 0 or the errno value of a failing read; a fatal signal, a hang-up (as SIGHUP,
   // unless it is ignored) or a Break raises its condition.
   int read(void* buffer, std::size_t size, std::size_t* got);
+  // Keys that another listing's wait took from the terminal: typed before any that follow.
+  void keepTypedAhead(std::string_view keys) { typedAhead_ += keys; }
 
  private:
   // Until Enter ends a line (true) or the listing ends (false).
@@ -32,6 +32,7 @@ class TypedListing {
   std::string line_;        // the line being typed, then the line typed with its CR
   std::size_t given_ = 0;   // of a typed line's bytes
   bool lineTyped_ = false;  // line_ is a whole line
+  std::string typedAhead_;  // keys kept by keepTypedAhead, not taken yet
 };
 
 }  // namespace pairlist::platform

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <regex>
@@ -203,8 +204,9 @@ TEST_F(TypedListingE2e, CtrlCIsABreak) {
   EXPECT_TRUE(screen_.cursorVisible());
 }
 
-// A pseudo-terminal standing in for COM1:, its far side held by the test; the near side is held
-// open too, in raw mode, so that bytes sent before the program opens it wait there unchanged.
+// A pseudo-terminal standing in for a serial port, its far side held by the test; the near side
+// is held open too, in raw mode, so that bytes sent before the program opens it wait there
+// unchanged.
 class StandInPort {
  public:
   StandInPort() {
@@ -229,7 +231,12 @@ class StandInPort {
   void send(std::string_view bytes) const {
     EXPECT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
-  std::vector<std::string> environment() const { return {"PAIRLIST_TEST_COM1=" + path_}; }
+  const std::string& path() const { return path_; }
+  struct termios modes() const {
+    struct termios modes {};
+    EXPECT_EQ(::tcgetattr(near_, &modes), 0);
+    return modes;
+  }
 
  private:
   int master_ = -1;
@@ -237,49 +244,98 @@ class StandInPort {
   std::string path_;
 };
 
-PipedRun runWithPort(const TempDir& dir, const StandInPort& port,
-                     const std::vector<std::string>& arguments) {
-  return runPipedProgram(dir, "", arguments, port.environment());
+// The ways a listing names a port: a device word whose device an option names, or a terminal
+// named by its path with --long-names.
+struct PortNaming {
+  const char* name;
+  // The options and the listing's name for the port at `path`.
+  std::function<std::vector<std::string>(const std::string& path)> arguments;
+  // The listing as standard error names it.
+  std::function<std::string(const std::string& path)> shown;
+};
+
+const PortNaming kPortNamings[] = {
+    {"COM1: named by --com1",
+     [](const std::string& path) {
+       return std::vector<std::string>{"--com1=" + path, "COM1:"};
+     },
+     [](const std::string&) { return std::string("COM1:"); }},
+    {"COM2: named by --com2",
+     [](const std::string& path) {
+       return std::vector<std::string>{"--com2=" + path, "COM2:"};
+     },
+     [](const std::string&) { return std::string("COM2:"); }},
+    {"a terminal by its path",
+     [](const std::string& path) {
+       return std::vector<std::string>{"--long-names", path};
+     },
+     [](const std::string& path) { return path; }},
+};
+
+// The run with OWN.LST as your listing and the port as the BBS listing.
+PipedRun runWithPort(const TempDir& dir, const StandInPort& port, const PortNaming& naming,
+                     const std::string& answer) {
+  std::vector<std::string> arguments = naming.arguments(port.path());
+  arguments.insert(arguments.end() - 1, "OWN.LST");
+  arguments.push_back(answer);
+  return runPipedProgram(dir, "", arguments);
 }
 
 TEST(SerialListingE2e, ASilentPortIsADeviceTimeout) {
-  TempDir dir;
-  writeSortedListings(dir);
-  StandInPort port;
-  const auto started = std::chrono::steady_clock::now();
-  const PipedRun result = runWithPort(dir, port, {"OWN.LST", "COM1:", "n"});
-  const auto took = std::chrono::steady_clock::now() - started;
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.out.find("Device timeout in module PAIRLIST"), std::string::npos) << result.out;
-  EXPECT_EQ(result.err, "pairlist: COM1:: no byte came for a second\n");
-  // A second of silence, not the run's deadline.
-  EXPECT_LT(took, 2s);
+  for (const PortNaming& naming : kPortNamings) {
+    SCOPED_TRACE(naming.name);
+    TempDir dir;
+    writeSortedListings(dir);
+    StandInPort port;
+    const auto started = std::chrono::steady_clock::now();
+    const PipedRun result = runWithPort(dir, port, naming, "n");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("Device timeout in module PAIRLIST"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.err,
+              "pairlist: " + naming.shown(port.path()) + ": no byte came for a second\n");
+    // A second of silence, not the run's deadline.
+    EXPECT_LT(took, 2s);
+  }
 }
 
 TEST(SerialListingE2e, AListingEndedByCtrlZGivesWhatTheDiskFileGives) {
   struct Listings {
     std::string yours;
     std::string bbs;
+    std::string sent;  // the BBS listing as the port sends it
   };
   // In the second pair your listing ends first in the upload pass, which leaves the rest of the
-  // port's listing for the download pass to read.
-  const Listings kListings[] = {{kSortedListings.yours, kSortedListings.bbs}, {kYours, kBbs}};
-  for (const Listings& listings : kListings) {
-    for (const char* answer : {"n", "y"}) {
-      SCOPED_TRACE(answer + listings.bbs);
-      TempDir disk;
-      disk.write("OWN.LST", listings.yours);
-      disk.write("BBS.LST", listings.bbs);
-      ASSERT_EQ(runWith(disk, {"OWN.LST", "BBS.LST", answer}, "").status, 0);
-      TempDir dir;
-      dir.write("OWN.LST", listings.yours);
-      StandInPort port;
-      // What follows the Ctrl-Z is never read.
-      port.send(listings.bbs + "\x1a" + "ZULU.ZIP  never read\r\n");
-      const PipedRun result = runWithPort(dir, port, {"OWN.LST", "COM1:", answer});
-      EXPECT_EQ(result.status, 0) << result.out << result.err;
-      for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
-        EXPECT_EQ(dir.read(name), disk.read(name)) << name;
+  // port's listing for the download pass to read. In the third the port ends its lines with LF
+  // alone, as a port's lines may end.
+  const Listings kListings[] = {
+      {kSortedListings.yours, kSortedListings.bbs, kSortedListings.bbs},
+      {kYours, kBbs, kBbs},
+      {kSortedListings.yours, kSortedListings.bbs,
+       std::regex_replace(kSortedListings.bbs, std::regex("\r\n"), "\n")}};
+  for (const PortNaming& naming : kPortNamings) {
+    for (const Listings& listings : kListings) {
+      for (const char* answer : {"n", "y"}) {
+        SCOPED_TRACE(std::string(naming.name) + ", " + answer + " " +
+                     testing::PrintToString(listings.sent));
+        TempDir disk;
+        disk.write("OWN.LST", listings.yours);
+        disk.write("BBS.LST", listings.bbs);
+        ASSERT_EQ(runWith(disk, {"OWN.LST", "BBS.LST", answer}, "").status, 0);
+        TempDir dir;
+        dir.write("OWN.LST", listings.yours);
+        StandInPort port;
+        const struct termios before = port.modes();
+        // What follows the Ctrl-Z is never read.
+        port.send(listings.sent + "\x1a" + "ZULU.ZIP  never read\r\n");
+        const PipedRun result = runWithPort(dir, port, naming, answer);
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+          EXPECT_EQ(dir.read(name), disk.read(name)) << name;
+        }
+        // The line is left as it was found, for whoever uses it next.
+        EXPECT_TRUE(sameModes(before, port.modes()));
       }
     }
   }
@@ -290,7 +346,7 @@ TEST(SerialListingE2e, LinesThenSilenceIsADeviceTimeout) {
   dir.write("OWN.LST", kSortedListings.yours);
   StandInPort port;
   port.send("ALPHA.ZIP  a\r\nBETA.ZIP  b\r\n");
-  const PipedRun result = runWithPort(dir, port, {"OWN.LST", "COM1:", "n"});
+  const PipedRun result = runWithPort(dir, port, kPortNamings[0], "n");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.out.find("Device timeout"), std::string::npos) << result.out;
   EXPECT_EQ(result.err, "pairlist: COM1:: no byte came for a second\n");
@@ -317,9 +373,8 @@ TEST(SerialListingE2e, TheWaitEndsOnABreakOrAFatalSignal) {
     StandInPort port;
     VtermScreen screen(25, 80);
     const struct termios before = screen.modes();
-    std::vector<std::string> environment = e2eEnvironment();
-    environment.push_back(port.environment()[0]);
-    screen.start(script(dir, "exec \"$PAIRLIST\" OWN.LST COM1: n"), dir.path(), environment);
+    screen.start(script(dir, "exec \"$PAIRLIST\" --com1=" + port.path() + " OWN.LST COM1: n"),
+                 dir.path(), e2eEnvironment());
     ASSERT_TRUE(screen.waitFor([&] {
       return screen.dump().find(kNotices[2]) != std::string::npos;
     })) << screen.dump();
@@ -345,6 +400,142 @@ TEST(SerialListingE2e, TheWaitEndsOnABreakOrAFatalSignal) {
     EXPECT_EQ(screen.waitExit(), way.status);
     EXPECT_TRUE(sameModes(before, screen.modes()));
   }
+}
+
+// A listing that never sends a byte: only a Break or a fatal signal ends the run, and a key typed
+// meanwhile is not left for the shell. The script stands in for the shell: after the run it
+// takes what is left in the terminal's input, as the shell's command line would.
+TEST(SilentListingE2e, TheWaitEndsOnABreakOrAFatalSignalAndLeavesNoKeys) {
+  struct Silent {
+    const char* name;
+    std::function<std::string(const TempDir&, const StandInPort&)> arguments;
+  };
+  const Silent kListings[] = {
+      {"a FIFO without a writer",
+       [](const TempDir& dir, const StandInPort&) {
+         EXPECT_EQ(::mkfifo(dir.file("BBS.FIFO").c_str(), 0644), 0);
+         return std::string("--long-names OWN.LST BBS.FIFO");
+       }},
+      {"a device that sends nothing",
+       [](const TempDir&, const StandInPort& device) { return "OWN.LST " + device.path(); }},
+      // Its keys are the listing's bytes: the key typed goes into the listing.
+      {"the program's own terminal by its path",
+       [](const TempDir&, const StandInPort&) {
+         return std::string("--long-names OWN.LST /dev/tty");
+       }},
+  };
+  struct Way {
+    const char* name;
+    std::function<void(VtermScreen&, pid_t)> end;
+    int status;
+  };
+  const Way kWays[] = {
+      {"Ctrl+C", [](VtermScreen& screen, pid_t) { screen.send(kKeyCtrlC); }, 1},
+      {"SIGINT", [](VtermScreen&, pid_t program) { ::kill(program, SIGINT); }, 1},
+      {"SIGTERM", [](VtermScreen&, pid_t program) { ::kill(program, SIGTERM); }, 128 + SIGTERM},
+  };
+  for (const Silent& listing : kListings) {
+    for (const Way& way : kWays) {
+      SCOPED_TRACE(std::string(listing.name) + ", " + way.name);
+      TempDir dir;
+      dir.write("OWN.LST", kSortedListings.yours);
+      const StandInPort device;
+      const std::string arguments = listing.arguments(dir, device);
+      // The program keeps the pid its shell wrote (exec); the terminal's input is read once the
+      // program has ended.
+      const std::string command =
+          "sh -c 'echo $$ >pid.new && mv pid.new pid && exec \"$0\" \"$@\"' \"$PAIRLIST\" " +
+          arguments + " n\nstatus=$?\nstty -icanon min 0 time 0\ncat >left\nexit $status";
+      VtermScreen screen(25, 80);
+      screen.start(script(dir, command), dir.path(), e2eEnvironment());
+      pid_t program = -1;
+      ASSERT_TRUE(screen.waitFor([&] {
+        if (program < 0 && dir.exists("pid")) program = std::stoi(dir.read("pid"));
+        return program > 0 && screen.rowText(14) == kSortQuestion + "n" &&
+               isBlockedOnInput(program);
+      })) << screen.dump();
+      const std::uint64_t readBefore = bytesRead(program);
+      screen.send("q");
+      ASSERT_TRUE(screen.waitFor([&] { return bytesRead(program) > readBefore; }))
+          << "the key typed is not taken";
+      way.end(screen, program);
+      if (way.status == 1) {
+        ASSERT_TRUE(screen.waitFor([&] {
+          return screen.dump().find("Hit any key to return to system") != std::string::npos;
+        })) << screen.dump();
+        EXPECT_NE(screen.dump().find("*Break*"), std::string::npos) << screen.dump();
+        ASSERT_TRUE(waitUntil([&] { return isBlockedOnInput(program); }));
+        screen.send(" ");
+      }
+      EXPECT_EQ(screen.waitExit(), way.status) << screen.dump();
+      EXPECT_EQ(dir.read("left"), "");
+    }
+  }
+}
+
+// The open of a FIFO waits for a writer, as open(2) does: a writer that comes and says nothing
+// yet ends it (the run goes on to its notices), and its listing ends when the writer leaves; a
+// writer that comes and goes without a byte leaves an empty listing.
+TEST(KeptListingE2e, AFifoIsOpenOnceAWriterComesAndEndsOnceItLeaves) {
+  for (const bool writes : {true, false}) {
+    SCOPED_TRACE(writes ? "a writer that writes later" : "a writer that writes nothing");
+    const std::string bbs = writes ? kSortedListings.bbs : "";
+    TempDir disk;
+    disk.write("OWN.LST", kSortedListings.yours);
+    disk.write("BBS.LST", bbs);
+    ASSERT_EQ(runWith(disk, {"OWN.LST", "BBS.LST", "n"}, "").status, 0);
+    TempDir dir;
+    dir.write("OWN.LST", kSortedListings.yours);
+    ASSERT_EQ(::mkfifo(dir.file("BBS.FIFO").c_str(), 0644), 0);
+    VtermScreen screen(25, 80);
+    screen.start(script(dir, "exec \"$PAIRLIST\" --long-names OWN.LST BBS.FIFO n"), dir.path(),
+                 e2eEnvironment());
+    // Open for writing once the program has it open for reading, which it waits for.
+    int writer = -1;
+    ASSERT_TRUE(screen.waitFor([&] {
+      writer = ::open(dir.file("BBS.FIFO").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      return writer >= 0;
+    })) << screen.dump();
+    if (writes) {
+      ASSERT_TRUE(screen.waitFor([&] {
+        return screen.dump().find(kNotices[2]) != std::string::npos;
+      })) << screen.dump();
+      EXPECT_EQ(::write(writer, bbs.data(), bbs.size()), static_cast<ssize_t>(bbs.size()));
+    }
+    ::close(writer);
+    EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
+    for (const char* name : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+      EXPECT_EQ(dir.read(name), disk.read(name)) << name;
+    }
+  }
+}
+
+// Your listing typed at the terminal while the BBS listing's FIFO waits for its writer: the keys
+// that wait takes are your listing's lines all the same.
+TEST(SilentListingE2e, KeysTypedDuringAnotherListingsWaitStayTheTypedListings) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("BBS.FIFO").c_str(), 0644), 0);
+  VtermScreen screen(25, 80);
+  screen.start(script(dir, "exec \"$PAIRLIST\" --long-names KYBD: BBS.FIFO n"), dir.path(),
+               e2eEnvironment());
+  ASSERT_TRUE(screen.waitFor([&] {
+    return screen.rowText(14) == kSortQuestion + "n" && isBlockedOnInput(screen.pid());
+  })) << screen.dump();
+  const std::string keys =
+      std::regex_replace(kSortedListings.yours, std::regex("\r\n"), "\r") + "\x04";
+  const std::uint64_t readBefore = bytesRead(screen.pid());
+  screen.send(keys);
+  ASSERT_TRUE(screen.waitFor([&] { return bytesRead(screen.pid()) >= readBefore + keys.size(); }))
+      << "the keys are not taken";
+  const int writer = ::open(dir.file("BBS.FIFO").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  const std::string& bbs = kSortedListings.bbs;
+  EXPECT_EQ(::write(writer, bbs.data(), bbs.size()), static_cast<ssize_t>(bbs.size()));
+  ::close(writer);
+  EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
+  EXPECT_EQ(dir.read("UL.DAT"), kSortedListings.ul);
+  EXPECT_EQ(dir.read("DL.DAT"), kSortedListings.dl);
+  EXPECT_EQ(dir.read("COMMON.DAT"), kSortedListings.common);
 }
 
 }  // namespace

@@ -63,6 +63,15 @@ TEST(CommandLineTest, OptionsAndAnswersInOrder) {
        {},
        "option '--entry-indent=N' takes N from 0 to 8, not '--entry-indent=1x'"},
       {{"--entry-indents=1"}, CommandAction::UsageError, {}, "unknown option '--entry-indents=1'"},
+      // A path as well, and it may not be empty.
+      {{"--com1", "/dev/ttyUSB0"},
+       CommandAction::UsageError,
+       {},
+       "option '--com1=PATH' takes a path, not '--com1'"},
+      {{"--com2="},
+       CommandAction::UsageError,
+       {},
+       "option '--com2=PATH' takes a path, not '--com2='"},
       {{"a", "b", "c", "d", "--help"},
        CommandAction::UsageError,
        {},
@@ -101,6 +110,10 @@ TEST(CommandLineTest, EachFlagSetsItsOwnField) {
       {{"--ignore-case", "a"}, {.ignoreCase = true}, {"a"}},
       {{"--entry-indent=1", "--entry-indent=08"}, {.entryIndent = 8}, {}},
       {{"--entry-indent=0"}, {}, {}},
+      // A path is taken as given, the last one of each port counting.
+      {{"--com1=/dev/ttyS0", "--com2=ttyUSB1", "--com1=/dev/ttyUSB0=x"},
+       {.com1Path = "/dev/ttyUSB0=x", .com2Path = "ttyUSB1"},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -111,6 +124,8 @@ TEST(CommandLineTest, EachFlagSetsItsOwnField) {
     EXPECT_EQ(line.options.fullLines, c.options.fullLines);
     EXPECT_EQ(line.options.ignoreCase, c.options.ignoreCase);
     EXPECT_EQ(line.options.entryIndent, c.options.entryIndent);
+    EXPECT_EQ(line.options.com1Path, c.options.com1Path);
+    EXPECT_EQ(line.options.com2Path, c.options.com2Path);
     EXPECT_FALSE(line.options.utf8Names);  // the locale's, never the command line's
     EXPECT_EQ(line.answers, c.answers);
   }
@@ -138,6 +153,9 @@ TEST(CommandLineTest, TheHelpListsTheOptionsInItsColumns) {
       "                    a key is the whole name, up to the first blank or tab\n"
       "                    (names longer than 8.3, extensions that tell files apart);\n"
       "                    without it the first 8 bytes before a dot\n"
+      "      --com1=PATH   the device COM1: names, such as a USB serial adapter\n"
+      "                    (/dev/ttyUSB0); without it the first serial port, /dev/ttyS0\n"
+      "      --com2=PATH   the device COM2: names; without it /dev/ttyS1\n"
       "  -h, --help        show this text and exit\n"
       "      --version     show the version and exit\n"
       "  --                end the options: what follows is answers, even if it starts\n"

@@ -33,8 +33,9 @@ std::set<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
-// The words of the tags in the manual's OPTIONS section (the line after each .TP), so that an
-// option only mentioned in passing elsewhere does not count as documented.
+// The words of the tags in the manual's OPTIONS section (the line after each .TP, and after a
+// .TQ that adds a tag to the same paragraph), so that an option only mentioned in passing
+// elsewhere does not count as documented.
 std::set<std::string> manualOptionTags(const std::string& manual) {
   std::set<std::string> tags;
   std::istringstream lines(manual.substr(manual.find("\n.SH OPTIONS\n") + 1));
@@ -43,7 +44,7 @@ std::set<std::string> manualOptionTags(const std::string& manual) {
   bool tagFollows = false;
   while (std::getline(lines, line) && !line.starts_with(".SH")) {
     if (tagFollows) tags.merge(wordsOf(line));
-    tagFollows = line == ".TP";
+    tagFollows = line == ".TP" || line == ".TQ";
   }
   return tags;
 }
@@ -72,9 +73,9 @@ TEST(OptionDocsTest, TheManualAndTheReadmeNameEveryOptionOfTheTable) {
   for (const OptionRow& row : kOptionTable) {
     for (const std::string_view spelling : {row.spelling, row.shortForm}) {
       if (spelling.empty()) continue;
-      // A number is spelled with its value: the tag as "--entry-indent=" before the value's
-      // italic word, the README as "--entry-indent=N".
-      const bool number = row.kind == OptionKind::Number;
+      // An option that takes a value is spelled with it: the tag as "--entry-indent=" before
+      // the value's italic word, the README as "--entry-indent=N".
+      const bool number = row.kind == OptionKind::Number || row.kind == OptionKind::Path;
       const std::string tag = inRoff(spelling) + (number ? "=" : "");
       const std::string written =
           std::string(spelling) + (number ? "=" + std::string(row.valueName) : "");

@@ -183,7 +183,7 @@ TEST(SerialPortTest, AReadyPortIsReadAndAnAbsentOneTimesOut) {
   ASSERT_EQ(::grantpt(master), 0);
   ASSERT_EQ(::unlockpt(master), 0);
   const std::string ready = ::ptsname(master);
-  PosixFileSystem fs({ready, dir.file("ttyS-missing")});
+  PosixFileSystem fs({.paths = {ready, dir.file("ttyS-missing")}});
   FileTable files{fs};
   files.openForInput("COM1:9600,n,8,1", 1);
   ASSERT_EQ(::write(master, "LINE.ZIP\r", 9), 9);

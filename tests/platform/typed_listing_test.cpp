@@ -30,10 +30,12 @@ struct KeysPipe {
   int fds[2] = {-1, -1};
 };
 
-// Everything the listing gives, read as a text file reads a device: a byte at a time.
-std::string typed(std::string_view keys) {
+// Everything the listing gives, read as a text file reads a device: a byte at a time. `kept`
+// stands for keys that another listing's wait took from the terminal first.
+std::string typed(std::string_view keys, std::string_view kept = {}) {
   const KeysPipe pipe(keys);
   TypedListing listing(pipe.fds[0]);
+  listing.keepTypedAhead(kept);
   std::string given;
   for (;;) {
     char byte = 0;
@@ -79,6 +81,12 @@ TEST(TypedListing, AnEndOfTheKeysIsAHangUp) {
   ASSERT_TRUE(raised);
   EXPECT_EQ(raised->condition, errors::Condition::FatalSignal);
   EXPECT_EQ(raised->signal, SIGHUP);
+}
+
+// Keys taken while another listing waited are the first typed: a line half typed then goes on.
+TEST(TypedListing, KeysKeptFromAnotherWaitComeFirst) {
+  EXPECT_EQ(typed("ZIP\rB.ZIP\r\x04", "A.ZIP\rC."), "A.ZIP\rC.ZIP\rB.ZIP\r");
+  EXPECT_EQ(typed("", "A.ZIP\r\x04"), "A.ZIP\r");
 }
 
 TEST(TypedListing, CtrlCIsABreak) {
