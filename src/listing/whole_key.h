@@ -100,7 +100,7 @@ struct WholeEntryKey {
 
 // The bytes of a whole key after its first kKeyLength, which its packed key does not hold.
 inline std::string_view tailOf(std::string_view key) {
-  return key.size() > kKeyLength ? key.substr(kKeyLength) : std::string_view();
+  return key.substr(std::min(key.size(), kKeyLength));
 }
 
 // The order of two tails of keys whose packed keys are equal, bytes as unsigned values and a

@@ -54,7 +54,7 @@ struct WholeKeyOrder {
     for (Slot* slot = first; slot != first + size; ++slot) {
       if (slot + kAhead < first + size) __builtin_prefetch(list.keyOf(slot[kAhead]).data() + start);
       const std::string_view key = list.keyOf(*slot);
-      const std::string_view word = key.size() > start ? key.substr(start) : std::string_view();
+      const std::string_view word = key.substr(std::min(start, key.size()));
       const PackedKey packed =
           PackedKey::fromLoaded(PackedKey::load(word), std::min(word.size(), kKeyLength));
       slot->packed = kFolded ? packed.foldedCase() : packed;
@@ -78,9 +78,8 @@ struct WholeKeyOrder {
     if (a.packed != b.packed) return a.packed < b.packed;
     const auto after = static_cast<std::size_t>(position / kWordBytes + 1) * kKeyLength;
     const std::string_view keyA = list.keyOf(a), keyB = list.keyOf(b);
-    const int order =
-        compareTails(keyA.size() > after ? keyA.substr(after) : std::string_view(),
-                     keyB.size() > after ? keyB.substr(after) : std::string_view(), kFolded);
+    const int order = compareTails(keyA.substr(std::min(after, keyA.size())),
+                                   keyB.substr(std::min(after, keyB.size())), kFolded);
     return order != 0 ? order < 0 : a.place < b.place;
   }
   // Slots that hold their first words, as the load leaves them.
