@@ -1,5 +1,5 @@
-// A FileSystem that passes every call to another one. A decorator (the kept listings, the tests'
-// fakes) derives from it and overrides only the calls it changes, so a call added to the
+// A FileSystem that passes every call to another one. A decorator (the tests' faulty file
+// system) derives from it and overrides only the calls it changes, so a call added to the
 // interface needs a line here and nowhere else.
 #pragma once
 
