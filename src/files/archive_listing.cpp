@@ -125,6 +125,30 @@ bool beginsReadableArchive(std::string_view leadingBytes) {
   return signatureOf(leadingBytes) != nullptr;
 }
 
+bool mayBeginReadableArchive(std::string_view leadingBytes) {
+  constexpr std::size_t kTarMark = 257;
+  constexpr std::size_t kBzip2Marks = 10;
+  for (const Signature& signature : kReadableSignatures) {
+    const std::size_t end = signature.offset + signature.bytes.size();
+    if (leadingBytes.size() >= end && signature.bytes != "BZh"sv) continue;
+    if (signature.offset == kTarMark) {
+      if (leadingBytes.find_first_of("\r\n") == std::string_view::npos) return true;
+      continue;
+    }
+    if (signature.bytes == "BZh"sv && leadingBytes.size() >= kBzip2Marks) continue;
+    // The bytes there so far agree with the signature.
+    const std::string_view seen =
+        leadingBytes.size() > signature.offset ? leadingBytes.substr(signature.offset) : "";
+    const std::size_t shared = std::min(seen.size(), signature.bytes.size());
+    if (std::equal(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(shared),
+                   signature.bytes.begin(),
+                   [](char byte, char wanted) { return wanted == '?' || byte == wanted; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::optional<ArchivePath> archivePathOf(std::string_view typed, os::FileSystem& fs,
                                          const options::Options& options) {
   if (deviceWordOf(typed)) return std::nullopt;

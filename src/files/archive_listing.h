@@ -24,6 +24,10 @@ inline constexpr std::size_t kLargestArchiveListing = std::size_t{256} << 20;
 // `leadingBytes` begin an archive or a compressed file that the reader reads: ZIP, 7z, RAR, LZH,
 // CAB, tar, or gzip, bzip2, xz or zstd.
 bool beginsReadableArchive(std::string_view leadingBytes);
+// More bytes after `leadingBytes` could still make them begin an archive: a slow listing is
+// read only as far as it must be to tell. A tar archive's mark stands past its first name,
+// which holds no line end.
+bool mayBeginReadableArchive(std::string_view leadingBytes);
 
 // A typed name that goes on into an archive: the archive as typed, and the member's path in it.
 struct ArchivePath {

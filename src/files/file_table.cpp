@@ -217,12 +217,18 @@ void FileTable::inspectForArchive(FileNumber number) {
   --pendingInspections_;
   os::FileSystem& replay = kept_.fileSystem();
   const int handle = entry->text.handle();
-  std::string first(kArchiveSignatureBytes, '\0');
-  std::size_t got = 0;
-  if (const int error = replay.read(handle, first.data(), first.size(), &got); error != 0) {
-    raiseFileError(op, FileCall::Read, error, entry->text.isDevice(), entry->text.name());
+  // As far as it must be read to tell, and no further: a slow listing's pass goes on with what
+  // has come.
+  std::string first;
+  for (std::size_t got = 1; got != 0 && first.size() < kArchiveSignatureBytes &&
+                            (first.empty() || mayBeginReadableArchive(first));) {
+    char bytes[kArchiveSignatureBytes];
+    if (const int error = replay.read(handle, bytes, kArchiveSignatureBytes - first.size(), &got);
+        error != 0) {
+      raiseFileError(op, FileCall::Read, error, entry->text.isDevice(), entry->text.name());
+    }
+    first.append(bytes, got);
   }
-  first.resize(got);
   const std::string name = entry->text.name();
   kept_.reopen(number, name);
   if (entry->member.empty() && !beginsReadableArchive(first)) return;

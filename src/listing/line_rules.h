@@ -12,6 +12,7 @@
 
 #include "listing/entry.h"
 #include "listing/packed_key.h"
+#include "listing/whole_key.h"
 #include "options/options.h"
 
 namespace pairlist::listing {
@@ -24,26 +25,39 @@ struct LineRules {
   unsigned entryIndent = 0;
   // --ignore-case: keys match and order with a-z as A-Z.
   bool foldedCase = false;
+  // --whole-names: a key is the whole name before the first blank or tab (whole_key.h).
+  bool wholeNames = false;
 };
 inline constexpr LineRules kTheRules{};
 
 inline LineRules lineRulesOf(const options::Options& options) {
-  return {.entryIndent = options.entryIndent, .foldedCase = options.ignoreCase};
+  return {.entryIndent = options.entryIndent,
+          .foldedCase = options.ignoreCase,
+          .wholeNames = options.wholeNames};
 }
 
 // Which of the choices differ from the rules alone: what a loop is compiled for.
 struct RuleShape {
   bool indented = false;
   bool foldedCase = false;
+  bool wholeNames = false;
   bool operator==(const RuleShape&) const = default;
 };
 inline constexpr RuleShape shapeOf(const LineRules& rules) {
-  return {.indented = rules.entryIndent != 0, .foldedCase = rules.foldedCase};
+  return {.indented = rules.entryIndent != 0,
+          .foldedCase = rules.foldedCase,
+          .wholeNames = rules.wholeNames};
 }
 // The rules alone first: a run without the options asks one question.
-inline constexpr std::array<RuleShape, 4> kEveryShape = {
-    RuleShape{}, RuleShape{.foldedCase = true}, RuleShape{.indented = true},
-    RuleShape{.indented = true, .foldedCase = true}};
+inline constexpr std::array<RuleShape, 8> kEveryShape = {
+    RuleShape{},
+    RuleShape{.foldedCase = true},
+    RuleShape{.indented = true},
+    RuleShape{.indented = true, .foldedCase = true},
+    RuleShape{.wholeNames = true},
+    RuleShape{.foldedCase = true, .wholeNames = true},
+    RuleShape{.indented = true, .wholeNames = true},
+    RuleShape{.indented = true, .foldedCase = true, .wholeNames = true}};
 static_assert(kEveryShape[0] == shapeOf(kTheRules));
 
 // Where an entry line's key begins, or kContinues for a continuation line.
@@ -75,11 +89,23 @@ class ShapedRules {
     }
   }
   // The key of an entry line whose key begins at `start` (keyStartOf), as the line holds it,
-  // from a line readable up to `readableEnd`.
+  // from a line readable up to `readableEnd`: with --whole-names the whole name, in either
+  // form, and its first bytes packed.
   EntryKey heldKeyOf(std::string_view line, std::size_t start, KeyForm form,
                      const char* readableEnd) const {
-    if constexpr (kShape.indented) return entryKeyOf(line.substr(start), form, readableEnd);
-    return entryKeyOf(line, form, readableEnd);
+    if constexpr (kShape.wholeNames) {
+      const WholeEntryKey whole = heldWholeKeyOf(line, start, readableEnd);
+      return {whole.length, whole.packed};
+    } else if constexpr (kShape.indented) {
+      return entryKeyOf(line.substr(start), form, readableEnd);
+    } else {
+      return entryKeyOf(line, form, readableEnd);
+    }
+  }
+  // The whole name with its first two words, as the line holds it.
+  [[gnu::always_inline]] WholeEntryKey heldWholeKeyOf(std::string_view line, std::size_t start,
+                                                      const char* readableEnd) const {
+    return wholeEntryKey(kShape.indented ? line.substr(start) : line, readableEnd);
   }
   EntryKey heldKeyOf(std::string_view line, std::size_t start, KeyForm form) const {
     return heldKeyOf(line, start, form, line.data() + line.size());
@@ -120,7 +146,8 @@ decltype(auto) withLineRules(const LineRules& rules, Body&& body) {
 template <typename Body>
 decltype(auto) withListingRules(const ListingRules& rules, Body&& body) {
   const LineRules covering{.entryIndent = std::max(rules.yours.entryIndent, rules.bbs.entryIndent),
-                           .foldedCase = rules.yours.foldedCase || rules.bbs.foldedCase};
+                           .foldedCase = rules.yours.foldedCase || rules.bbs.foldedCase,
+                           .wholeNames = rules.yours.wholeNames || rules.bbs.wholeNames};
   return withLineRules(covering, [&]<RuleShape kShape>(const ShapedRules<kShape>&) {
     return body(ShapedRules<kShape>(rules.yours), ShapedRules<kShape>(rules.bbs));
   });

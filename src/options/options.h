@@ -28,6 +28,9 @@ struct Options {
   // an entry line, its key found after the blanks; 0 is the rule (a blank begins a
   // continuation line).
   unsigned entryIndent = 0;
+  // --whole-names: an entry's key is its name whole, the bytes before its first blank or tab,
+  // with no cut at 8 bytes or at a dot.
+  bool wholeNames = false;
   // --summary: after a finished run, one line on standard error with the result files' counts.
   bool summary = false;
   // --auto: before the comparison each listing's style (LF line ends, the entry indent) and
@@ -98,6 +101,11 @@ inline constexpr std::array kOptionTable{
               .number = &Options::entryIndent,
               .largest = 8,
               .valueName = "N"},
+    OptionRow{.spelling = "--whole-names",
+              .field = &Options::wholeNames,
+              .help = "a key is the whole name, up to the first blank or tab\n"
+                      "(names longer than 8.3, extensions that tell files apart);\n"
+                      "without it the first 8 bytes before a dot"},
     OptionRow{.spelling = "--auto",
               .field = &Options::autoStyle,
               .help = "find each listing's line ends and entry indent, then the\n"
