@@ -32,7 +32,9 @@ constexpr std::array kReadableSignatures{
     Signature{0, "MSCF\0\0\0\0"sv, "CAB archive"},
     Signature{257, "ustar"sv, "tar archive"},
     Signature{0, "\x1F\x8B\x08"sv, "gzip file"},
-    Signature{0, "BZh"sv, "bzip2 file"},  // with its block's mark, below
+    // "BZh" may begin a listing's first name; a bzip2 stream goes on with its block size (a
+    // digit) and the first block's mark.
+    Signature{0, "BZh?1AY&SY"sv, "bzip2 file"},
     Signature{0,
               "\xFD"
               "7zXZ\0"sv,
@@ -46,12 +48,6 @@ bool matches(std::string_view leading, const Signature& signature) {
   if (!std::equal(at.begin(), at.end(), signature.bytes.begin(),
                   [](char byte, char wanted) { return wanted == '?' || byte == wanted; })) {
     return false;
-  }
-  // "BZh" may begin a listing's first name; a bzip2 stream goes on with its block size and the
-  // first block's mark.
-  if (signature.bytes == "BZh"sv) {
-    return leading.size() >= 10 && leading[3] >= '1' && leading[3] <= '9' &&
-           leading.substr(4, 6) == "\x31\x41\x59\x26\x53\x59"sv;
   }
   return true;
 }
@@ -126,22 +122,18 @@ bool beginsReadableArchive(std::string_view leadingBytes) {
 }
 
 bool mayBeginReadableArchive(std::string_view leadingBytes) {
+  if (beginsReadableArchive(leadingBytes)) return false;
   constexpr std::size_t kTarMark = 257;
-  constexpr std::size_t kBzip2Marks = 10;
   for (const Signature& signature : kReadableSignatures) {
-    const std::size_t end = signature.offset + signature.bytes.size();
-    if (leadingBytes.size() >= end && signature.bytes != "BZh"sv) continue;
+    if (leadingBytes.size() >= signature.offset + signature.bytes.size()) continue;
     if (signature.offset == kTarMark) {
       if (leadingBytes.find_first_of("\r\n") == std::string_view::npos) return true;
       continue;
     }
-    if (signature.bytes == "BZh"sv && leadingBytes.size() >= kBzip2Marks) continue;
     // The bytes there so far agree with the signature.
     const std::string_view seen =
         leadingBytes.size() > signature.offset ? leadingBytes.substr(signature.offset) : "";
-    const std::size_t shared = std::min(seen.size(), signature.bytes.size());
-    if (std::equal(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(shared),
-                   signature.bytes.begin(),
+    if (std::equal(seen.begin(), seen.end(), signature.bytes.begin(),
                    [](char byte, char wanted) { return wanted == '?' || byte == wanted; })) {
       return true;
     }

@@ -46,6 +46,24 @@ TEST(ArchiveListingTest, ArchivesAreToldByTheirFirstBytes) {
   }
 }
 
+// A slow listing is read only until its first bytes tell: a line end ends the chance of a tar
+// archive, and a byte off every signature the chance of the others.
+TEST(ArchiveListingTest, ASlowListingIsReadUntilItsFirstBytesTell) {
+  const struct {
+    std::string leading;
+    bool mayBe;
+  } cases[] = {
+      {"", true},           {"P", true},
+      {"PK\x03"s, true},    {"\x1F"s, true},
+      {"BZh9"s, true},      {"ALPHA", true},
+      {"A.ZIP\r\n", false}, {"ALPHA.ZIP\n", false},
+      {"BZh9\r\n"s, false}, {"PK\x03\x04"s, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(mayBeginReadableArchive(c.leading), c.mayBe) << testing::PrintToString(c.leading);
+  }
+}
+
 // The first part up to a separator that names a file is the archive, whatever follows; a
 // directory goes on; a part that names nothing, or a device word, names no archive.
 TEST(ArchiveListingTest, APathGoesOnIntoTheFirstFileItNames) {
