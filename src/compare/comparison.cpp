@@ -156,13 +156,14 @@ template <RuleShape kShape>
 class Comparison {
  public:
   Comparison(services::RunServices& services, const text::Text& yourName, const text::Text& bbsName,
-             const ShapedRules<kShape>& rules, Profiles profiles)
+             const ShapedRules<kShape>& yourRules, const ShapedRules<kShape>& bbsRules,
+             Profiles profiles)
       : rt_(services),
         countProfiles_(profiles == Profiles::Counted),
         yourName_(yourName),
         bbsName_(bbsName),
-        yours_(Side::Yours, services.files, rules),
-        bbs_(Side::Bbs, services.files, rules),
+        yours_(Side::Yours, services.files, yourRules),
+        bbs_(Side::Bbs, services.files, bbsRules),
         pairRow_(services.console) {}
 
   // Each pass is its own instance of the merge, so the rules of its row are constants in the
@@ -181,10 +182,13 @@ class Comparison {
         drain(reader<*pass.drains>(), result, end.otherEntryUnmatched);
       }
     }
+    resultLines_[kPass] = result.linesWritten();
     complete(pass);
   }
 
-  ListingKeys keysSeen() const { return {yours_.seen, bbs_.seen, yours_.profile, bbs_.profile}; }
+  ListingKeys keysSeen() const {
+    return {yours_.seen, bbs_.seen, yours_.profile, bbs_.profile, resultLines_};
+  }
 
  private:
   // Both listings before the result file, so a listing that cannot be opened leaves every
@@ -373,17 +377,19 @@ class Comparison {
   // The key of the last pair of equal keys this pass matched; empty before the first. A whole
   // key is kept past its line's buffer.
   std::conditional_t<kShape.wholeNames, listing::KeptWholeKey, PackedKey> lastMatched_;
+  std::array<std::uint64_t, kPasses.size()> resultLines_{};
 };
 
 }  // namespace
 
 ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
-                          const text::Text& bbsName, const listing::LineRules& rules,
+                          const text::Text& bbsName, const listing::ListingRules& rules,
                           Profiles profiles) {
   // The readers of every pass are compiled for the rules.
-  const ListingKeys keys =
-      listing::withLineRules(rules, [&]<RuleShape kShape>(const ShapedRules<kShape>& shaped) {
-        Comparison<kShape> comparison(services, yourName, bbsName, shaped, profiles);
+  const ListingKeys keys = listing::withListingRules(
+      rules,
+      [&]<RuleShape kShape>(const ShapedRules<kShape>& yours, const ShapedRules<kShape>& bbs) {
+        Comparison<kShape> comparison(services, yourName, bbsName, yours, bbs, profiles);
         [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
           (comparison.template runPass<kPass>(), ...);
         }
@@ -396,6 +402,12 @@ ListingKeys runComparison(services::RunServices& services, const text::Text& you
   services.console.printText("", ItemEnd::LineEnd);
   services.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
   return keys;
+}
+
+ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
+                          const text::Text& bbsName, const listing::LineRules& rules,
+                          Profiles profiles) {
+  return runComparison(services, yourName, bbsName, listing::forBothListings(rules), profiles);
 }
 
 }  // namespace pairlist::compare

@@ -127,7 +127,11 @@ bool ListingReaderFor<kShape>::takeEntryByRules() {
     if constexpr (kCounting && !kShape.indented) tally.countLeadingBlanks(passed);
   };
   const std::optional<listing::EntryLine> entry = entries_.next(continues);
-  if (!entry) return false;
+  // The continuation lines before the listing's end count too.
+  if (!entry) {
+    if constexpr (kCounting) profile.add(tally);
+    return false;
+  }
   batch_[0].line = entry->line.data();
   batch_[0].length = static_cast<std::uint32_t>(entry->line.size());
   batch_[0].keyStart = static_cast<std::uint16_t>(entry->keyStart);

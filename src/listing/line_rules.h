@@ -4,6 +4,7 @@
 // the rules alone need.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -120,6 +121,14 @@ class ShapedRules {
   [[no_unique_address]] std::conditional_t<kShape.indented, unsigned, NoIndent> indent_{};
 };
 
+// Each listing's choices: from the options the same for both; under --auto each listing's
+// own indent (the letter case is always the pair's).
+struct ListingRules {
+  LineRules yours;
+  LineRules bbs;
+};
+inline ListingRules forBothListings(const LineRules& rules) { return {rules, rules}; }
+
 // Returns body(ShapedRules<shapeOf(rules)>(rules)): the one place where the choices become
 // the code a loop runs.
 template <std::size_t kTried = 0, typename Body>
@@ -129,6 +138,19 @@ decltype(auto) withLineRules(const LineRules& rules, Body&& body) {
     if (shapeOf(rules) != kShape) return withLineRules<kTried + 1>(rules, body);
   }
   return body(ShapedRules<kShape>(rules));
+}
+
+// Returns body(yours, bbs): both listings' rules in the one shape that covers both, for a loop
+// that reads the two together. A listing without an indent in an indented shape is read as the
+// rules read it (an indent of 0).
+template <typename Body>
+decltype(auto) withListingRules(const ListingRules& rules, Body&& body) {
+  const LineRules covering{.entryIndent = std::max(rules.yours.entryIndent, rules.bbs.entryIndent),
+                           .foldedCase = rules.yours.foldedCase || rules.bbs.foldedCase,
+                           .wholeNames = rules.yours.wholeNames || rules.bbs.wholeNames};
+  return withLineRules(covering, [&]<RuleShape kShape>(const ShapedRules<kShape>&) {
+    return body(ShapedRules<kShape>(rules.yours), ShapedRules<kShape>(rules.bbs));
+  });
 }
 
 }  // namespace pairlist::listing
