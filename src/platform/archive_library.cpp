@@ -150,7 +150,14 @@ ArchiveContents LibarchiveReader::read(std::string_view bytes, std::string_view 
   Archive archive(archive_read_new());
   if (!archive) throw std::bad_alloc();
   archive_read_support_filter_all(archive.get());
-  archive_read_support_format_all(archive.get());
+  // Only the containers boards pack listings in: the library's other formats (mtree above all)
+  // bid on plain text, and would take a listing compressed alone for a description of files.
+  for (const auto support : {archive_read_support_format_zip, archive_read_support_format_7zip,
+                             archive_read_support_format_rar, archive_read_support_format_rar5,
+                             archive_read_support_format_lha, archive_read_support_format_cab,
+                             archive_read_support_format_tar, archive_read_support_format_cpio}) {
+    support(archive.get());
+  }
   // A listing compressed alone is one stream without names.
   archive_read_support_format_raw(archive.get());
   if (archive_read_open_memory(archive.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {

@@ -115,6 +115,25 @@ TEST(ArchivesE2e, TheMemberGivesWhatItsBytesOnDiskGive) {
   }
 }
 
+// A listing of bare names, compressed alone: text that a reader of every container format would
+// take for a description of files rather than a listing.
+TEST(ArchivesE2e, AListingOfBareNamesCompressedAloneIsReadAsItsBytes) {
+  for (const char* compressor : {"gzip", "bzip2", "xz"}) {
+    SCOPED_TRACE(compressor);
+    TempDir dir;
+    dir.write("BBS.LST", "A.ZIP\r\nB.ZIP\r\n");
+    dir.write("OWN.LST", "A.ZIP\r\nC.ZIP\r\n");
+    ASSERT_TRUE(shellIn(dir, std::string(compressor) + " -c BBS.LST >LISTS && rm BBS.LST"));
+    const Outcome got = runCommand(dir, "\"$PAIRLIST\" OWN.LST LISTS n");
+    EXPECT_EQ(got.status, 0) << got.out << got.err;
+    EXPECT_EQ(got.files.at("UL.DAT"), "C.ZIP\r\n");
+    EXPECT_EQ(got.files.at("DL.DAT"), "B.ZIP\r\n");
+    EXPECT_EQ(got.files.at("COMMON.DAT"), "A.ZIP\r\n");
+    EXPECT_EQ(got.err, std::string("pairlist: LISTS: read the listing from inside the ") +
+                           compressor + " file\n");
+  }
+}
+
 // Several files: the one named by a path on into the archive, as an argument or at the prompt,
 // in any letter case; none named, the refusal lists them (ten, and how many more) and says how.
 TEST(ArchivesE2e, AMemberIsNamedByAPathIntoTheArchive) {
