@@ -47,25 +47,6 @@ fs::path workload(long entries) {
   return dir;
 }
 
-// The entries of a sorted listing (each line with its continuation lines) with the lower half of
-// its keys in the even places and the upper half in the odd ones: the order on which Shell's
-// halving gaps were quadratic.
-std::string parityInterleaved(const std::string& sorted) {
-  std::vector<std::string> entries;
-  for (std::size_t at = 0; at < sorted.size();) {
-    const std::size_t end = sorted.find('\n', at) + 1;
-    if (sorted[at] != ' ' || entries.empty()) entries.emplace_back();
-    entries.back().append(sorted, at, end - at);
-    at = end;
-  }
-  const std::size_t half = (entries.size() + 1) / 2;
-  std::string interleaved;
-  for (std::size_t place = 0; place < entries.size(); ++place) {
-    interleaved += entries[place % 2 == 0 ? place / 2 : half + place / 2];
-  }
-  return interleaved;
-}
-
 // OWN and BBS of `entries` entries each, parity-interleaved.
 fs::path parityWorkload(long entries) {
   const fs::path dir = g_root / ("parity-" + std::to_string(entries));
@@ -73,8 +54,8 @@ fs::path parityWorkload(long entries) {
   fs::create_directories(dir);
   const pairlist::bench::ListingPair pair =
       pairlist::bench::boardListings(entries, pairlist::bench::Order::Sorted);
-  std::ofstream(dir / "OWN", std::ios::binary) << parityInterleaved(pair.yours);
-  std::ofstream(dir / "BBS", std::ios::binary) << parityInterleaved(pair.theirs);
+  std::ofstream(dir / "OWN", std::ios::binary) << pairlist::bench::parityInterleaved(pair.yours);
+  std::ofstream(dir / "BBS", std::ios::binary) << pairlist::bench::parityInterleaved(pair.theirs);
   return dir;
 }
 

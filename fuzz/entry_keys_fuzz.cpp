@@ -1,7 +1,10 @@
 // Any lines as listing entries: the key of each form (also loaded in place) equals the plain rule
 // (the first eight bytes, cut before the first dot and trimmed of trailing blanks, in the form's
 // order), and the list of loaded keys gives each key back and orders them as their bytes do
-// (std::string's order: unsigned bytes, a proper prefix first).
+// (std::string's order: unsigned bytes, a proper prefix first). The whole key of --whole-names
+// (also found in place) is the name before the first blank or tab, and whole keys order as
+// their bytes, plain and folded.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +15,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "listing/entry.h"
 #include "listing/entry_list.h"
+#include "listing/whole_key.h"
 
 namespace pairlist::fuzz {
 namespace {
@@ -25,6 +29,20 @@ std::string trimmed(std::string text) {
 
 std::string cutAtDot(std::string text) { return text.substr(0, text.find('.')); }
 
+std::string plainWholeKey(std::string_view line) {
+  if (!line.empty() && line.front() == '.') return "";
+  return std::string(line.substr(0, std::min(line.size(), line.find_first_of(" \t"))));
+}
+
+std::string foldedText(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
 std::string plainKey(std::string_view line, KeyForm form) {
   const std::string first(line.substr(0, listing::kKeyLength));
   return form == KeyForm::Loading ? cutAtDot(trimmed(first)) : trimmed(cutAtDot(first));
@@ -36,6 +54,7 @@ std::string plainKey(std::string_view line, KeyForm form) {
 int entryKeys(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> loadingKeys;
+  std::vector<std::string> wholeKeys;
   listing::EntryList list;
   std::size_t start = 0;
   while (start <= bytes.size()) {
@@ -57,6 +76,10 @@ int entryKeys(const std::uint8_t* data, std::size_t size) {
         FUZZ_CHECK(inPlace.packed == copied.packed);
       }
     }
+    const std::string whole = plainWholeKey(line);
+    FUZZ_CHECK(listing::wholeKeyLength(line) == whole.size());
+    FUZZ_CHECK(listing::wholeKeyLength(line, bytes.data() + bytes.size()) == whole.size());
+    if (whole.find('\0') == std::string::npos) wholeKeys.push_back(whole);
     // The read rules drop NULs, so a loaded key never holds one.
     const std::string key = plainKey(line, KeyForm::Loading);
     if (key.find('\0') == std::string::npos) {
@@ -72,6 +95,21 @@ int entryKeys(const std::uint8_t* data, std::size_t size) {
     for (std::size_t b = 0; b < loadingKeys.size() && b < 16; ++b) {
       FUZZ_CHECK(listing::EntryList::slotLess(list.slotAt(a), list.slotAt(b)) ==
                  (loadingKeys[a] < loadingKeys[b]));
+    }
+  }
+  for (std::size_t a = 0; a < wholeKeys.size() && a < 16; ++a) {
+    for (std::size_t b = 0; b < wholeKeys.size() && b < 16; ++b) {
+      for (const bool folded : {false, true}) {
+        const auto view = [folded](const std::string& key) {
+          listing::PackedKey packed = listing::wholeEntryKey(key, key.data() + key.size()).packed;
+          if (folded) packed = packed.foldedCase();
+          return listing::wholeKeyView(key, packed, folded);
+        };
+        const int expected = folded ? foldedText(wholeKeys[a]).compare(foldedText(wholeKeys[b]))
+                                    : wholeKeys[a].compare(wholeKeys[b]);
+        FUZZ_CHECK(sign(listing::compareWholeKeys(view(wholeKeys[a]), view(wholeKeys[b]),
+                                                  folded)) == sign(expected));
+      }
     }
   }
   return 0;

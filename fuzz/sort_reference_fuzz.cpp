@@ -1,5 +1,6 @@
 // Any keys in any order: the program's sort leaves the slots the reference Shell sort leaves
-// and shows the listing's row as it does, change for change, as packed keys and as whole lines.
+// and shows the listing's row as it does, change for change, as packed keys and as whole lines,
+// and as the whole keys and lines of --whole-names, whose keys may be longer.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +16,7 @@ namespace pairlist::fuzz {
 
 // The first byte chooses the arrangement (its low two bits) and how many times the keys are
 // repeated (1 to 16, its high four bits), which takes a short input past the print block; the
-// rest are keys separated by NULs, each cut to its first eight bytes.
+// rest are keys separated by NULs, each cut to its first eight bytes but for the whole keys.
 int sortReference(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const auto arrangement = static_cast<test::KeyArrangement>(data[0] & 3);
@@ -25,13 +26,19 @@ int sortReference(const std::uint8_t* data, std::size_t size) {
   for (std::size_t start = 0; start <= bytes.size();) {
     std::size_t end = bytes.find('\0', start);
     if (end == std::string_view::npos) end = bytes.size();
-    given.emplace_back(bytes.substr(start, std::min(end - start, listing::kKeyLength)));
+    given.emplace_back(bytes.substr(start, end - start));
     start = end + 1;
   }
-  std::vector<std::string> keys;
-  for (int turn = 0; turn < repeats; ++turn) keys.insert(keys.end(), given.begin(), given.end());
-  keys = test::arranged(keys, arrangement);
-  for (const test::SortedForm form : {test::SortedForm::Keys, test::SortedForm::Lines}) {
+  std::vector<std::string> whole;
+  for (int turn = 0; turn < repeats; ++turn) whole.insert(whole.end(), given.begin(), given.end());
+  whole = test::arranged(whole, arrangement);
+  std::vector<std::string> cut;
+  for (const std::string& key : whole) cut.push_back(key.substr(0, listing::kKeyLength));
+  for (const test::SortedForm form : {test::SortedForm::Keys, test::SortedForm::Lines,
+                                      test::SortedForm::WholeKeys, test::SortedForm::WholeLines}) {
+    const bool wholeForm =
+        form == test::SortedForm::WholeKeys || form == test::SortedForm::WholeLines;
+    const std::vector<std::string>& keys = wholeForm ? whole : cut;
     for (const bool ignoreCase : {false, true}) {
       FUZZ_CHECK(test::sortOutcome(keys, form, test::SortBy::Program, ignoreCase) ==
                  test::sortOutcome(keys, form, test::SortBy::Reference, ignoreCase));

@@ -16,6 +16,7 @@
 #include "flow/arguments.h"
 #include "flow/program.h"
 #include "options/options.h"
+#include "platform/archive_library.h"
 #include "platform/posix_file_system.h"
 #include "platform/process.h"
 #include "platform/run_terminal.h"
@@ -82,6 +83,8 @@ int run(const flow::CommandLine& commandLine) {
   services::RunServices services(answerKeys, fileSystem, clock, out);
   services.options = commandLine.options;
   services.options.utf8Names = utf8;
+  platform::LibarchiveReader archives;
+  services.files.readArchivesWith(&archives);
   for (const auto& [shown, bytes] : answers.namedByBytes) {
     services.files.namesByBytes().add(shown, bytes);
   }

@@ -1,14 +1,18 @@
 #include "compare/comparison.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "compare/listing_reader.h"
 #include "compare/passes.h"
 #include "listing/packed_key.h"
+#include "listing/whole_key.h"
 #include "text/byte_scan.h"
 
 namespace pairlist::compare {
@@ -22,6 +26,10 @@ using text::Order;
 constexpr int kPairRow = screen::kPairAt.row;
 constexpr int kPairColumn = screen::kPairAt.column;
 constexpr int kSecondKeyColumn = screen::secondKeyColumn(int{listing::kKeyLength});
+// A key longer than the packed one (--whole-names) shows its first bytes, as many as leave the
+// next print zone to the second key, so that no key moves the other or another row.
+constexpr std::size_t kShownWholeKey = screen::kShownKeyLength;
+static_assert(screen::secondKeyColumn(int{kShownWholeKey}) == kSecondKeyColumn);
 
 // Each pair is printed over these, so a short key leaves nothing of a longer one before it.
 constexpr std::string_view kPairBlanks =
@@ -72,6 +80,7 @@ class PairRow {
     }
   };
 
+ public:
   // What screen::isPlainText says of the key as shown, found on its word without making the
   // text: a key holds no NUL, so its bytes below 20h that are not zero are exactly its control
   // bytes, and the zero padding shows as blanks.
@@ -79,6 +88,55 @@ class PairRow {
     const PackedKey::Word word = key.word();
     return (text::bytesBelow(word, ' ') & ~text::zeroBytes(word)) == 0;
   }
+
+ private:
+  screen::Console& console_;
+};
+
+// The pair row of whole keys (--whole-names): each key's first kShownWholeKey bytes, from its
+// first two words as the line holds them, in the same places and the same way as PairRow.
+class WholeKeyPairRow {
+ public:
+  explicit WholeKeyPairRow(screen::Console& console) : console_(console) {}
+
+  struct Shown {
+    PackedKey first;
+    PackedKey second;  // only its first kShownWholeKey - kKeyLength bytes show
+  };
+  bool show(Shown first, Shown second) {
+    first.second = cut(first.second);
+    second.second = cut(second.second);
+    if (!plain(first) || !plain(second)) return false;
+    console_.printHeld(kPairRow, kPairColumn, kPairBlanks.size(), ItemEnd::LineEnd,
+                       Keys{first, second});
+    return true;
+  }
+
+ private:
+  static_assert(kShownWholeKey > listing::kKeyLength && kShownWholeKey <= 2 * listing::kKeyLength);
+  static constexpr std::size_t kSecondBytes = kShownWholeKey - listing::kKeyLength;
+
+  // The word's first kSecondBytes bytes: packed again from its bytes in memory order.
+  static PackedKey cut(PackedKey word) {
+    return PackedKey::fromLoaded(listing::detail::fromMemoryOrder(word.word()), kSecondBytes);
+  }
+  static bool plain(Shown key) { return PairRow::plain(key.first) && PairRow::plain(key.second); }
+
+  struct Keys {
+    Shown first;
+    Shown second;
+    void write(char* out) const {
+      std::memcpy(out, kPairBlanks.data(), kPairBlanks.size());
+      for (const auto& [key, at] :
+           {std::pair{first, std::size_t{0}},
+            std::pair{second, std::size_t{kSecondKeyColumn - kPairColumn}}}) {
+        const PackedKey::Shown head = key.first.shown();
+        const PackedKey::Shown rest = key.second.shown();
+        std::memcpy(out + at, head.data(), head.size());
+        std::memcpy(out + at + head.size(), rest.data(), kSecondBytes);
+      }
+    }
+  };
 
   screen::Console& console_;
 };
@@ -98,13 +156,14 @@ template <RuleShape kShape>
 class Comparison {
  public:
   Comparison(services::RunServices& services, const text::Text& yourName, const text::Text& bbsName,
-             const ShapedRules<kShape>& rules, Profiles profiles)
+             const ShapedRules<kShape>& yourRules, const ShapedRules<kShape>& bbsRules,
+             Profiles profiles)
       : rt_(services),
         countProfiles_(profiles == Profiles::Counted),
         yourName_(yourName),
         bbsName_(bbsName),
-        yours_(Side::Yours, services.files, rules),
-        bbs_(Side::Bbs, services.files, rules),
+        yours_(Side::Yours, services.files, yourRules),
+        bbs_(Side::Bbs, services.files, bbsRules),
         pairRow_(services.console) {}
 
   // Each pass is its own instance of the merge, so the rules of its row are constants in the
@@ -116,17 +175,20 @@ class Comparison {
     openFiles(pass);
     if constexpr (kPass == 0) printNotices(rt_.console);
     files::TextFile& result = rt_.files.openFile(pass.result.number);
-    lastMatched_ = PackedKey();
+    lastMatched_ = {};
     const MergeEnd end = merge<kPass>(result);
     if constexpr (pass.drains) {
       if (end.ended != *pass.drains) {
         drain(reader<*pass.drains>(), result, end.otherEntryUnmatched);
       }
     }
+    resultLines_[kPass] = result.linesWritten();
     complete(pass);
   }
 
-  ListingKeys keysSeen() const { return {yours_.seen, bbs_.seen, yours_.profile, bbs_.profile}; }
+  ListingKeys keysSeen() const {
+    return {yours_.seen, bbs_.seen, yours_.profile, bbs_.profile, resultLines_};
+  }
 
  private:
   // Both listings before the result file, so a listing that cannot be opened leaves every
@@ -179,11 +241,7 @@ class Comparison {
         if (!reader<skippedNext>().readNextEntry()) return {skippedNext, true};
         continue;
       }
-      // The packed keys order as the keys do.
-      const Order order = yours_.packedKey() < bbs_.packedKey()   ? Order::Less
-                          : yours_.packedKey() > bbs_.packedKey() ? Order::Greater
-                                                                  : Order::Equal;
-      switch (order) {
+      switch (orderOfKeys()) {
         case Order::Equal:
           if constexpr (pass.equal) {
             constexpr bool everyPair = pass.equalPairs == EqualPairs::Every;
@@ -195,14 +253,14 @@ class Comparison {
             }
           }
           // A pass of unmatched entries keeps the key, for the repeats it writes.
-          if constexpr (pass.yoursLower || pass.bbsLower) lastMatched_ = yours_.packedKey();
+          if constexpr (pass.yoursLower || pass.bbsLower) keepMatched(yours_);
           if (!yours_.readNextEntry()) return {Side::Yours, false};
           if (!bbs_.readNextEntry()) return {Side::Bbs, true};
           break;
         case Order::Less:
           if constexpr (pass.yoursLower) {
             showPair();
-            if (yours_.packedKey() == lastMatched_) [[unlikely]] {
+            if (isLastMatched(yours_)) [[unlikely]] {
               noteRepeat(reader<*pass.yoursLower>());
             }
             result.writeLine(reader<*pass.yoursLower>().fullLine());
@@ -212,7 +270,7 @@ class Comparison {
         case Order::Greater:
           if constexpr (pass.bbsLower) {
             showPair();
-            if (bbs_.packedKey() == lastMatched_) [[unlikely]] {
+            if (isLastMatched(bbs_)) [[unlikely]] {
               noteRepeat(reader<*pass.bbsLower>());
             }
             result.writeLine(reader<*pass.bbsLower>().fullLine());
@@ -229,10 +287,9 @@ class Comparison {
   void drain(ListingReaderFor<kShape>& reader, files::TextFile& result, bool writeCurrent) {
     bool repeats = !lastMatched_.empty();
     const auto lookAt = [&] {
-      const PackedKey key = reader.packedKey();
-      if (key == lastMatched_) {
+      if (isLastMatched(reader)) {
         noteRepeat(reader);
-      } else if (!key.empty()) {
+      } else if (!reader.packedKey().empty()) {
         repeats = false;
       }
     };
@@ -254,19 +311,61 @@ class Comparison {
     rt_.console.moveCursor(kPairRow, kPairColumn);
   }
 
+  // The packed keys order as the keys do; whole keys whose packed keys are equal order by
+  // their tails.
+  Order orderOfKeys() const {
+    if constexpr (kShape.wholeNames) {
+      const int order =
+          listing::compareWholeKeys(yours_.wholeKey(), bbs_.wholeKey(), kShape.foldedCase);
+      return order < 0 ? Order::Less : order > 0 ? Order::Greater : Order::Equal;
+    } else {
+      return yours_.packedKey() < bbs_.packedKey()   ? Order::Less
+             : yours_.packedKey() > bbs_.packedKey() ? Order::Greater
+                                                     : Order::Equal;
+    }
+  }
+  void keepMatched(const ListingReaderFor<kShape>& reader) {
+    if constexpr (kShape.wholeNames) {
+      lastMatched_.keep(reader.wholeKey());
+    } else {
+      lastMatched_ = reader.packedKey();
+    }
+  }
+  bool isLastMatched(const ListingReaderFor<kShape>& reader) const {
+    if constexpr (kShape.wholeNames) {
+      return listing::compareWholeKeys(reader.wholeKey(), lastMatched_.view(), kShape.foldedCase) ==
+             0;
+    } else {
+      return reader.packedKey() == lastMatched_;
+    }
+  }
+
   // The BBS key in the next print zone after yours, as the listings hold them.
   void showPair() {
-    if (pairRow_.show(yours_.shownKey(), bbs_.shownKey())) return;
+    if constexpr (kShape.wholeNames) {
+      if (pairRow_.show({yours_.shownKey(), yours_.shownSecond()},
+                        {bbs_.shownKey(), bbs_.shownSecond()})) {
+        return;
+      }
+    } else {
+      if (pairRow_.show(yours_.shownKey(), bbs_.shownKey())) return;
+    }
     clearPairRow();
-    rt_.console.printText(yours_.key(), ItemEnd::NextZone);
-    rt_.console.printText(bbs_.key(), ItemEnd::LineEnd);
+    rt_.console.printText(shownPart(yours_.key()), ItemEnd::NextZone);
+    rt_.console.printText(shownPart(bbs_.key()), ItemEnd::LineEnd);
   }
 
   void showKey(const ListingReaderFor<kShape>& reader) {
-    if (pairRow_.show(reader.shownKey(), PackedKey())) return;
+    if constexpr (kShape.wholeNames) {
+      if (pairRow_.show({reader.shownKey(), reader.shownSecond()}, {})) return;
+    } else {
+      if (pairRow_.show(reader.shownKey(), PackedKey())) return;
+    }
     clearPairRow();
-    rt_.console.printText(reader.key(), ItemEnd::LineEnd);
+    rt_.console.printText(shownPart(reader.key()), ItemEnd::LineEnd);
   }
+  // What the pair row shows of a key: a packed key whole, a whole key's first bytes.
+  static std::string_view shownPart(std::string_view key) { return key.substr(0, kShownWholeKey); }
 
   services::RunServices& rt_;
   const bool countProfiles_;
@@ -274,20 +373,23 @@ class Comparison {
   const text::Text& bbsName_;
   ListingReaderFor<kShape> yours_;
   ListingReaderFor<kShape> bbs_;
-  PairRow pairRow_;
-  // The key of the last pair of equal keys this pass matched; empty before the first.
-  PackedKey lastMatched_;
+  std::conditional_t<kShape.wholeNames, WholeKeyPairRow, PairRow> pairRow_;
+  // The key of the last pair of equal keys this pass matched; empty before the first. A whole
+  // key is kept past its line's buffer.
+  std::conditional_t<kShape.wholeNames, listing::KeptWholeKey, PackedKey> lastMatched_;
+  std::array<std::uint64_t, kPasses.size()> resultLines_{};
 };
 
 }  // namespace
 
 ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
-                          const text::Text& bbsName, const listing::LineRules& rules,
+                          const text::Text& bbsName, const listing::ListingRules& rules,
                           Profiles profiles) {
   // The readers of every pass are compiled for the rules.
-  const ListingKeys keys =
-      listing::withLineRules(rules, [&]<RuleShape kShape>(const ShapedRules<kShape>& shaped) {
-        Comparison<kShape> comparison(services, yourName, bbsName, shaped, profiles);
+  const ListingKeys keys = listing::withListingRules(
+      rules,
+      [&]<RuleShape kShape>(const ShapedRules<kShape>& yours, const ShapedRules<kShape>& bbs) {
+        Comparison<kShape> comparison(services, yourName, bbsName, yours, bbs, profiles);
         [&]<std::size_t... kPass>(std::index_sequence<kPass...>) {
           (comparison.template runPass<kPass>(), ...);
         }
@@ -300,6 +402,12 @@ ListingKeys runComparison(services::RunServices& services, const text::Text& you
   services.console.printText("", ItemEnd::LineEnd);
   services.console.printText("Send money, my young adults need college money!", ItemEnd::LineEnd);
   return keys;
+}
+
+ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
+                          const text::Text& bbsName, const listing::LineRules& rules,
+                          Profiles profiles) {
+  return runComparison(services, yourName, bbsName, listing::forBothListings(rules), profiles);
 }
 
 }  // namespace pairlist::compare

@@ -2,8 +2,10 @@
 // its result file (passes.h), then the closing lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "compare/passes.h"
 #include "listing/line_rules.h"
 #include "listing/listing_profile.h"
 #include "services/run_services.h"
@@ -30,6 +32,8 @@ struct ListingKeys {
   // What the comparison's reading of each listing counted (from the pass that read it whole).
   listing::ListingProfile yourProfile;
   listing::ListingProfile bbsProfile;
+  // The lines each pass wrote to its result file, in the order of kPasses.
+  std::array<std::uint64_t, kPasses.size()> resultLines{};
 };
 
 // Whether the passes count the listings' profiles: not for the sorted copies, whose lines are
@@ -37,7 +41,11 @@ struct ListingKeys {
 enum class Profiles { Counted, NotCounted };
 
 // Runs the three passes and prints the closing lines; every file it opened is closed again. The
-// listings are read by the run's `rules`.
+// listings are read by the run's `rules`, each by its own.
+ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
+                          const text::Text& bbsName, const listing::ListingRules& rules,
+                          Profiles profiles = Profiles::Counted);
+// Both by the same rules.
 ListingKeys runComparison(services::RunServices& services, const text::Text& yourName,
                           const text::Text& bbsName, const listing::LineRules& rules,
                           Profiles profiles = Profiles::Counted);

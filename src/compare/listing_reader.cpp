@@ -28,9 +28,18 @@ template <bool kCounting>
 [[gnu::always_inline]] inline void ListingReaderFor<kShape>::makeKey(
     Entry& entry, const char* readableEnd, listing::ListingProfile& tally) {
   const std::string_view line{entry.line, entry.length};
-  // The key as the line holds it, folded apart from it with --ignore-case.
-  const listing::EntryKey entryKey =
-      entries_.rules().heldKeyOf(line, entry.keyStart, listing::KeyForm::Reading, readableEnd);
+  // The key as the line holds it, folded apart from it with --ignore-case; a whole key with its
+  // second word as the line holds it.
+  listing::EntryKey entryKey;
+  if constexpr (kShape.wholeNames) {
+    const listing::WholeEntryKey whole =
+        entries_.rules().heldWholeKeyOf(line, entry.keyStart, readableEnd);
+    entryKey = {whole.length, whole.packed};
+    entry.second = whole.second;
+  } else {
+    entryKey =
+        entries_.rules().heldKeyOf(line, entry.keyStart, listing::KeyForm::Reading, readableEnd);
+  }
   entry.keyLength = static_cast<std::uint16_t>(entryKey.length);
   entry.packedKey = entries_.rules().ordered(entryKey.packed);
   if constexpr (kShape.foldedCase) entry.asHeld = entryKey.packed;
@@ -39,13 +48,26 @@ template <bool kCounting>
   if constexpr (kCounting && kShape.foldedCase) tally.countEntryLine(line);
   if constexpr (kCounting && !kShape.foldedCase) tally.countEntry(line, entryKey.packed);
   if (entry.packedKey.empty()) return;
-  if (entry.lineNumber > linesLookedAt_) {
-    linesLookedAt_ = entry.lineNumber;
-    if (entry.packedKey < lastKey_ && seen.firstLineOutOfOrder == 0) [[unlikely]] {
-      seen.firstLineOutOfOrder = entry.lineNumber;
+  if constexpr (kShape.wholeNames) {
+    const listing::WholeKeyView key = viewOf(entry);
+    if (entry.lineNumber > linesLookedAt_) {
+      linesLookedAt_ = entry.lineNumber;
+      if (listing::compareWholeKeys(key, lastView_, kShape.foldedCase) < 0 &&
+          seen.firstLineOutOfOrder == 0) [[unlikely]] {
+        seen.firstLineOutOfOrder = entry.lineNumber;
+      }
     }
+    lastView_ = key;
+    lastInBatch_ = true;
+  } else {
+    if (entry.lineNumber > linesLookedAt_) {
+      linesLookedAt_ = entry.lineNumber;
+      if (entry.packedKey < lastKey_ && seen.firstLineOutOfOrder == 0) [[unlikely]] {
+        seen.firstLineOutOfOrder = entry.lineNumber;
+      }
+    }
+    lastKey_ = entry.packedKey;
   }
-  lastKey_ = entry.packedKey;
 }
 
 // Each line's entry is written whether or not the line is a continuation line, which the next
@@ -90,6 +112,7 @@ void ListingReaderFor<kShape>::takeBufferedEntries() {
     makeKey<kCounting>(*entry, readableEnd, tally);
   }
   if constexpr (kCounting) profile.add(tally);
+  keepLastKey();
   next_ = first;
   end_ = first + count;
 }
@@ -104,23 +127,32 @@ bool ListingReaderFor<kShape>::takeEntryByRules() {
     if constexpr (kCounting && !kShape.indented) tally.countLeadingBlanks(passed);
   };
   const std::optional<listing::EntryLine> entry = entries_.next(continues);
-  if (!entry) return false;
+  // The continuation lines before the listing's end count too.
+  if (!entry) {
+    if constexpr (kCounting) profile.add(tally);
+    return false;
+  }
   batch_[0].line = entry->line.data();
   batch_[0].length = static_cast<std::uint32_t>(entry->line.size());
   batch_[0].keyStart = static_cast<std::uint16_t>(entry->keyStart);
   batch_[0].lineNumber = entries_.linesRead();
   makeKey<kCounting>(batch_[0], entries_.readableEnd(entry->line), tally);
   if constexpr (kCounting) profile.add(tally);
+  keepLastKey();
   next_ = batch_.data();
   end_ = next_ + 1;
   return true;
 }
 
 // One reader for each shape of the rules.
-static_assert(listing::kEveryShape.size() == 4);
+static_assert(listing::kEveryShape.size() == 8);
 template class ListingReaderFor<listing::kEveryShape[0]>;
 template class ListingReaderFor<listing::kEveryShape[1]>;
 template class ListingReaderFor<listing::kEveryShape[2]>;
 template class ListingReaderFor<listing::kEveryShape[3]>;
+template class ListingReaderFor<listing::kEveryShape[4]>;
+template class ListingReaderFor<listing::kEveryShape[5]>;
+template class ListingReaderFor<listing::kEveryShape[6]>;
+template class ListingReaderFor<listing::kEveryShape[7]>;
 
 }  // namespace pairlist::compare

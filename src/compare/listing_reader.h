@@ -16,6 +16,7 @@
 #include "listing/line_rules.h"
 #include "listing/listing_profile.h"
 #include "listing/packed_key.h"
+#include "listing/whole_key.h"
 #include "text/text.h"
 
 namespace pairlist::compare {
@@ -52,7 +53,9 @@ class ListingReaderFor {
     counting_ = readsWhole && !profile.counted;
     profile.counted = profile.counted || counting_;
     current_ = next_ = end_ = batch_.data();
-    lastKey_ = PackedKey();
+    lastKey_ = {};
+    lastView_ = {};
+    lastInBatch_ = false;
     entries_.stop();
   }
 
@@ -64,8 +67,18 @@ class ListingReaderFor {
   std::string_view key() const {
     return {current_->line + current_->keyStart, current_->keyLength};
   }
-  // The key packed, so that the merge compares two words; with --ignore-case, folded.
+  // The key packed, so that the merge compares two words; with --ignore-case, folded. With
+  // --whole-names its first bytes, and wholeKey() the key to compare.
   PackedKey packedKey() const { return current_->packedKey; }
+  listing::WholeKeyView wholeKey() const { return viewOf(*current_); }
+  // With --whole-names the key's second word as the line holds it, for the screen.
+  PackedKey shownSecond() const {
+    if constexpr (kShape.wholeNames) {
+      return current_->second;
+    } else {
+      return PackedKey();
+    }
+  }
   // The key packed as the line holds it, for the screen.
   PackedKey shownKey() const {
     if constexpr (kShape.foldedCase) {
@@ -85,9 +98,11 @@ class ListingReaderFor {
   listing::ListingProfile profile;
 
  private:
-  // With --ignore-case the key as the line holds it, beside the folded one; nothing otherwise.
+  // With --ignore-case the key as the line holds it, beside the folded one; with --whole-names
+  // the key's second word of bytes as the line holds it; nothing otherwise.
   struct NoKey {};
   using KeyAsHeld = std::conditional_t<kShape.foldedCase, PackedKey, NoKey>;
+  using SecondWord = std::conditional_t<kShape.wholeNames, PackedKey, NoKey>;
 
   // An entry read: its line and its key.
   struct Entry {
@@ -98,7 +113,26 @@ class ListingReaderFor {
     PackedKey packedKey;
     std::uint64_t lineNumber;
     [[no_unique_address]] KeyAsHeld asHeld;
+    [[no_unique_address]] SecondWord second;
   };
+  static listing::WholeKeyView viewOf(const Entry& entry) {
+    const std::string_view key{entry.line + entry.keyStart, entry.keyLength};
+    if constexpr (kShape.wholeNames) {
+      return {entry.packedKey, kShape.foldedCase ? entry.second.foldedCase() : entry.second,
+              listing::tailOf(listing::tailOf(key))};
+    } else {
+      return {entry.packedKey, PackedKey(), listing::tailOf(listing::tailOf(key))};
+    }
+  }
+  // With --whole-names the last key read lies in the buffer while its batch lasts; then it is
+  // kept.
+  void keepLastKey() {
+    if constexpr (kShape.wholeNames) {
+      if (lastInBatch_) lastKey_.keep(lastView_);
+      lastView_ = lastKey_.view();
+      lastInBatch_ = false;
+    }
+  }
 
   // The next entries: as many as lie whole in the file's buffer, up to a batch, or else the one
   // that the read rules give; each looked at for the keys' order. False when the listing holds
@@ -120,9 +154,11 @@ class ListingReaderFor {
   const Entry* end_ = batch_.data();
   // The listing's open file in this pass, held so that no line looks it up, and its lines.
   listing::EntryReader<kShape> entries_;
-  // The last key that was not empty, in this pass, and the last line whose key was looked at
-  // in any pass.
-  PackedKey lastKey_;
+  // The last key that was not empty, in this pass (a whole key kept past its buffer, and its
+  // view while its batch lasts), and the last line whose key was looked at in any pass.
+  std::conditional_t<kShape.wholeNames, listing::KeptWholeKey, PackedKey> lastKey_;
+  listing::WholeKeyView lastView_;
+  bool lastInBatch_ = false;
   std::uint64_t linesLookedAt_ = 0;
   // This pass counts the profile.
   bool counting_ = false;

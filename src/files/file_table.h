@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "errors/error.h"
+#include "files/archive_listing.h"
 #include "files/files_read.h"
 #include "files/kept_listing.h"
 #include "files/name_resolution.h"
 #include "files/names_by_bytes.h"
 #include "files/text_file.h"
 #include "options/options.h"
+#include "os/archive_reader.h"
 #include "os/file_system.h"
 #include "text/text.h"
 
@@ -37,6 +39,18 @@ class FileTable {
   FileTable(const FileTable&) = delete;  // one owner for each handle
   FileTable& operator=(const FileTable&) = delete;
 
+  // A listing that is an archive (or a path that goes on into one, LISTS.ZIP/FILES.BBS) is read
+  // from inside once `reader` is given: its member is taken out at the first open, before
+  // anything is written, and kept as a listing that cannot be read again. Without a reader
+  // every file is read by the rules.
+  void readArchivesWith(os::ArchiveReader* reader) { archives_ = reader; }
+  // From the next open on, the listing `name` (as typed) is read as --lf reads every listing;
+  // with `on` false, as before.
+  void readWithLineFeedEnds(std::string_view name, bool on = true) {
+    std::erase(lineFeedListings_, name);
+    if (on) lineFeedListings_.emplace_back(name);
+  }
+  bool readsWithLineFeedEnds(std::string_view name) const;
   void openForInput(std::string_view name, FileNumber number);
   void openForOutput(std::string_view name, FileNumber number);
 
@@ -48,7 +62,14 @@ class FileTable {
   // The open file itself, for a loop over its lines that keeps it at hand and makes its own
   // checks for a fatal signal (a loop that reads has one at each refill). It lasts until the
   // number is closed.
-  TextFile& openFile(FileNumber number) { return textFile(number, errors::Op::AtEnd); }
+  // A listing that cannot be read again is looked at for an archive's first bytes here, at the
+  // first read of its first pass.
+  TextFile& openFile(FileNumber number) {
+    if (pendingInspections_ != 0) [[unlikely]] {
+      inspectForArchive(number);
+    }
+    return textFile(number, errors::Op::AtEnd);
+  }
 
   // In reverse order of the list; numbers not open are passed over. Empty: all.
   void closeFiles(std::initializer_list<FileNumber> numbers);
@@ -59,6 +80,8 @@ class FileTable {
   // The arguments' names by their bytes, which opens under --long-names try first; the wiring
   // adds them before the run.
   NamesByBytes& namesByBytes() { return namesByBytes_; }
+  // What the listing opened as `name` (as typed) was read from inside, when it was an archive.
+  const ArchiveMember* archiveMemberReadAs(std::string_view name) const;
 
   bool isOpen(FileNumber number) const { return entryAt(number) != nullptr; }
   bool empty() const { return openOrder_.empty(); }
@@ -70,6 +93,11 @@ class FileTable {
     std::string fullPath;     // the resolved, upper-case name
     std::string hostPath;     // the file it was matched to on Linux
     os::FileStatus identity;  // device and inode, for the already-open test
+    // A kept listing whose first bytes are still to be looked at, and the member named in it.
+    bool inspectForArchive = false;
+    bool ownLineFeedEnds = false;  // as the options and the device read it, without --auto
+    bool byDeviceWord = false;
+    std::string member = {};
   };
 
   // The open file's entry; nullptr for a number not open, in range or not.
@@ -105,7 +133,22 @@ class FileTable {
   std::unique_ptr<Entry> remove(FileNumber number);
   // The entry that reads a kept listing, from its first byte.
   Entry keptEntry(const KeptOpen& kept, std::string_view name);
+  // The first bytes of the disk file `entry` opened, read by an open of their own, so that the
+  // entry still reads from its first byte.
+  std::string firstBytesOf(const Entry& entry, errors::Op op);
+  // The disk file `entry` opened is an archive to read from inside: its first bytes say so
+  // (looked at once a run), or a member of it is named.
+  bool isArchive(const Entry& entry, std::string_view member, errors::Op op);
+  // Every byte `handle` of `fs` gives, up to the most an archive may hold.
+  std::string archiveBytesOf(os::FileSystem& fs, int handle, const Entry& entry, errors::Op op);
+  // Takes the member `wanted` out of `archive`, the bytes of the listing `entry` opened as
+  // `name`; the member is read from now on, as the disk listing its bytes would be.
+  KeptOrigin takeMember(const std::string& archive, std::string_view wanted, std::string_view name,
+                        const Entry& entry, std::string* member, errors::Op op);
   void closeFile(FileNumber number, errors::Op op);
+  // The kept listing of `number`, when still to be looked at: read from inside when it is an
+  // archive, the result files opened so far left as they were should it prove unreadable.
+  void inspectForArchive(FileNumber number);
 
   os::FileSystem& fs_;
   const options::Options& options_;
@@ -120,6 +163,20 @@ class FileTable {
   // The listings that a second open could not read again, read once over all passes.
   KeptListings kept_{fs_};
   NamesByBytes namesByBytes_;
+  os::ArchiveReader* archives_ = nullptr;
+  int pendingInspections_ = 0;
+  std::vector<std::string> lineFeedListings_;
+  struct ArchiveRead {
+    std::string name;  // as typed
+    ArchiveMember member;
+  };
+  std::vector<ArchiveRead> archivesRead_;
+  // The disk files whose first bytes were looked at for an archive's, and what they were.
+  struct ArchiveCheck {
+    os::FileStatus identity;
+    bool isArchive;
+  };
+  std::vector<ArchiveCheck> archiveChecks_;
 };
 
 }  // namespace pairlist::files

@@ -22,7 +22,7 @@ void FilesRead::opened(const std::string& name, const std::string& fullPath,
     if (!read->isNamed(name)) read->alsoNamed.push_back(name);
     return;
   }
-  files_.push_back({name, {}, fullPath, hostPath, identity, false, {}});
+  files_.push_back({name, {}, fullPath, hostPath, identity, false, {}, 0, 0, 0});
 }
 
 void FilesRead::closed(const std::string& fullPath, const os::FileStatus& identity,
@@ -31,6 +31,28 @@ void FilesRead::closed(const std::string& fullPath, const os::FileStatus& identi
   if (read == nullptr) return;
   read->sawDataLineFeeds = read->sawDataLineFeeds || sawDataLineFeeds;
   if (read->leadingBytes.empty()) read->leadingBytes = leadingBytes;
+}
+
+void FilesRead::looked(const std::string& fullPath, const os::FileStatus& identity,
+                       std::uint64_t stoppedAtCtrlZ, std::size_t lookedAt,
+                       std::size_t controlBytes) {
+  FileRead* read = recordOf(fullPath, identity);
+  if (read == nullptr) return;
+  // A member read from inside an archive has a size of its own.
+  read->identity.size = identity.size;
+  // The first pass that reached its Ctrl-Z says where; the one that looked at most, the rest.
+  if (read->stoppedAtCtrlZ == 0) read->stoppedAtCtrlZ = stoppedAtCtrlZ;
+  if (lookedAt > read->bytesLookedAt) {
+    read->bytesLookedAt = lookedAt;
+    read->controlBytes = controlBytes;
+  }
+}
+
+const FileRead* FilesRead::named(std::string_view name) const {
+  for (const FileRead& read : files_) {
+    if (read.isNamed(name)) return &read;
+  }
+  return nullptr;
 }
 
 bool FilesRead::sawDataLineFeeds(std::string_view name) const {

@@ -3,6 +3,8 @@
 // the warnings after the run and for the test that no result file is one of them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,11 @@ struct FileRead {
   os::FileStatus identity;  // device and inode
   bool sawDataLineFeeds = false;
   std::string leadingBytes;
+  // What its first read showed: the Ctrl-Z that ended its data (TextFile::stoppedAtCtrlZ), and
+  // the control bytes among its first bytes.
+  std::uint64_t stoppedAtCtrlZ = 0;
+  std::size_t bytesLookedAt = 0;
+  std::size_t controlBytes = 0;
 
   bool isNamed(std::string_view asNamed) const;
 };
@@ -35,6 +42,12 @@ class FilesRead {
   // A file at `fullPath` was closed after its reads showed this; nothing for a file not read.
   void closed(const std::string& fullPath, const os::FileStatus& identity, bool sawDataLineFeeds,
               const std::string& leadingBytes);
+  // And what the bytes it read looked like: the Ctrl-Z that ended its data (0: none), and of
+  // its first `lookedAt` bytes, the control bytes.
+  void looked(const std::string& fullPath, const os::FileStatus& identity,
+              std::uint64_t stoppedAtCtrlZ, std::size_t lookedAt, std::size_t controlBytes);
+  // The record of the file opened for input as `name` (as typed); nullptr when none.
+  const FileRead* named(std::string_view name) const;
 
   // The file opened for input as `name` (as typed) held LF bytes inside its lines: Linux line
   // ends, which the read rules take as data. Known once the file is closed.

@@ -72,6 +72,27 @@ KeptOpen KeptListings::keep(int number, std::string_view name, int handle, bool 
   return {static_cast<int>(listings_.size() - 1), listings_.back()->origin};
 }
 
+KeptOpen KeptListings::keepBytes(int number, std::string_view name, std::string bytes,
+                                 KeptOrigin origin) {
+  listings_.push_back(std::make_unique<Listing>(Listing{.number = number,
+                                                        .name = std::string(name),
+                                                        .device = -1,
+                                                        .owned = false,
+                                                        .origin = std::move(origin),
+                                                        .bytes = std::move(bytes),
+                                                        .ended = true}));
+  return {static_cast<int>(listings_.size() - 1), listings_.back()->origin};
+}
+
+KeptOpen KeptListings::replaceBytes(int handle, std::string bytes, KeptOrigin origin) {
+  Listing& listing = *listings_.at(static_cast<std::size_t>(handle));
+  listing.bytes = std::move(bytes);
+  listing.position = 0;
+  listing.ended = true;
+  listing.origin = std::move(origin);
+  return {handle, listing.origin};
+}
+
 std::optional<KeptOpen> KeptListings::reopen(int number, std::string_view name) {
   for (std::size_t i = 0; i < listings_.size(); ++i) {
     Listing& listing = *listings_[i];

@@ -47,6 +47,12 @@ class KeptListings {
   // returned, its first pass included: the device's `handle` (released here when `owned`)
   // gives each byte once, and every byte it gave is kept.
   KeptOpen keep(int number, std::string_view name, int handle, bool owned, KeptOrigin origin);
+  // A listing whose bytes are all here already (one taken out of an archive): every open of
+  // this number and name reads them, as `origin` says, and nothing else.
+  KeptOpen keepBytes(int number, std::string_view name, std::string bytes, KeptOrigin origin);
+  // The kept listing of `handle` holds `bytes` in place of what its device gave, which is read
+  // no more (its handle is still released by releaseAll).
+  KeptOpen replaceBytes(int handle, std::string bytes, KeptOrigin origin);
   // The listing kept for this number and name, read again from its first byte.
   std::optional<KeptOpen> reopen(int number, std::string_view name);
   // Reads a kept listing's bytes, then its device's; writes, closes and looks up nothing.

@@ -108,15 +108,44 @@ bool TextFile::refill(Op op) {
   std::size_t got = 0;
   const int error = fs_.read(handle_, buffer_.data(), buffer_.size(), &got);
   if (error != 0) raiseFileError(op, FileCall::Read, error, kind_.isDevice, name_);
+  readBefore_ += count_;
   position_ = 0;
   count_ = got;
   if (firstRead_) [[unlikely]] {
     firstRead_ = false;
     leadingBytes_.assign(buffer_.data(), std::min(got, kLeadingBytes));
   }
+  if (lookedAt_ < kLookedAtBytes) [[unlikely]] {
+    lookAt(std::min(got, kLookedAtBytes - lookedAt_));
+  }
+  if (countingLineEnds_) [[unlikely]] {
+    countLineEndsIn(got);
+  }
   if (indexed_) indexLowBytes();
   if (got == 0) moreData_ = false;
   return got != 0;
+}
+
+void TextFile::lookAt(std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(buffer_[i]);
+    controlBytes_ += byte < 0x20 && byte != '\t' && byte != kLineFeed && byte != kCarriageReturn &&
+                     byte != '\x1A';
+  }
+  lookedAt_ += bytes;
+}
+
+void TextFile::countLineEndsIn(std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) {
+    const char byte = buffer_[i];
+    if (roles_[static_cast<unsigned char>(byte)] == ByteRole::EndsData) {
+      countingLineEnds_ = false;  // the data ends here
+      return;
+    }
+    carriageReturns_ += byte == kCarriageReturn;
+    lineFeedsAlone_ += byte == kLineFeed && !lastWasCarriageReturn_;
+    lastWasCarriageReturn_ = byte == kCarriageReturn;
+  }
 }
 
 // Every line asks this several times; only an empty buffer costs a call.
@@ -131,6 +160,7 @@ inline bool TextFile::nextByteReady(Op op) {
   }
   if (roles_[static_cast<unsigned char>(buffer_[position_])] == ByteRole::EndsData) {
     moreData_ = false;  // the byte stays unread, and so does everything after it
+    ctrlZAt_ = readBefore_ + position_ + 1;
     return false;
   }
   return true;
@@ -250,6 +280,7 @@ void TextFile::gatherLine(Text& line, Op op) {
         return;
       case ByteRole::EndsData:  // left unread
         moreData_ = false;
+        ctrlZAt_ = readBefore_ + position_ + 1;
         return;
     }
     ++position_;

@@ -114,6 +114,7 @@ class TextFile {
   const char* bufferEnd() const { return buffer_.data() + buffer_.size(); }
   // Inline: the usual line fits in the buffer as it is, and waits there.
   void writeLine(std::string_view text) {
+    ++linesWritten_;
     if (mode_ == FileMode::Output && !kind_.isDevice &&
         text.size() + 2 <= buffer_.size() - position_) [[likely]] {
       char* at = buffer_.data() + position_;
@@ -126,6 +127,14 @@ class TextFile {
   }
   // For the close: an output file's waiting bytes go out, after the cut if none was made yet.
   void flush(errors::Op op);
+  // An output file that nothing was written to yet is, until releaseCut, closed as it was
+  // found rather than cut: true when it was so held.
+  bool holdCut() {
+    if (mode_ != FileMode::Output || !cutPending_ || position_ != 0) return false;
+    cutPending_ = false;
+    return true;
+  }
+  void releaseCut() { cutPending_ = true; }
 
   int handle() const { return handle_; }
   const TextFileKind& kind() const { return kind_; }
@@ -138,12 +147,28 @@ class TextFile {
   // archive or a program begins with.
   static constexpr std::size_t kLeadingBytes = 32;
   const std::string& leadingBytes() const { return leadingBytes_; }
+  // The byte (counted from 1) of the Ctrl-Z that ended the data of a disk file; 0 when none did.
+  std::uint64_t stoppedAtCtrlZ() const { return ctrlZAt_; }
+  // Of the first kLookedAtBytes bytes read (before any read rule), how many, and how many of
+  // them are NUL or control bytes other than CR, LF, tab and Ctrl-Z: what no text holds much of.
+  static constexpr std::size_t kLookedAtBytes = 64 * 1024;
+  std::size_t bytesLookedAt() const { return lookedAt_; }
+  std::size_t controlBytesSeen() const { return controlBytes_; }
+  // From now on (before the first read) the data's CR bytes and its LF bytes that follow no CR
+  // are counted, up to the end of the data.
+  void countLineEnds() { countingLineEnds_ = true; }
+  std::uint64_t carriageReturns() const { return carriageReturns_; }
+  std::uint64_t lineFeedsAlone() const { return lineFeedsAlone_; }
+  // The lines given to writeLine, for the counts after a run.
+  std::uint64_t linesWritten() const { return linesWritten_; }
 
  private:
   // True when the byte at position_ is data: refills an empty buffer, and stops at the end of
   // the data.
   bool nextByteReady(errors::Op op);
-  bool refill(errors::Op op);  // false at the end of the file
+  bool refill(errors::Op op);      // false at the end of the file
+  void lookAt(std::size_t bytes);  // counts the first bytes of the buffer for controlBytesSeen
+  void countLineEndsIn(std::size_t bytes);
   void indexLowBytes();
   // nextLine for the lines that the index does not give: the first line of a read, a line with
   // another byte of the table before its line end, a line that ends in the next read, and every
@@ -183,6 +208,15 @@ class TextFile {
   bool indexed_;            // a disk file's input, read in kDiskReadSize requests
   const ByteRoles& roles_;  // the read rules for this kind of file
   bool sawDataLineFeed_ = false;
+  std::uint64_t linesWritten_ = 0;
+  std::uint64_t readBefore_ = 0;  // the bytes of the reads before the buffer's
+  std::uint64_t ctrlZAt_ = 0;
+  std::size_t lookedAt_ = 0;
+  std::size_t controlBytes_ = 0;
+  bool countingLineEnds_ = false;
+  bool lastWasCarriageReturn_ = false;
+  std::uint64_t carriageReturns_ = 0;
+  std::uint64_t lineFeedsAlone_ = 0;
   bool firstRead_ = true;
   std::string leadingBytes_;
   // With LF line ends: the last line ended with the buffer's last byte, a CR, so a LF that

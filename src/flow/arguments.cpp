@@ -37,6 +37,10 @@ constexpr std::string_view kBeforeOptions =
     "  COM1:  a serial port, /dev/ttyS0 by default\n"
     "  COM2:  a serial port, /dev/ttyS1 by default\n"
     "\n"
+    "A listing that is a ZIP, 7z, RAR, LZH, CAB or tar archive, or is compressed\n"
+    "(gzip, bzip2, xz), is read from inside: its only file, or the one a path on\n"
+    "into the archive names, as LISTS.ZIP/FILES.BBS (as an argument or typed).\n"
+    "\n"
     "Keys at a prompt: Left, Right, Home, End, Ctrl+Left and Ctrl+Right (by word),\n"
     "Backspace, Del, Ins (insert or overwrite), Tab, Esc (erase the line),\n"
     "Ctrl+End (cut the line at the cursor), Enter; Ctrl+C ends the run.\n"
@@ -45,8 +49,10 @@ constexpr std::string_view kBeforeOptions =
 
 constexpr std::string_view kAfterOptions =
     "\n"
-    "After a finished run, standard error names a listing that is an archive or a\n"
-    "program, holds LF line ends, has keys out of order (N path), wrote entries to\n"
+    "After a finished run, standard error names a listing read from inside an\n"
+    "archive, and one that is an archive of another kind or a program, holds no\n"
+    "entries, stopped at a Ctrl-Z well before its end, does not look like text,\n"
+    "holds LF line ends, has keys out of order (N path), wrote entries to\n"
     "UL.DAT or DL.DAT although the other listing holds their key fewer times, or\n"
     "looks indented (then --entry-indent=N), and a pair whose keys differ in letter\n"
     "case (then --ignore-case); each line says the way out.\n"

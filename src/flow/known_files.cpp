@@ -19,16 +19,11 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kProgramWay = "";
 
+// ZIP, 7z, RAR, LZH, CAB and tar archives and compressed files are read from inside; these kinds
+// are not.
 constexpr std::array kSignatures{
-    Signature{0, "PK\x03\x04"sv, {"a ZIP archive", "unzip -p NAME FILES.BBS"}},
-    Signature{0, "PK\x05\x06"sv, {"a ZIP archive", "unzip -p NAME FILES.BBS"}},
-    Signature{0, "\x1F\x8B"sv, {"a gzip file", "gunzip -c NAME"}},
-    Signature{0, "Rar!\x1A\x07"sv, {"a RAR archive", "unrar p -inul NAME FILES.BBS"}},
-    Signature{0, "7z\xBC\xAF\x27\x1C"sv, {"a 7z archive", "7z e -so NAME FILES.BBS"}},
-    Signature{0, "\x60\xEA"sv, {"an ARJ archive", "arj p NAME FILES.BBS"}},
-    Signature{2, "-lh?-"sv, {"an LZH archive", "lha pq NAME FILES.BBS"}},
-    Signature{2, "-lz?-"sv, {"an LZH archive", "lha pq NAME FILES.BBS"}},
-    Signature{20, "\xDC\xA7\xC4\xFD"sv, {"a ZOO archive", "zoo xpq NAME FILES.BBS"}},
+    Signature{0, "\x60\xEA"sv, {"an ARJ archive", "arj l NAME"}},
+    Signature{20, "\xDC\xA7\xC4\xFD"sv, {"a ZOO archive", "zoo l NAME"}},
     Signature{0,
               "\x7F"
               "ELF"sv,
@@ -67,19 +62,18 @@ std::optional<KnownFile> knownFileOf(std::string_view leadingBytes) {
   for (const Signature& signature : kSignatures) {
     if (matches(leadingBytes, signature)) return signature.file;
   }
-  if (isArc(leadingBytes)) return KnownFile{"an ARC archive", "nomarch -p NAME FILES.BBS"};
+  if (isArc(leadingBytes)) return KnownFile{"an ARC archive", "nomarch -l NAME"};
   if (isDosProgram(leadingBytes)) return KnownFile{"a DOS program", kProgramWay};
   return std::nullopt;
 }
 
-std::string knownFileWarning(const KnownFile& known, std::string_view name,
-                             std::string_view listingName) {
+std::string knownFileWarning(const KnownFile& known, std::string_view name) {
   std::string text = "this is " + std::string(known.what) + ", not a listing; ";
-  if (known.extract.empty()) return text + "give the name of the listing itself";
-  std::string command(known.extract);
+  if (known.list.empty()) return text + "give the name of the listing itself";
+  std::string command(known.list);
   replaceAll(command, "NAME", name);
-  return text + "take the listing out of it first (" + command + " > " + std::string(listingName) +
-         ")";
+  return text + "archives of its kind are not read from inside: see what it holds (" + command +
+         "), take the listing out of it and give the listing's name";
 }
 
 }  // namespace pairlist::flow

@@ -1,6 +1,7 @@
-// Files that are not listings although a listing's name may be given for them: archives, in
-// which boards hand their listings out, and programs. The read rules take any file, so such a
-// file is still compared; what it is, found from its first bytes, is said after the run.
+// Files that are not listings although a listing's name may be given for them: the archives of
+// old kinds that are not read from inside (ARC, ARJ, ZOO), in which boards handed their
+// listings out, and programs. The read rules take any file, so such a file is still compared;
+// what it is, found from its first bytes, is said after the run.
 #pragma once
 
 #include <optional>
@@ -12,17 +13,16 @@ namespace pairlist::flow {
 struct KnownFile {
   // "a ZIP archive", "an ELF program".
   std::string_view what;
-  // The command that writes a listing held in it (FILES.BBS, as boards name theirs) to standard
-  // output, with NAME for the file; empty for a program, which holds none.
-  std::string_view extract;
+  // The command that lists what it holds, with NAME for the file; empty for a program, which
+  // holds no listing.
+  std::string_view list;
 };
 
 // What a file that begins with `leadingBytes` is, when it begins as an archive or a program does.
 std::optional<KnownFile> knownFileOf(std::string_view leadingBytes);
 
 // The warning's text for `name` (as standard error names it), which is `known`: what it is and
-// the way to the listing; `listingName` is what the command writes to.
-std::string knownFileWarning(const KnownFile& known, std::string_view name,
-                             std::string_view listingName);
+// the way to the listing, which never writes over a file.
+std::string knownFileWarning(const KnownFile& known, std::string_view name);
 
 }  // namespace pairlist::flow

@@ -7,6 +7,7 @@
 #include "compare/passes.h"
 #include "files/name_resolution.h"
 #include "flow/known_files.h"
+#include "flow/listing_words.h"
 #include "services/error_report.h"
 
 namespace pairlist::flow {
@@ -19,19 +20,6 @@ using listing::Side;
 constexpr std::string_view kLineFeedWarning =
     "its lines hold LF bytes, which are data here, not line ends; run again with --lf, or "
     "convert it to CR LF line ends (unix2dos, or sed 's/$/\\r/')";
-
-// The indent warning needs this many lines of one indent, so a few stray ones say nothing.
-constexpr std::uint64_t kFewestIndentedLines = 10;
-
-// The listing as standard error names it: the name as typed, and standard input by what it is.
-std::string subjectFor(const text::Text& name) {
-  if (files::deviceWordOf(name) == files::DeviceWord::Kybd) return "KYBD: (standard input)";
-  return name;
-}
-
-std::string plural(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
 
 // One listing's warnings, and what they need of the other listing.
 struct Listing {
@@ -54,20 +42,6 @@ std::string repeatWarning(const Listing& listing, const Listing& other, bool rea
   return text + " (entries are matched one for one)";
 }
 
-// The indent with most lines (the first of equals), when its lines are enough and outnumber
-// the entries that are not empty; 0 when there is none.
-std::size_t indentReadAsContinuation(const ListingProfile& profile) {
-  std::size_t most = 0;
-  for (std::size_t indent = 1; indent <= ListingProfile::kDeepestIndent; ++indent) {
-    if (profile.indentedLines[indent] > (most == 0 ? 0 : profile.indentedLines[most])) {
-      most = indent;
-    }
-  }
-  if (most == 0) return 0;
-  const std::uint64_t lines = profile.indentedLines[most];
-  return lines >= kFewestIndentedLines && lines > profile.nonEmptyEntries ? most : 0;
-}
-
 std::string indentWarning(const ListingProfile& profile, std::size_t indent) {
   return plural(profile.indentedLines[indent], "line", "lines") + " begin with " +
          plural(indent, "blank", "blanks") + " and were read as continuation lines, against " +
@@ -75,16 +49,50 @@ std::string indentWarning(const ListingProfile& profile, std::size_t indent) {
          "; if its entries are indented, run again with --entry-indent=" + std::to_string(indent);
 }
 
+// What a listing read from inside an archive was.
+void noteArchiveMember(services::RunServices& services, const Listing& listing) {
+  const files::ArchiveMember* read = services.files.archiveMemberReadAs(listing.name);
+  if (read == nullptr) return;
+  const std::string what = read->member.empty() ? "the listing" : read->member;
+  services::noteForStandardError(services, listing.subject,
+                                 "read " + what + " from inside the " + read->kind);
+}
+
+// A listing that holds no entry, whose read a Ctrl-Z stopped well before its end, or that
+// does not look like text: its results say nothing of it, and nothing else would.
+void noteSaysNothing(services::RunServices& services, const Listing& listing) {
+  const auto note = [&](const std::string& text) {
+    services::noteForStandardError(services, listing.subject, text);
+  };
+  if (listing.profile.counted && listing.profile.nonEmptyEntries == 0) note("holds no entries");
+  const files::FileRead* read = services.files.filesRead().named(listing.name);
+  if (read == nullptr) return;
+  constexpr std::uint64_t kBlock = 512;
+  const std::uint64_t at = read->stoppedAtCtrlZ;
+  if (at != 0 && read->identity.size > at + kBlock) {
+    note("reading stopped at the Ctrl-Z at byte " + text::withThousands(at) + "; " +
+         text::withThousands(read->identity.size - at) + " bytes after it were not read");
+  }
+  // A tenth or more: text holds a few at most (a form feed, an escape).
+  if (read->bytesLookedAt != 0 && 10 * read->controlBytes >= read->bytesLookedAt) {
+    note("does not look like text: " + text::withThousands(read->controlBytes) + " of its first " +
+         text::withThousands(read->bytesLookedAt) + " bytes are NUL or control bytes");
+  }
+}
+
 void noteFor(services::RunServices& services, const Listing& listing, const Listing& other,
-             bool readAsTyped) {
+             bool readAsTyped, unsigned entryIndent) {
+  noteArchiveMember(services, listing);
   if (listing.known) {
     // The other warnings would mislead: the file is not a listing at all.
-    const std::string_view listingName = listing.side == Side::Yours ? "OWN.LST" : "BBS.LST";
     services::noteForStandardError(services, listing.subject,
-                                   knownFileWarning(*listing.known, listing.name, listingName));
+                                   knownFileWarning(*listing.known, listing.name));
     return;
   }
-  if (services.files.filesRead().sawDataLineFeeds(listing.name))
+  noteSaysNothing(services, listing);
+  // Read with LF line ends (--auto), its LF bytes seen before are line ends after all.
+  if (services.files.filesRead().sawDataLineFeeds(listing.name) &&
+      !services.files.readsWithLineFeedEnds(listing.name))
     services::noteForStandardError(services, listing.subject, kLineFeedWarning);
   if (readAsTyped && listing.seen.firstLineOutOfOrder != 0) {
     services::noteForStandardError(
@@ -92,44 +100,31 @@ void noteFor(services::RunServices& services, const Listing& listing, const List
         "keys out of order from line " + std::to_string(listing.seen.firstLineOutOfOrder) +
             "; the comparison needs ascending keys: run again and answer Y to sort first");
   }
-  if (listing.seen.unmatchedRepeats != 0) {
+  // The other file is no listing, and holds no key.
+  if (listing.seen.unmatchedRepeats != 0 && !other.known) {
     services::noteForStandardError(services, listing.subject,
                                    repeatWarning(listing, other, readAsTyped));
   }
-  if (services.options.entryIndent == 0 && listing.profile.counted) {
-    if (const std::size_t indent = indentReadAsContinuation(listing.profile)) {
+  // Read with an indent, given or found, its lines are not what this rule counts.
+  if (entryIndent == 0 && listing.profile.counted) {
+    if (const std::size_t indent = listing.profile.indentReadAsContinuation()) {
       services::noteForStandardError(services, listing.subject,
                                      indentWarning(listing.profile, indent));
     }
   }
 }
 
-// Most keys that hold a letter hold one of a-z, or few do.
-bool mostlyLowerCase(const ListingProfile& profile) {
-  return profile.keysWithLetters != 0 && 2 * profile.keysWithLowerCase >= profile.keysWithLetters;
-}
-bool mostlyUpperCase(const ListingProfile& profile) {
-  return profile.keysWithLetters != 0 && 10 * profile.keysWithLowerCase <= profile.keysWithLetters;
-}
-
-void noteCaseWarning(services::RunServices& services, const Listing& yours, const Listing& bbs) {
-  if (services.options.ignoreCase || yours.known || bbs.known) return;
+void noteCaseWarning(services::RunServices& services, const Listing& yours, const Listing& bbs,
+                     const listing::ListingRules& rules) {
+  if (rules.yours.foldedCase || yours.known || bbs.known) return;
   if (!yours.profile.counted || !bbs.profile.counted) return;
-  std::string_view yourCase;
-  std::string_view bbsCase;
-  if (mostlyUpperCase(yours.profile) && mostlyLowerCase(bbs.profile)) {
-    yourCase = "upper";
-    bbsCase = "lower";
-  } else if (mostlyLowerCase(yours.profile) && mostlyUpperCase(bbs.profile)) {
-    yourCase = "lower";
-    bbsCase = "upper";
-  } else {
-    return;
-  }
+  const std::optional<listing::LetterCases> cases =
+      listing::differentLetterCases(yours.profile, bbs.profile);
+  if (!cases) return;
   services::noteForStandardError(
       services, "",
-      yours.subject + " has " + std::string(yourCase) + "-case keys and " + bbs.subject + " " +
-          std::string(bbsCase) +
+      yours.subject + " has " + std::string(cases->yours) + "-case keys and " + bbs.subject + " " +
+          std::string(cases->bbs) +
           "-case ones, and keys compare with their letter case; if both list the same files, "
           "run again with --ignore-case");
 }
@@ -148,14 +143,14 @@ Listing listingFor(services::RunServices& services, const text::Text& name, Side
 
 void noteListingWarnings(services::RunServices& services, const text::Text& yourName,
                          const text::Text& bbsName, const compare::ListingKeys& keys,
-                         bool readAsTyped) {
+                         bool readAsTyped, const listing::ListingRules& rules) {
   const Listing yours = listingFor(services, yourName, Side::Yours, keys.yours, keys.yourProfile);
   const Listing bbs = listingFor(services, bbsName, Side::Bbs, keys.bbs, keys.bbsProfile);
-  noteFor(services, yours, bbs, readAsTyped);
+  noteFor(services, yours, bbs, readAsTyped, rules.yours.entryIndent);
   // One file given for both sides is warned about once, and has one letter case.
   if (bbsName != yourName && !services.files.filesRead().namesOneFile(yourName, bbsName)) {
-    noteFor(services, bbs, yours, readAsTyped);
-    noteCaseWarning(services, yours, bbs);
+    noteFor(services, bbs, yours, readAsTyped, rules.bbs.entryIndent);
+    noteCaseWarning(services, yours, bbs, rules);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compare/comparison.h"
+#include "flow/listing_styles.h"
 #include "flow/listing_warnings.h"
 #include "flow/start_screen.h"
 #include "listing/line_rules.h"
@@ -18,6 +19,23 @@ namespace pairlist::flow {
 using screen::ItemEnd;
 using text::Text;
 
+namespace {
+
+// --summary: the result files' counts, for scripts ("UL.DAT 111 entries, DL.DAT 30, ...").
+void noteSummary(services::RunServices& services, const compare::ListingKeys& keys) {
+  std::string line;
+  for (std::size_t i = 0; i < compare::kPasses.size(); ++i) {
+    line += (i == 0 ? "" : ", ") + std::string(compare::kPasses[i].result.name) + " " +
+            std::to_string(keys.resultLines[i]) +
+            (i != 0                     ? ""
+             : keys.resultLines[i] == 1 ? " entry"
+                                        : " entries");
+  }
+  services::noteForStandardError(services, "", line);
+}
+
+}  // namespace
+
 bool askSortFirst(services::RunServices& services) {
   for (;;) {
     services.console.moveCursor(screen::kSortQuestionAt.row, screen::kSortQuestionAt.column);
@@ -30,8 +48,11 @@ bool askSortFirst(services::RunServices& services) {
 void runAfterAnswers(services::RunServices& services, Text yourName, Text bbsName, bool sortFirst) {
   const Text typedYours = yourName;
   const Text typedBbs = bbsName;
-  // How lines become entries and keys, chosen once for the whole run.
-  const listing::LineRules rules = listing::lineRulesOf(services.options);
+  // How lines become entries and keys, chosen once for the whole run: from the options, or
+  // under --auto from each listing's own bytes where no option gives it.
+  const listing::ListingRules rules =
+      services.options.autoStyle ? findListingStyles(services, yourName, bbsName)
+                                 : listing::forBothListings(listing::lineRulesOf(services.options));
   listing::TypedProfiles typed;
   if (sortFirst) {
     typed = listing::runSortPath(
@@ -51,7 +72,8 @@ void runAfterAnswers(services::RunServices& services, Text yourName, Text bbsNam
   services::endProgram(services);
   // The sorted copies are in order by making, and their repeats are the listings'; the order
   // of the listings as typed is only known when the comparison read them.
-  noteListingWarnings(services, typedYours, typedBbs, keys, !sortFirst);
+  noteListingWarnings(services, typedYours, typedBbs, keys, !sortFirst, rules);
+  if (services.options.summary) noteSummary(services, keys);
 }
 
 void runSession(services::RunServices& services) {

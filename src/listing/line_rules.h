@@ -4,6 +4,7 @@
 // the rules alone need.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "listing/entry.h"
 #include "listing/packed_key.h"
+#include "listing/whole_key.h"
 #include "options/options.h"
 
 namespace pairlist::listing {
@@ -23,26 +25,39 @@ struct LineRules {
   unsigned entryIndent = 0;
   // --ignore-case: keys match and order with a-z as A-Z.
   bool foldedCase = false;
+  // --whole-names: a key is the whole name before the first blank or tab (whole_key.h).
+  bool wholeNames = false;
 };
 inline constexpr LineRules kTheRules{};
 
 inline LineRules lineRulesOf(const options::Options& options) {
-  return {.entryIndent = options.entryIndent, .foldedCase = options.ignoreCase};
+  return {.entryIndent = options.entryIndent,
+          .foldedCase = options.ignoreCase,
+          .wholeNames = options.wholeNames};
 }
 
 // Which of the choices differ from the rules alone: what a loop is compiled for.
 struct RuleShape {
   bool indented = false;
   bool foldedCase = false;
+  bool wholeNames = false;
   bool operator==(const RuleShape&) const = default;
 };
 inline constexpr RuleShape shapeOf(const LineRules& rules) {
-  return {.indented = rules.entryIndent != 0, .foldedCase = rules.foldedCase};
+  return {.indented = rules.entryIndent != 0,
+          .foldedCase = rules.foldedCase,
+          .wholeNames = rules.wholeNames};
 }
 // The rules alone first: a run without the options asks one question.
-inline constexpr std::array<RuleShape, 4> kEveryShape = {
-    RuleShape{}, RuleShape{.foldedCase = true}, RuleShape{.indented = true},
-    RuleShape{.indented = true, .foldedCase = true}};
+inline constexpr std::array<RuleShape, 8> kEveryShape = {
+    RuleShape{},
+    RuleShape{.foldedCase = true},
+    RuleShape{.indented = true},
+    RuleShape{.indented = true, .foldedCase = true},
+    RuleShape{.wholeNames = true},
+    RuleShape{.foldedCase = true, .wholeNames = true},
+    RuleShape{.indented = true, .wholeNames = true},
+    RuleShape{.indented = true, .foldedCase = true, .wholeNames = true}};
 static_assert(kEveryShape[0] == shapeOf(kTheRules));
 
 // Where an entry line's key begins, or kContinues for a continuation line.
@@ -74,11 +89,23 @@ class ShapedRules {
     }
   }
   // The key of an entry line whose key begins at `start` (keyStartOf), as the line holds it,
-  // from a line readable up to `readableEnd`.
+  // from a line readable up to `readableEnd`: with --whole-names the whole name, in either
+  // form, and its first bytes packed.
   EntryKey heldKeyOf(std::string_view line, std::size_t start, KeyForm form,
                      const char* readableEnd) const {
-    if constexpr (kShape.indented) return entryKeyOf(line.substr(start), form, readableEnd);
-    return entryKeyOf(line, form, readableEnd);
+    if constexpr (kShape.wholeNames) {
+      const WholeEntryKey whole = heldWholeKeyOf(line, start, readableEnd);
+      return {whole.length, whole.packed};
+    } else if constexpr (kShape.indented) {
+      return entryKeyOf(line.substr(start), form, readableEnd);
+    } else {
+      return entryKeyOf(line, form, readableEnd);
+    }
+  }
+  // The whole name with its first two words, as the line holds it.
+  [[gnu::always_inline]] WholeEntryKey heldWholeKeyOf(std::string_view line, std::size_t start,
+                                                      const char* readableEnd) const {
+    return wholeEntryKey(kShape.indented ? line.substr(start) : line, readableEnd);
   }
   EntryKey heldKeyOf(std::string_view line, std::size_t start, KeyForm form) const {
     return heldKeyOf(line, start, form, line.data() + line.size());
@@ -94,6 +121,14 @@ class ShapedRules {
   [[no_unique_address]] std::conditional_t<kShape.indented, unsigned, NoIndent> indent_{};
 };
 
+// Each listing's choices: from the options the same for both; under --auto each listing's
+// own indent (the letter case is always the pair's).
+struct ListingRules {
+  LineRules yours;
+  LineRules bbs;
+};
+inline ListingRules forBothListings(const LineRules& rules) { return {rules, rules}; }
+
 // Returns body(ShapedRules<shapeOf(rules)>(rules)): the one place where the choices become
 // the code a loop runs.
 template <std::size_t kTried = 0, typename Body>
@@ -103,6 +138,19 @@ decltype(auto) withLineRules(const LineRules& rules, Body&& body) {
     if (shapeOf(rules) != kShape) return withLineRules<kTried + 1>(rules, body);
   }
   return body(ShapedRules<kShape>(rules));
+}
+
+// Returns body(yours, bbs): both listings' rules in the one shape that covers both, for a loop
+// that reads the two together. A listing without an indent in an indented shape is read as the
+// rules read it (an indent of 0).
+template <typename Body>
+decltype(auto) withListingRules(const ListingRules& rules, Body&& body) {
+  const LineRules covering{.entryIndent = std::max(rules.yours.entryIndent, rules.bbs.entryIndent),
+                           .foldedCase = rules.yours.foldedCase || rules.bbs.foldedCase,
+                           .wholeNames = rules.yours.wholeNames || rules.bbs.wholeNames};
+  return withLineRules(covering, [&]<RuleShape kShape>(const ShapedRules<kShape>&) {
+    return body(ShapedRules<kShape>(rules.yours), ShapedRules<kShape>(rules.bbs));
+  });
 }
 
 }  // namespace pairlist::listing

@@ -135,4 +135,18 @@ ListingProfile loadListing(services::RunServices& services, LineList& list, Side
   });
 }
 
+template <WholeForm kForm>
+ListingProfile loadListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side,
+                           const LineRules& rules) {
+  return withLineRules(rules, [&]<RuleShape kShape>(const ShapedRules<kShape>& shaped) {
+    return loadEntries(services, list, side, shaped, [&list, &shaped](const EntryLine& entry) {
+      const EntryKey key = shaped.heldKeyOf(entry.line, entry.keyStart, KeyForm::Reading);
+      list.store(entry.line, entry.keyStart, key.length, shaped.ordered(key.packed));
+      return key.packed;
+    });
+  });
+}
+template ListingProfile loadListing(services::RunServices&, WholeKeys&, Side, const LineRules&);
+template ListingProfile loadListing(services::RunServices&, WholeLines&, Side, const LineRules&);
+
 }  // namespace pairlist::listing

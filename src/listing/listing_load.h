@@ -8,6 +8,7 @@
 #include "listing/line_rules.h"
 #include "listing/listing_profile.h"
 #include "listing/listing_side.h"
+#include "listing/whole_key_list.h"
 #include "services/run_services.h"
 
 namespace pairlist::listing {
@@ -21,6 +22,11 @@ ListingProfile loadListing(services::RunServices& services, EntryList& list, Sid
 // The same with each entry line kept whole, under the key in its reading form (folded with
 // --ignore-case, as only the order needs it).
 ListingProfile loadListing(services::RunServices& services, LineList& list, Side side,
+                           const LineRules& rules);
+// With --whole-names: each whole key, or each entry line whole, under its whole key packed in
+// the order's form (folded with --ignore-case); the bytes stay as the listing holds them.
+template <WholeForm kForm>
+ListingProfile loadListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side,
                            const LineRules& rules);
 
 }  // namespace pairlist::listing

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "listing/packed_key.h"
@@ -62,6 +63,28 @@ struct ListingProfile {
   }
   void countLeadingBlanks(std::string_view line) { countLeadingBlanks(PackedKey::load(line)); }
 
+  // The indent warning's rule, which --auto applies: the indent with most lines (the first of
+  // equals), when they are at least kFewestIndentedLines and outnumber the entry lines that
+  // are not empty; 0 when there is none.
+  static constexpr std::uint64_t kFewestIndentedLines = 10;
+  std::size_t indentReadAsContinuation() const {
+    std::size_t most = 0;
+    for (std::size_t indent = 1; indent <= kDeepestIndent; ++indent) {
+      if (indentedLines[indent] > (most == 0 ? 0 : indentedLines[most])) most = indent;
+    }
+    if (most == 0) return 0;
+    const std::uint64_t lines = indentedLines[most];
+    return lines >= kFewestIndentedLines && lines > nonEmptyEntries ? most : 0;
+  }
+  // The case warning's rule, which --auto applies, for one listing against the other: half or
+  // more of the keys that hold a letter hold one of a-z, or a tenth or less do.
+  bool mostlyLowerCase() const {
+    return keysWithLetters != 0 && 2 * keysWithLowerCase >= keysWithLetters;
+  }
+  bool mostlyUpperCase() const {
+    return keysWithLetters != 0 && 10 * keysWithLowerCase <= keysWithLetters;
+  }
+
   // The counts of `part`, a stretch of the same listing counted on its own.
   void add(const ListingProfile& part) {
     keysWithLetters += part.keysWithLetters;
@@ -70,5 +93,18 @@ struct ListingProfile {
     for (std::size_t k = 1; k <= kDeepestIndent; ++k) indentedLines[k] += part.indentedLines[k];
   }
 };
+
+// The pair's letter cases by the case warning's rule, which --auto applies: one listing's keys
+// mostly lower case and the other's mostly upper case.
+struct LetterCases {
+  std::string_view yours;  // "upper" or "lower"
+  std::string_view bbs;
+};
+inline std::optional<LetterCases> differentLetterCases(const ListingProfile& yours,
+                                                       const ListingProfile& bbs) {
+  if (yours.mostlyUpperCase() && bbs.mostlyLowerCase()) return LetterCases{"upper", "lower"};
+  if (yours.mostlyLowerCase() && bbs.mostlyUpperCase()) return LetterCases{"lower", "upper"};
+  return std::nullopt;
+}
 
 }  // namespace pairlist::listing

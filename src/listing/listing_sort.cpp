@@ -10,6 +10,7 @@
 
 #include "errors/error.h"
 #include "listing/radix_sort.h"
+#include "listing/whole_key_order.h"
 #include "screen/number_format.h"
 
 namespace pairlist::listing {
@@ -17,6 +18,7 @@ namespace pairlist::listing {
 namespace {
 
 using screen::ItemEnd;
+using whole_key_detail::kFoldedByte;
 
 // Steps of work between two prints of the progress line. The same line again changes nothing;
 // it lets the display paint a frame that has fallen due while a long sort runs, and a fatal
@@ -82,16 +84,6 @@ struct KeyOrder {
   static bool less(EntryList::Slot a, EntryList::Slot b) { return EntryList::slotLess(a, b); }
 };
 
-// Each byte with a-z as A-Z, as --ignore-case orders keys.
-constexpr auto kFoldedByte = [] {
-  std::array<std::uint8_t, 256> folded{};
-  for (unsigned byte = 0; byte < folded.size(); ++byte) {
-    folded[byte] =
-        static_cast<std::uint8_t>(byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte);
-  }
-  return folded;
-}();
-
 // With --ignore-case a key slot holds the key as the listing has it, for the copy, and orders
 // as its folded word: keys that differ in case alone are equal, in the order the sort leaves.
 struct FoldedKeyOrder {
@@ -116,13 +108,14 @@ struct LineOrder {
 };
 
 template <typename Order, typename List>
-void sortWithProgress(services::RunServices& services, List& list, Side side) {
+void sortWithProgress(services::RunServices& services, List& list, Side side,
+                      const Order& order = {}) {
   const std::int64_t start = services.clock.hundredths();
   const std::span slots = list.slots();
   GapProgress progress(services.console, listingOf(side).row,
                        static_cast<std::int64_t>(list.count()),
                        static_cast<std::int64_t>(slots.size()));
-  radixSort<Order>(slots.data(), slots.size(), progress);
+  radixSort(order, slots.data(), slots.size(), progress);
   printSortCompletion(services.console, side, start, services.clock.hundredths());
 }
 
@@ -140,6 +133,18 @@ void sortListing(services::RunServices& services, EntryList& list, Side side,
 void sortListing(services::RunServices& services, LineList& list, Side side, const LineRules&) {
   sortWithProgress<LineOrder>(services, list, side);
 }
+
+template <WholeForm kForm>
+void sortListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side,
+                 const LineRules& rules) {
+  if (rules.foldedCase) {
+    sortWithProgress(services, list, side, WholeKeyOrder<kForm, true>{list});
+  } else {
+    sortWithProgress(services, list, side, WholeKeyOrder<kForm, false>{list});
+  }
+}
+template void sortListing(services::RunServices&, WholeKeys&, Side, const LineRules&);
+template void sortListing(services::RunServices&, WholeLines&, Side, const LineRules&);
 
 std::vector<std::int32_t> sortGaps(std::int64_t count) {
   if (count >= std::numeric_limits<std::int32_t>::max()) {

@@ -12,6 +12,7 @@
 #include "listing/line_list.h"
 #include "listing/line_rules.h"
 #include "listing/listing_side.h"
+#include "listing/whole_key_list.h"
 #include "screen/console.h"
 #include "screen/layout.h"
 #include "services/run_services.h"
@@ -27,6 +28,10 @@ void sortListing(services::RunServices& services, EntryList& list, Side side,
 // The same for whole lines, with the same lines on the screen; equal keys keep the listing's
 // order (LineList orders them by place). Their keys were stored in the rules' order.
 void sortListing(services::RunServices& services, LineList& list, Side side,
+                 const LineRules& rules);
+// The same for whole keys (--whole-names), keys or lines, equal keys in the listing's order.
+template <WholeForm kForm>
+void sortListing(services::RunServices& services, WholeKeyList<kForm>& list, Side side,
                  const LineRules& rules);
 
 // The progress and completion lines begin after the final count on the listing's row.

@@ -15,12 +15,21 @@
 namespace pairlist::listing {
 
 // What radixSort needs of an order: the number of bytes it looks at, byte `position` of a slot
-// (0 is the most significant) and the order itself, which must agree with the bytes.
+// (0 is the most significant) and the order itself, which must agree with the bytes. An order
+// may hold what its slots refer to (the bytes of whole keys), so the sort asks an instance.
 template <typename Order, typename Slot>
-concept ByteOrder = requires(const Slot& slot, int position) {
+concept ByteOrder = requires(const Order& order, const Slot& slot, int position) {
   { Order::kBytes } -> std::convertible_to<int>;
-  { Order::byteAt(slot, position) } -> std::convertible_to<unsigned>;
-  { Order::less(slot, slot) } -> std::convertible_to<bool>;
+  { order.byteAt(slot, position) } -> std::convertible_to<unsigned>;
+  { order.less(slot, slot) } -> std::convertible_to<bool>;
+};
+
+// An order of slots whose bytes differ in number (whole keys) gives each slot's number
+// (lengthOf): slots that share their first n bytes, n the number of one of them, share all
+// their bytes, and the sort looks no further. kBytes is then the most there may be.
+template <typename Order, typename Slot>
+concept LengthOrder = requires(const Order& order, const Slot& slot) {
+  { order.lengthOf(slot) } -> std::convertible_to<int>;
 };
 
 // An order may also give each slot one word that orders as the slot does (orderWord): the
@@ -29,6 +38,22 @@ concept ByteOrder = requires(const Slot& slot, int position) {
 template <typename Order, typename Slot>
 concept WordOrder = requires(const Slot& slot) {
   { Order::orderWord(slot) } -> std::same_as<std::uint64_t>;
+};
+
+// An order of whole keys may keep in each slot one word of its key's bytes, the word the range
+// being sorted is at: loadWords(first, size, position) puts the word that holds byte `position`
+// (a multiple of kWordBytes) into each slot of the range, whose slots share every byte before
+// it, so that the bytes the sort looks at next are in the slot and not behind a reference.
+// lessFrom(a, b, position) is then the order of two slots of a range at `position`, and
+// sharedInWord(reference, first, size, position) the number of bytes from `position` to the end
+// of its word that the `size` slots from `first` share with `reference`.
+template <typename Order, typename Slot>
+concept WordLoadingOrder = requires(const Order& order, Slot* first, std::size_t size,
+                                    const Slot& slot, int position) {
+  { Order::kWordBytes } -> std::convertible_to<int>;
+  order.loadWords(first, size, position);
+  { order.lessFrom(slot, slot, position) } -> std::convertible_to<bool>;
+  { order.sharedInWord(slot, first, size, position) } -> std::convertible_to<int>;
 };
 
 // What radixSort tells as it goes: steps(n) after n steps of work (a slot counted, moved or
@@ -47,10 +72,31 @@ inline constexpr std::size_t kInsertionBelow = 32;
 // Slots counted between two calls of steps(): a long count still reports often.
 inline constexpr std::size_t kCountBlock = 4096;
 
+template <typename Order, typename Slot>
+int lengthOf(const Order& order, const Slot& slot) {
+  if constexpr (LengthOrder<Order, Slot>) {
+    return order.lengthOf(slot);
+  } else {
+    return Order::kBytes;
+  }
+}
+
 template <typename Order, typename Slot, typename Progress>
-void insertionSort(Slot* first, std::size_t size, Progress& progress) {
+void insertionSort(const Order& order, Slot* first, std::size_t size, int position,
+                   Progress& progress) {
   std::int64_t comparisons = 0;
-  if constexpr (WordOrder<Order, Slot>) {
+  if constexpr (WordLoadingOrder<Order, Slot>) {
+    for (std::size_t i = 1; i < size; ++i) {
+      const Slot moving = first[i];
+      std::size_t to = i;
+      while (to > 0 && order.lessFrom(moving, first[to - 1], position)) {
+        first[to] = first[to - 1];
+        --to;
+        ++comparisons;
+      }
+      first[to] = moving;
+    }
+  } else if constexpr (WordOrder<Order, Slot>) {
     // The words move with their slots, in a block beside them.
     std::uint64_t words[kInsertionBelow];
     for (std::size_t i = 0; i < size; ++i) words[i] = Order::orderWord(first[i]);
@@ -71,7 +117,7 @@ void insertionSort(Slot* first, std::size_t size, Progress& progress) {
     for (std::size_t i = 1; i < size; ++i) {
       const Slot moving = first[i];
       std::size_t to = i;
-      while (to > 0 && Order::less(moving, first[to - 1])) {
+      while (to > 0 && order.less(moving, first[to - 1])) {
         first[to] = first[to - 1];
         --to;
         ++comparisons;
@@ -84,20 +130,46 @@ void insertionSort(Slot* first, std::size_t size, Progress& progress) {
 }
 
 template <typename Order, typename Slot, typename Progress>
-void sortRange(Slot* first, std::size_t size, int position, Progress& progress) {
+void sortRange(const Order& order, Slot* first, std::size_t size, int position,
+               Progress& progress) {
   // A byte that every slot of the range shares spreads nothing: the next one is looked at.
   std::array<std::size_t, 256> counts;
   for (;; ++position) {
-    if (size < kInsertionBelow) return insertionSort<Order>(first, size, progress);
+    if constexpr (WordLoadingOrder<Order, Slot>) {
+      if (position > 0 && position % Order::kWordBytes == 0) {
+        for (std::size_t block = 0; block < size; block += kCountBlock) {
+          const std::size_t end = std::min(size, block + kCountBlock);
+          order.loadWords(first + block, end - block, position);
+          progress.steps(static_cast<std::int64_t>(end - block));
+        }
+      }
+    }
+    if (size < kInsertionBelow) return insertionSort(order, first, size, position, progress);
     // Past the last byte every slot of the range is equal to every other.
-    if (position == Order::kBytes) return progress.settled(static_cast<std::int64_t>(size));
+    if (position == lengthOf(order, first[0])) {
+      return progress.settled(static_cast<std::int64_t>(size));
+    }
     counts.fill(0);
     for (std::size_t block = 0; block < size; block += kCountBlock) {
       const std::size_t end = std::min(size, block + kCountBlock);
-      for (std::size_t i = block; i < end; ++i) ++counts[Order::byteAt(first[i], position)];
+      for (std::size_t i = block; i < end; ++i) ++counts[order.byteAt(first[i], position)];
       progress.steps(static_cast<std::int64_t>(end - block));
     }
-    if (counts[Order::byteAt(first[0], position)] != size) break;
+    if (counts[order.byteAt(first[0], position)] != size) break;
+    // Whole keys that share a byte often share the next ones (a name and its versions): the
+    // rest of the word that they share is found in one look at the words, not a count a byte.
+    if constexpr (WordLoadingOrder<Order, Slot>) {
+      if ((position + 1) % Order::kWordBytes != 0) {
+        int shared = Order::kWordBytes;
+        for (std::size_t block = 0; block < size; block += kCountBlock) {
+          const std::size_t end = std::min(size, block + kCountBlock);
+          shared = std::min(shared,
+                            order.sharedInWord(first[0], first + block, end - block, position + 1));
+          progress.steps(static_cast<std::int64_t>(end - block));
+        }
+        position += shared;
+      }
+    }
   }
 
   // Each bucket's next free place; every slot taken out is carried to its bucket, and the slot
@@ -114,10 +186,10 @@ void sortRange(Slot* first, std::size_t size, int position, Progress& progress) 
     // Buckets before this one are full, so its free places are the last ones still unplaced.
     while (next[bucket] < end) {
       Slot carried = first[next[bucket]];
-      unsigned belongs = Order::byteAt(carried, position);
+      unsigned belongs = order.byteAt(carried, position);
       while (belongs != bucket) {
         std::swap(carried, first[next[belongs]++]);
-        belongs = Order::byteAt(carried, position);
+        belongs = order.byteAt(carried, position);
         progress.steps(1);
       }
       first[next[bucket]++] = carried;
@@ -129,17 +201,24 @@ void sortRange(Slot* first, std::size_t size, int position, Progress& progress) 
   for (unsigned bucket = 0; bucket < 256; ++bucket) {
     const std::size_t count = counts[bucket];
     if (count == 1) progress.settled(1);
-    if (count > 1) sortRange<Order>(first + next[bucket] - count, count, position + 1, progress);
+    if (count > 1) {
+      sortRange(order, first + next[bucket] - count, count, position + 1, progress);
+    }
   }
 }
 
 }  // namespace radix_detail
 
-// Sorts `size` slots from `first` into ascending Order, telling `progress` as it goes.
+// Sorts `size` slots from `first` into ascending `order`, telling `progress` as it goes.
+template <typename Order, typename Slot, typename Progress>
+requires ByteOrder<Order, Slot> && SortProgress<Progress>
+void radixSort(const Order& order, Slot* first, std::size_t size, Progress& progress) {
+  if (size > 0) radix_detail::sortRange(order, first, size, 0, progress);
+}
 template <typename Order, typename Slot, typename Progress>
 requires ByteOrder<Order, Slot> && SortProgress<Progress>
 void radixSort(Slot* first, std::size_t size, Progress& progress) {
-  if (size > 0) radix_detail::sortRange<Order>(first, size, 0, progress);
+  radixSort(Order{}, first, size, progress);
 }
 
 }  // namespace pairlist::listing

@@ -18,9 +18,15 @@ struct TypedProfiles {
 };
 
 // Returns with both copies written and every file closed. The listings are read by the run's
-// `rules`.
+// `rules`, each by its own.
 TypedProfiles runSortPath(services::RunServices& services, const text::Text& yourName,
-                          const text::Text& bbsName, const LineRules& rules,
+                          const text::Text& bbsName, const ListingRules& rules,
                           CopyForm form = CopyForm::Keys);
+// Both by the same rules.
+inline TypedProfiles runSortPath(services::RunServices& services, const text::Text& yourName,
+                                 const text::Text& bbsName, const LineRules& rules,
+                                 CopyForm form = CopyForm::Keys) {
+  return runSortPath(services, yourName, bbsName, forBothListings(rules), form);
+}
 
 }  // namespace pairlist::listing

@@ -25,6 +25,19 @@ void writeSortedCopy(services::RunServices& services, const LineList& list, Side
   writeSlots(services, list, side, [&list](std::size_t slot) { return list.line(slot); });
 }
 
+template <WholeForm kForm>
+void writeSortedCopy(services::RunServices& services, const WholeKeyList<kForm>& list, Side side) {
+  // The sorted slots point all over the block of bytes: the bytes of a slot a little further on
+  // are asked for while this one is written, so that they are there when their turn comes.
+  constexpr std::size_t kAhead = 16;
+  writeSlots(services, list, side, [&list](std::size_t slot) {
+    if (slot + kAhead <= list.count()) __builtin_prefetch(list.stored(slot + kAhead).data());
+    return list.stored(slot);
+  });
+}
+template void writeSortedCopy(services::RunServices&, const WholeKeys&, Side);
+template void writeSortedCopy(services::RunServices&, const WholeLines&, Side);
+
 void useSortedCopies(text::Text& yourName, text::Text& bbsName) {
   yourName = kYourCopy.name;
   bbsName = kBbsCopy.name;

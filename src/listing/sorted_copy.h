@@ -5,6 +5,7 @@
 #include "listing/entry_list.h"
 #include "listing/line_list.h"
 #include "listing/listing_side.h"
+#include "listing/whole_key_list.h"
 #include "services/run_services.h"
 
 namespace pairlist::listing {
@@ -14,6 +15,9 @@ namespace pairlist::listing {
 void writeSortedCopy(services::RunServices& services, const EntryList& list, Side side);
 // The same with the whole lines of slots 1..count().
 void writeSortedCopy(services::RunServices& services, const LineList& list, Side side);
+// The same with the whole keys (or lines) of slots 1..count().
+template <WholeForm kForm>
+void writeSortedCopy(services::RunServices& services, const WholeKeyList<kForm>& list, Side side);
 
 // The comparison reads the copies instead of the listings that were typed.
 void useSortedCopies(text::Text& yourName, text::Text& bbsName);

@@ -28,6 +28,14 @@ struct Options {
   // an entry line, its key found after the blanks; 0 is the rule (a blank begins a
   // continuation line).
   unsigned entryIndent = 0;
+  // --whole-names: an entry's key is its name whole, the bytes before its first blank or tab,
+  // with no cut at 8 bytes or at a dot.
+  bool wholeNames = false;
+  // --summary: after a finished run, one line on standard error with the result files' counts.
+  bool summary = false;
+  // --auto: before the comparison each listing's style (LF line ends, the entry indent) and
+  // then the pair's letter case are found from the listings' bytes, where no option gives them.
+  bool autoStyle = false;
   // --com1=PATH, --com2=PATH: the devices COM1: and COM2: name; empty for the machine's first
   // and second serial ports. The path stays where the command line holds it, for the whole run.
   std::string_view com1Path{};
@@ -93,6 +101,21 @@ inline constexpr std::array kOptionTable{
               .number = &Options::entryIndent,
               .largest = 8,
               .valueName = "N"},
+    OptionRow{.spelling = "--whole-names",
+              .field = &Options::wholeNames,
+              .help = "a key is the whole name, up to the first blank or tab\n"
+                      "(names longer than 8.3, extensions that tell files apart);\n"
+                      "without it the first 8 bytes before a dot"},
+    OptionRow{.spelling = "--auto",
+              .field = &Options::autoStyle,
+              .help = "find each listing's line ends and entry indent, then the\n"
+                      "pair's letter case, from the listings themselves (as --lf,\n"
+                      "--entry-indent=N and --ignore-case would); an option given\n"
+                      "holds"},
+    OptionRow{.spelling = "--summary",
+              .field = &Options::summary,
+              .help = "after the run, one line on standard error with the entries\n"
+                      "written to each result file (for scripts)"},
     OptionRow{.spelling = "--com1",
               .kind = OptionKind::Path,
               .help = "the device COM1: names, such as a USB serial adapter\n"

@@ -17,6 +17,7 @@ struct FileStatus {
   bool isPort = false;    // read as a serial port: its lines end as the other side sends them
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  std::uint64_t size = 0;  // of a regular file, in bytes
 };
 
 // The kinds of call. The error table reads an errno value by the call that returned it (and

@@ -31,6 +31,7 @@ void fillStatus(const struct stat& info, os::FileStatus* status) {
   status->isStream = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
   status->device = static_cast<std::uint64_t>(info.st_dev);
   status->inode = static_cast<std::uint64_t>(info.st_ino);
+  status->size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
 // No opened device may become the controlling terminal; no handle leaks into a child.

@@ -42,6 +42,8 @@ inline constexpr int kPairWidth = 61;
 constexpr int secondKeyColumn(int longestKey) {
   return nextZoneColumn(kPairAt.column + longestKey);
 }
+// The most of a key the row shows: as much as leaves the next print zone to the second key.
+inline constexpr int kShownKeyLength = nextZoneColumn(kPairAt.column) - kPairAt.column - 1;
 
 // Each pass's completion message, all on one row.
 inline constexpr int kMessagesRow = 23;

@@ -96,6 +96,26 @@ inline std::uint64_t bytesAtMost64(const char* p, std::uint8_t highest) {
          std::uint64_t{bytesAtMost(p + 48, highest)} << 48;
 }
 
+// A bit for each of the kBytesAtOnce bytes at `p` that is `a` or `b`, the lowest bit for the
+// first byte.
+inline std::uint32_t bytesEqualToEither(const char* p, char a, char b) {
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(a)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(b)))));
+#else
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  constexpr std::uint64_t kGather = 0x0102040810204080;
+  const auto eight = [a, b](const char* bytes) {
+    const std::uint64_t word = loadFirstLowest(bytes);
+    const std::uint64_t top = zeroBytes(word ^ (static_cast<unsigned char>(a) * kEachByte)) |
+                              zeroBytes(word ^ (static_cast<unsigned char>(b) * kEachByte));
+    return static_cast<std::uint32_t>(((top >> 7) * kGather) >> 56);
+  };
+  return eight(p) | eight(p + 8) << 8;
+#endif
+}
+
 // Whether a byte of `text` is at most `highest` (below 80h). Every printed text is asked, so
 // the blocks are taken whole: a text of a block or more ends with its last block, which may
 // overlap the one before.

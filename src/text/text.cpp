@@ -17,4 +17,14 @@ std::int32_t wholeDivide(std::int32_t a, std::int32_t b) {
   return a / b;  // C++ division truncates toward zero
 }
 
+std::string withThousands(std::uint64_t number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
 }  // namespace pairlist::text

@@ -34,4 +34,7 @@ constexpr char upperCase(char c) {
 // Quotient truncated toward zero.
 std::int32_t wholeDivide(std::int32_t a, std::int32_t b);
 
+// A count as standard error's lines give it: "104,857,554".
+std::string withThousands(std::uint64_t number);
+
 }  // namespace pairlist::text

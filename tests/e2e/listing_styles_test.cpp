@@ -226,8 +226,9 @@ TEST(IndentedEntriesE2e, DescriptionsDeeperThanEveryEntryGetNoWarning) {
   }
 }
 
-// Files that begin as archives and programs do, each with a line end or two, a NUL (which the
-// read rules drop) and a LF inside a line (data to them), and what the rules read from them.
+// Files that begin as archives of the kinds not read from inside and programs do, each with a
+// line end or two, a NUL (which the read rules drop) and a LF inside a line (data to them), and
+// what the rules read from them.
 struct NotAListing {
   const char* name;
   std::string bytes;
@@ -238,13 +239,11 @@ struct NotAListing {
 TEST(NotAListingE2e, ArchivesAndProgramsAreReadByTheRulesAndNamed) {
   using namespace std::string_literals;
   const NotAListing files[] = {
-      {"LISTS.ZIP", "PK\x03\x04\x14\x00\x08\nFILES.BBS\r\n\x01\x02\x03\r\n"s,
-       "PK\x03\x04\x14\x08\nFILES.BBS\r\n\x01\x02\x03\r\n",
-       "pairlist: LISTS.ZIP: this is a ZIP archive, not a listing; take the listing out of it "
-       "first (unzip -p LISTS.ZIP FILES.BBS > OWN.LST)\n"},
-      {"FILES.GZ", "\x1F\x8B\x08\x00\x5A\n\x03\r\n"s, "\x1F\x8B\x08\x5A\n\x03\r\n",
-       "pairlist: FILES.GZ: this is a gzip file, not a listing; take the listing out of it "
-       "first (gunzip -c FILES.GZ > OWN.LST)\n"},
+      {"LISTS.ARJ", "\x60\xEA\x26\x00\x00\nFILES.BBS\r\n\x01\x02\x03\r\n"s,
+       "\x60\xEA\x26\nFILES.BBS\r\n\x01\x02\x03\r\n",
+       "pairlist: LISTS.ARJ: this is an ARJ archive, not a listing; archives of its kind are not "
+       "read from inside: see what it holds (arj l LISTS.ARJ), take the listing out of it and "
+       "give the listing's name\n"},
       {"LISTER",
        "\x7F"
        "ELF\x02\x01\x01\x00\x00\n\x02\x00\x3E\x00\r\n"s,
@@ -267,6 +266,23 @@ TEST(NotAListingE2e, ArchivesAndProgramsAreReadByTheRulesAndNamed) {
     const PipedRun sorted = compare(dir, {}, "y", file.name);
     EXPECT_EQ(sorted.status, 0);
     EXPECT_EQ(sorted.err, file.warning);
+  }
+}
+
+// The other listing's warnings never call the archive a listing: on the "Y" path the BBS
+// listing's second FILES goes to DL.DAT although the archive's bytes read as lines hold FILES
+// once, and that goes unsaid.
+TEST(NotAListingE2e, NoOtherWarningCallsTheArchiveAListing) {
+  using namespace std::string_literals;
+  TempDir dir;
+  dir.write("LISTS.ARJ", "\x60\xEA\x26\x00\r\nFILES.BBS\r\n"s);
+  dir.write("BBS.LST", "FILES.BBS\r\nFILES.BBS\r\n");
+  for (const std::string sort : {"n", "y"}) {
+    const PipedRun result = compare(dir, {}, sort, "LISTS.ARJ");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.err.starts_with("pairlist: LISTS.ARJ: this is an ARJ archive"))
+        << result.err;
+    EXPECT_EQ(result.err.find("BBS.LST"), std::string::npos) << result.err;
   }
 }
 

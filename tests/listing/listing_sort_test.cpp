@@ -359,3 +359,89 @@ TEST(ListingSortTest, AFatalSignalMidwayEndsTheSortAtTheNextPrint) {
 
 }  // namespace
 }  // namespace pairlist::listing
+
+namespace pairlist::listing {
+namespace {
+
+// Whole keys (--whole-names) of 0 to 40 bytes from a few letters of both cases and a byte above
+// 7Fh, so that many share their first eight bytes or are prefixes of one another, and some
+// share a prefix of 30 bytes.
+std::vector<std::string> wholeKeys(std::mt19937& random, int count) {
+  static constexpr char kBytes[] = "AaBb.-\x82";
+  const std::string shared = "a-very-long-shared-prefix-of-30";
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i) {
+    std::string key = random() % 4 == 0 ? shared.substr(0, 30) : "";
+    const std::size_t length = random() % 12 == 0 ? 0 : random() % 41;
+    while (key.size() < length) key += kBytes[random() % (sizeof kBytes - 1)];
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+// The whole keys and lines sort as the Shell sort by key and then listing order sorts them,
+// and show the rows it shows, in every arrangement, with and without --ignore-case.
+TEST(ListingSortTest, WholeKeysWriteAndShowWhatTheShellSortDoes) {
+  std::mt19937 random(41);
+  for (const int count : {0, 1, 2, 31, 32, 33, 257, 4097}) {
+    const std::vector<std::string> keys = wholeKeys(random, count);
+    for (const KeyArrangement arrangement :
+         {KeyArrangement::AsGiven, KeyArrangement::Ascending, KeyArrangement::Descending,
+          KeyArrangement::ParityInterleaved}) {
+      for (const SortedForm form : {SortedForm::WholeKeys, SortedForm::WholeLines}) {
+        for (const bool ignoreCase : {false, true}) {
+          SCOPED_TRACE(testing::Message()
+                       << count << " keys, order " << static_cast<int>(arrangement) << ", form "
+                       << static_cast<int>(form) << (ignoreCase ? ", --ignore-case" : ""));
+          const std::vector<std::string> sorted = test::arranged(keys, arrangement);
+          const test::SortOutcome program =
+              test::sortOutcome(sorted, form, SortBy::Program, ignoreCase);
+          const test::SortOutcome reference =
+              test::sortOutcome(sorted, form, SortBy::Reference, ignoreCase);
+          EXPECT_EQ(program.slots, reference.slots);
+          EXPECT_EQ(program.rows, reference.rows);
+        }
+      }
+    }
+  }
+}
+
+// The examples: prefixes of each other in byte order, names that differ after the eighth byte
+// or after a dot, equal keys in the listing's order; with --ignore-case keys that differ in
+// case alone in the listing's order too.
+TEST(ListingSortTest, WholeKeysInByteOrderEqualKeysInListingOrder) {
+  const std::vector<std::string> keys = {"ABC",       "linux-5.15.tar.gz", "AB.ZIP", "",
+                                         "AB",        "linux-5.10.tar.gz", "abc",    "Abc",
+                                         "TCJ26.MZG", "TCJ26.WZ",          "AB"};
+  const std::vector<std::string> plain = {"",
+                                          "AB",
+                                          "AB",
+                                          "AB.ZIP",
+                                          "ABC",
+                                          "Abc",
+                                          "TCJ26.MZG",
+                                          "TCJ26.WZ",
+                                          "abc",
+                                          "linux-5.10.tar.gz",
+                                          "linux-5.15.tar.gz"};
+  const std::vector<std::string> folded = {"",
+                                           "AB",
+                                           "AB",
+                                           "AB.ZIP",
+                                           "ABC",
+                                           "abc",
+                                           "Abc",
+                                           "linux-5.10.tar.gz",
+                                           "linux-5.15.tar.gz",
+                                           "TCJ26.MZG",
+                                           "TCJ26.WZ"};
+  for (const bool ignoreCase : {false, true}) {
+    std::vector<std::string> expected = {""};
+    for (const std::string& key : ignoreCase ? folded : plain) expected.push_back(key);
+    EXPECT_EQ(test::sortOutcome(keys, SortedForm::WholeKeys, SortBy::Program, ignoreCase).slots,
+              expected);
+  }
+}
+
+}  // namespace
+}  // namespace pairlist::listing

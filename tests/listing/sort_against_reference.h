@@ -16,6 +16,7 @@
 #include "listing/packed_key.h"
 #include "listing/packed_keys.h"
 #include "listing/reference_shell_sort.h"
+#include "listing/whole_key_list.h"
 #include "screen/console.h"
 #include "screen/display.h"
 #include "screen/keys.h"
@@ -45,7 +46,8 @@ inline std::vector<std::string> arranged(std::vector<std::string> keys,
   return interleaved;
 }
 
-enum class SortedForm { Keys, Lines };
+// Whole keys and whole lines are the lists of --whole-names, whose keys may be of any length.
+enum class SortedForm { Keys, Lines, WholeKeys, WholeLines };
 enum class SortBy { Program, Reference };
 
 // What a sort left: each slot's key (or line), and the listing's row each time a change of the
@@ -107,21 +109,68 @@ void sortList(services::RunServices& services, List& list, SortBy by,
   }
 }
 
+// The reference order of whole keys: the keys as texts (folded with --ignore-case), then the
+// places, in which the entries were stored.
+template <listing::WholeForm kForm>
+auto wholeKeyLess(const listing::WholeKeyList<kForm>& list, bool ignoreCase) {
+  using Slot = typename listing::WholeKeyList<kForm>::Slot;
+  return [&list, ignoreCase](const Slot& a, const Slot& b) {
+    std::string keyA(list.keyOf(a)), keyB(list.keyOf(b));
+    if (ignoreCase) {
+      for (std::string* key : {&keyA, &keyB}) {
+        for (char& c : *key) {
+          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+      }
+    }
+    return keyA != keyB ? keyA < keyB : a.place < b.place;
+  };
+}
+
+// The keys stored whole, each line holding its key and a text after it, then sorted.
+template <listing::WholeForm kForm>
+void sortWhole(services::RunServices& services, const std::vector<std::string>& keys, SortBy by,
+               const listing::LineRules& rules, std::vector<std::string>& slots) {
+  listing::WholeKeyList<kForm> list;
+  for (std::size_t place = 0; place < keys.size(); ++place) {
+    const std::string& key = keys[place];
+    listing::PackedKey packed = test::packedKeyOf(key.substr(0, listing::kKeyLength));
+    if (rules.foldedCase) packed = packed.foldedCase();
+    list.store(key + " line " + std::to_string(place), 0, key.size(), packed);
+  }
+  if (by == SortBy::Program) {
+    listing::sortListing(services, list, listing::Side::Yours, rules);
+  } else {
+    referenceShellSort(services, list, listing::Side::Yours, wholeKeyLess(list, rules.foldedCase));
+  }
+  for (std::size_t slot = 0; slot <= list.count(); ++slot) slots.emplace_back(list.stored(slot));
+}
+
 }  // namespace sort_reference_detail
 
 // Sorts `keys` (none holding a NUL), as packed keys or as lines made from them, with the
 // program's sort or the reference; with `ignoreCase` as --ignore-case sorts them. Keys that
 // differ in case alone are equal then, and either sort may leave them in either order: the
-// slots of keys are given folded.
+// slots of packed keys are given folded. Packed keys are at most kKeyLength bytes; whole ones
+// may be longer.
 inline SortOutcome sortOutcome(const std::vector<std::string>& keys, SortedForm form, SortBy by,
                                bool ignoreCase = false) {
   namespace detail = sort_reference_detail;
   SortOutcome outcome;
   detail::SortRun run;
-  const listing::LineRules rules{.foldedCase = ignoreCase};
+  const listing::LineRules rules{
+      .foldedCase = ignoreCase,
+      .wholeNames = form == SortedForm::WholeKeys || form == SortedForm::WholeLines};
   detail::RowFrames frames(outcome.rows);
   run.services.console.attach(&frames);
-  if (form == SortedForm::Keys) {
+  if (form == SortedForm::WholeKeys || form == SortedForm::WholeLines) {
+    // Stable: the slots are given as stored.
+    if (form == SortedForm::WholeKeys) {
+      detail::sortWhole<listing::WholeForm::Keys>(run.services, keys, by, rules, outcome.slots);
+    } else {
+      detail::sortWhole<listing::WholeForm::Lines>(run.services, keys, by, rules, outcome.slots);
+    }
+  } else if (form == SortedForm::Keys) {
     listing::EntryList list;
     for (const std::string& key : keys) list.storePacked(test::packedKeyOf(key));
     detail::sortList(run.services, list, by, rules);

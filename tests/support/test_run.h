@@ -4,6 +4,7 @@
 #pragma once
 
 #include "os/file_system.h"
+#include "platform/archive_library.h"
 #include "platform/posix_file_system.h"
 #include "services/run_services.h"
 #include "support/faulty_file_system.h"
@@ -22,10 +23,13 @@ struct TestRunWith {
       : services(
             keys,
             files == RunFiles::Faulty ? faultyFileSystem : static_cast<os::FileSystem&>(fileSystem),
-            clock, output) {}
+            clock, output) {
+    services.files.readArchivesWith(&archives);
+  }
 
   TempDir dir;  // first: the current directory while the run's files are open
   platform::PosixFileSystem fileSystem;
+  platform::LibarchiveReader archives;
   FaultyFileSystem faultyFileSystem{fileSystem};
   Keys keys;
   ScriptedClock clock;
