@@ -48,9 +48,7 @@ struct WholeKeyOrder {
   // Slots that share their bytes before `position` share their key's length once one of them
   // is past its key there (a key holds no NUL, so its first zero ends each of them): one slot
   // tells for the range.
-  bool inWords(const Slot& reference, int position) const {
-    return position < placeAt(reference);
-  }
+  bool inWords(const Slot& reference, int position) const { return position < placeAt(reference); }
   static unsigned wordByteAt(const Slot& slot, int position) {
     return byteOfWord(slot.packed.word(), position % kWordBytes);
   }
