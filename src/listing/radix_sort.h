@@ -145,17 +145,33 @@ decltype(auto) withByteReader(const Order& order, const Slot* first, int positio
   return body([&order, position](const Slot& slot) { return order.byteAt(slot, position); });
 }
 
-// Counts byte `position` of the `size` slots from `first` into `counts`: true when they
-// spread, false when they all share it.
-template <typename Slot, typename ByteOf, typename Progress>
+// The buckets that a range's slots fall into lie in [low, high). A range of whole keys often
+// spreads into a few (a name's digits), and the loops over the buckets look at those alone.
+struct BucketSpan {
+  unsigned low = 0;
+  unsigned high = 256;
+};
+
+// Counts byte `position` of the `size` slots from `first` into `counts`, and with kFindSpan
+// the span of the bytes counted: true when they spread, false when they all share it.
+template <bool kFindSpan, typename Slot, typename ByteOf, typename Progress>
 bool countBytes(ByteOf byteOf, const Slot* first, std::size_t size,
-                std::array<std::size_t, 256>& counts, Progress& progress) {
+                std::array<std::size_t, 256>& counts, BucketSpan& span, Progress& progress) {
   counts.fill(0);
+  unsigned low = 255, high = 0;
   for (std::size_t block = 0; block < size; block += kCountBlock) {
     const std::size_t end = std::min(size, block + kCountBlock);
-    for (std::size_t i = block; i < end; ++i) ++counts[byteOf(first[i])];
+    for (std::size_t i = block; i < end; ++i) {
+      const unsigned byte = byteOf(first[i]);
+      ++counts[byte];
+      if constexpr (kFindSpan) {
+        low = std::min(low, byte);
+        high = std::max(high, byte);
+      }
+    }
     progress.steps(static_cast<std::int64_t>(end - block));
   }
+  if constexpr (kFindSpan) span = {low, high + 1};
   return counts[byteOf(first[0])] != size;
 }
 
@@ -164,14 +180,14 @@ bool countBytes(ByteOf byteOf, const Slot* first, std::size_t size,
 // the end of each bucket.
 template <typename Slot, typename ByteOf, typename Progress>
 void spreadIntoBuckets(ByteOf byteOf, Slot* first, const std::array<std::size_t, 256>& counts,
-                       std::array<std::size_t, 256>& next, Progress& progress) {
+                       BucketSpan span, std::array<std::size_t, 256>& next, Progress& progress) {
   std::size_t at = 0;
-  for (unsigned bucket = 0; bucket < 256; ++bucket) {
+  for (unsigned bucket = span.low; bucket < span.high; ++bucket) {
     next[bucket] = at;
     at += counts[bucket];
   }
   std::size_t end = 0;
-  for (unsigned bucket = 0; bucket < 256; ++bucket) {
+  for (unsigned bucket = span.low; bucket < span.high; ++bucket) {
     end += counts[bucket];
     // Buckets before this one are full, so its free places are the last ones still unplaced.
     while (next[bucket] < end) {
@@ -193,6 +209,7 @@ void sortRange(const Order& order, Slot* first, std::size_t size, int position,
                Progress& progress) {
   // A byte that every slot of the range shares spreads nothing: the next one is looked at.
   std::array<std::size_t, 256> counts;
+  BucketSpan span;
   for (;; ++position) {
     if constexpr (WordLoadingOrder<Order, Slot>) {
       if (position > 0 && position % Order::kWordBytes == 0) {
@@ -209,7 +226,7 @@ void sortRange(const Order& order, Slot* first, std::size_t size, int position,
       return progress.settled(static_cast<std::int64_t>(size));
     }
     const bool spreads = withByteReader(order, first, position, [&](auto byteOf) {
-      return countBytes(byteOf, first, size, counts, progress);
+      return countBytes<WordLoadingOrder<Order, Slot>>(byteOf, first, size, counts, span, progress);
     });
     if (spreads) break;
     // Whole keys that share a byte often share the next ones (a name and its versions): the
@@ -229,11 +246,12 @@ void sortRange(const Order& order, Slot* first, std::size_t size, int position,
   }
 
   std::array<std::size_t, 256> next;
-  withByteReader(order, first, position,
-                 [&](auto byteOf) { spreadIntoBuckets(byteOf, first, counts, next, progress); });
+  withByteReader(order, first, position, [&](auto byteOf) {
+    spreadIntoBuckets(byteOf, first, counts, span, next, progress);
+  });
 
   // next[bucket] is now the end of the bucket.
-  for (unsigned bucket = 0; bucket < 256; ++bucket) {
+  for (unsigned bucket = span.low; bucket < span.high; ++bucket) {
     const std::size_t count = counts[bucket];
     if (count == 1) progress.settled(1);
     if (count > 1) {
