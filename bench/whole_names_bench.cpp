@@ -236,7 +236,8 @@ void printSummary(double baselineMegabytes) {
     const double n = f.wholeN.seconds / f.plainN.seconds;
     const double y = f.wholeY.seconds / f.plainY.seconds;
     const double vsSort = f.wholeY.seconds / f.sort.seconds;
-    const double bound = 4 + (16.0 * static_cast<double>(entries) + f.keyBytes) / (1024 * 1024);
+    const double bound =
+        baselineMegabytes + (16.0 * static_cast<double>(entries) + f.keyBytes) / (1024 * 1024);
     const double perKey =
         ((f.wholeY.peakMegabytes - baselineMegabytes) * 1024 * 1024 - f.keyBytes) /
         static_cast<double>(entries);
@@ -275,7 +276,8 @@ void printSummary(double baselineMegabytes) {
       "targets from 10^6 entries up: N --whole-names within 1.3x of N: %s; Y --whole-names "
       "within 1.5x of Y: %s; ahead of LC_ALL=C sort: %s\n",
       verdict(nMet), verdict(yMet), verdict(sortMet));
-  std::printf("peak within 4 MB + 16 bytes a key + the keys' bytes: %s\n", verdict(peakMet));
+  std::printf("peak within the empty run's + 16 bytes a key + the keys' bytes: %s\n",
+              verdict(peakMet));
   bool craftedMet = true;
   for (const auto& [entries, f] : g_crafted) {
     const double parity = f.parity.seconds / f.shuffled.seconds;
