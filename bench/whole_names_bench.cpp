@@ -5,7 +5,10 @@
 // sort of the listings), its peak memory against 16 bytes a key plus the keys' bytes, and the
 // sort's time on crafted orders (parity-interleaved, and names that share a prefix of 30 bytes)
 // against the shuffled listing of the same size. Each figure is the best of its iterations, the
-// runs taking turns at going first.
+// runs taking turns at going first. Beside each run, the bytes it read and wrote and the floor of
+// those requests (reads of 64 KiB, writes of 512 bytes, nothing between them): whole keys make
+// longer copies and, where the rules join names, more result lines, and the time above the floor
+// is the program's own work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,8 +64,66 @@ std::uintmax_t keyBytesOf(const std::string& listing) {
   return bytes;
 }
 
+// The requests of a run: the bytes it read and wrote, and their floor.
+struct Requests {
+  double readMegabytes = 0, writtenMegabytes = 0;
+  ChildRun floor;
+};
+
+// What a run left in `dir`: on "Y" the two copies, then the three result files.
+std::vector<std::string> writtenIn(const fs::path& dir, bool sortFirst) {
+  std::vector<std::string> written;
+  if (sortFirst) {
+    for (const char* copy : {"xyz321z.bbs", "xyz321x.bbs"})
+      written.push_back(contentsOf(dir / copy));
+  }
+  for (const char* result : {"UL.DAT", "DL.DAT", "COMMON.DAT"}) {
+    written.push_back(contentsOf(dir / result));
+  }
+  return written;
+}
+
+// The requests of the run that just left its files in `dir`: on "Y" each listing read and its
+// copy written, then on either path per pass both listings (or copies) read whole and one
+// result file written. The floor is the best of three.
+Requests requestsOf(const fs::path& dir, bool sortFirst) {
+  const std::vector<std::string> written = writtenIn(dir, sortFirst);
+  const std::string listings[] = {(dir / "OWN").string(), (dir / "BBS").string()};
+  const std::string copies[] = {(dir / "FLOOR.OWN").string(), (dir / "FLOOR.BBS").string()};
+  const std::string* const read = sortFirst ? copies : listings;
+  Requests requests;
+  const auto megabytes = [](std::uintmax_t bytes) { return static_cast<double>(bytes) / 1e6; };
+  for (const std::string& listing : listings) {
+    requests.readMegabytes += megabytes(fs::file_size(listing)) * (sortFirst ? 1 : 3);
+  }
+  for (std::size_t file = 0; file < written.size(); ++file) {
+    requests.writtenMegabytes += megabytes(written[file].size());
+    if (sortFirst && file < 2) requests.readMegabytes += 3 * megabytes(written[file].size());
+  }
+  requests.floor.seconds = 1e9;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    requests.floor =
+        best(requests.floor, pairlist::bench::RequestFloor::measure([&](auto& floor) {
+               std::size_t next = 0;
+               if (sortFirst) {
+                 for (std::size_t side = 0; side < 2; ++side) {
+                   floor.readWhole(listings[side]);
+                   floor.write(copies[side], written[next++]);
+                 }
+               }
+               for (; next < written.size(); ++next) {
+                 floor.readWhole(read[0]);
+                 floor.readWhole(read[1]);
+                 floor.write((dir / ("FLOOR." + std::to_string(next))).string(), written[next]);
+               }
+             }));
+  }
+  return requests;
+}
+
 struct Figures {
   ChildRun plainN, wholeN, plainY, wholeY, sort;
+  Requests plainNRequests, wholeNRequests, plainYRequests, wholeYRequests;
   double keyBytes = 0;  // of the larger listing
 };
 // By style (0: names of their own, 1: a few names in many versions) and entries.
@@ -112,6 +173,12 @@ void BM_WholeNames(benchmark::State& state) {
                                                     "LC_ALL=C sort -o OWN.sorted OWN && "
                                                     "LC_ALL=C sort -o BBS.sorted BBS"},
                                                    "", shuffled));
+  }
+  for (const bool whole : {false, true}) {
+    runIn(sorted, whole, "n");
+    (whole ? figures.wholeNRequests : figures.plainNRequests) = requestsOf(sorted, false);
+    runIn(shuffled, whole, "y");
+    (whole ? figures.wholeYRequests : figures.plainYRequests) = requestsOf(shuffled, true);
   }
   state.counters["N_vs"] = figures.wholeN.seconds / figures.plainN.seconds;
   state.counters["Y_vs"] = figures.wholeY.seconds / figures.plainY.seconds;
@@ -169,7 +236,8 @@ void printSummary(double baselineMegabytes) {
     const double n = f.wholeN.seconds / f.plainN.seconds;
     const double y = f.wholeY.seconds / f.plainY.seconds;
     const double vsSort = f.wholeY.seconds / f.sort.seconds;
-    const double bound = 4 + (16.0 * static_cast<double>(entries) + f.keyBytes) / (1024 * 1024);
+    const double bound =
+        baselineMegabytes + (16.0 * static_cast<double>(entries) + f.keyBytes) / (1024 * 1024);
     const double perKey =
         ((f.wholeY.peakMegabytes - baselineMegabytes) * 1024 * 1024 - f.keyBytes) /
         static_cast<double>(entries);
@@ -184,11 +252,32 @@ void printSummary(double baselineMegabytes) {
     }
   }
   std::printf("peak of the program on two empty listings: %.2f MB\n", baselineMegabytes);
+  // The requests beside the runs: how much of each ratio the bytes alone make, and the ratio of
+  // the time above the floor (the program's own work).
+  std::printf("\n%10s %9s %4s %18s %18s %10s %12s %8s %8s\n", "names", "entries", "path",
+              "read MB (wn)", "written MB (wn)", "floor s", "floor s (wn)", "floor x", "work x");
+  for (const auto& [key, f] : g_figures) {
+    const auto row = [&](const char* path, const ChildRun& plain, const Requests& plainIo,
+                         const ChildRun& whole, const Requests& wholeIo) {
+      char read[32], written[32];
+      std::snprintf(read, sizeof read, "%.1f (%.1f)", plainIo.readMegabytes, wholeIo.readMegabytes);
+      std::snprintf(written, sizeof written, "%.1f (%.1f)", plainIo.writtenMegabytes,
+                    wholeIo.writtenMegabytes);
+      std::printf(
+          "%10s %9ld %4s %18s %18s %10.3f %12.3f %8.2f %8.2f\n", kStyleNames[key.first], key.second,
+          path, read, written, plainIo.floor.seconds, wholeIo.floor.seconds,
+          wholeIo.floor.seconds / plainIo.floor.seconds,
+          (whole.seconds - wholeIo.floor.seconds) / (plain.seconds - plainIo.floor.seconds));
+    };
+    row("N", f.plainN, f.plainNRequests, f.wholeN, f.wholeNRequests);
+    row("Y", f.plainY, f.plainYRequests, f.wholeY, f.wholeYRequests);
+  }
   std::printf(
       "targets from 10^6 entries up: N --whole-names within 1.3x of N: %s; Y --whole-names "
       "within 1.5x of Y: %s; ahead of LC_ALL=C sort: %s\n",
       verdict(nMet), verdict(yMet), verdict(sortMet));
-  std::printf("peak within 4 MB + 16 bytes a key + the keys' bytes: %s\n", verdict(peakMet));
+  std::printf("peak within the empty run's + 16 bytes a key + the keys' bytes: %s\n",
+              verdict(peakMet));
   bool craftedMet = true;
   for (const auto& [entries, f] : g_crafted) {
     const double parity = f.parity.seconds / f.shuffled.seconds;

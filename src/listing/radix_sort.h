@@ -46,7 +46,9 @@ concept WordOrder = requires(const Slot& slot) {
 // it, so that the bytes the sort looks at next are in the slot and not behind a reference.
 // lessFrom(a, b, position) is then the order of two slots of a range at `position`, and
 // sharedInWord(reference, first, size, position) the number of bytes from `position` to the end
-// of its word that the `size` slots from `first` share with `reference`.
+// of its word that the `size` slots from `first` share with `reference`. Slots that share every
+// byte before `position` are all within their words there or all past them (inWords, asked of
+// one of them), and within them byte `position` of each is wordByteAt, read from the slot alone.
 template <typename Order, typename Slot>
 concept WordLoadingOrder = requires(const Order& order, Slot* first, std::size_t size,
                                     const Slot& slot, int position) {
@@ -54,6 +56,8 @@ concept WordLoadingOrder = requires(const Order& order, Slot* first, std::size_t
   order.loadWords(first, size, position);
   { order.lessFrom(slot, slot, position) } -> std::convertible_to<bool>;
   { order.sharedInWord(slot, first, size, position) } -> std::convertible_to<int>;
+  { order.inWords(slot, position) } -> std::convertible_to<bool>;
+  { Order::wordByteAt(slot, position) } -> std::convertible_to<unsigned>;
 };
 
 // What radixSort tells as it goes: steps(n) after n steps of work (a slot counted, moved or
@@ -129,11 +133,83 @@ void insertionSort(const Order& order, Slot* first, std::size_t size, int positi
   progress.settled(static_cast<std::int64_t>(size));
 }
 
+// Calls body(byteOf), byteOf(slot) being byte `position` of each slot of the range from
+// `first`: a range within its words reads it from the slot alone, with no test of its length.
+template <typename Order, typename Slot, typename Body>
+decltype(auto) withByteReader(const Order& order, const Slot* first, int position, Body&& body) {
+  if constexpr (WordLoadingOrder<Order, Slot>) {
+    if (order.inWords(first[0], position)) {
+      return body([position](const Slot& slot) { return Order::wordByteAt(slot, position); });
+    }
+  }
+  return body([&order, position](const Slot& slot) { return order.byteAt(slot, position); });
+}
+
+// The buckets that a range's slots fall into lie in [low, high). A range of whole keys often
+// spreads into a few (a name's digits), and the loops over the buckets look at those alone.
+struct BucketSpan {
+  unsigned low = 0;
+  unsigned high = 256;
+};
+
+// Counts byte `position` of the `size` slots from `first` into `counts`, and with kFindSpan
+// the span of the bytes counted: true when they spread, false when they all share it.
+template <bool kFindSpan, typename Slot, typename ByteOf, typename Progress>
+bool countBytes(ByteOf byteOf, const Slot* first, std::size_t size,
+                std::array<std::size_t, 256>& counts, BucketSpan& span, Progress& progress) {
+  counts.fill(0);
+  unsigned low = 255, high = 0;
+  for (std::size_t block = 0; block < size; block += kCountBlock) {
+    const std::size_t end = std::min(size, block + kCountBlock);
+    for (std::size_t i = block; i < end; ++i) {
+      const unsigned byte = byteOf(first[i]);
+      ++counts[byte];
+      if constexpr (kFindSpan) {
+        low = std::min(low, byte);
+        high = std::max(high, byte);
+      }
+    }
+    progress.steps(static_cast<std::int64_t>(end - block));
+  }
+  if constexpr (kFindSpan) span = {low, high + 1};
+  return counts[byteOf(first[0])] != size;
+}
+
+// Each bucket's next free place; every slot taken out is carried to its bucket, and the slot
+// found there carried on in turn, until one belongs where the carrying began. Leaves next[bucket]
+// the end of each bucket.
+template <typename Slot, typename ByteOf, typename Progress>
+void spreadIntoBuckets(ByteOf byteOf, Slot* first, const std::array<std::size_t, 256>& counts,
+                       BucketSpan span, std::array<std::size_t, 256>& next, Progress& progress) {
+  std::size_t at = 0;
+  for (unsigned bucket = span.low; bucket < span.high; ++bucket) {
+    next[bucket] = at;
+    at += counts[bucket];
+  }
+  std::size_t end = 0;
+  for (unsigned bucket = span.low; bucket < span.high; ++bucket) {
+    end += counts[bucket];
+    // Buckets before this one are full, so its free places are the last ones still unplaced.
+    while (next[bucket] < end) {
+      Slot carried = first[next[bucket]];
+      unsigned belongs = byteOf(carried);
+      while (belongs != bucket) {
+        std::swap(carried, first[next[belongs]++]);
+        belongs = byteOf(carried);
+        progress.steps(1);
+      }
+      first[next[bucket]++] = carried;
+      progress.steps(1);
+    }
+  }
+}
+
 template <typename Order, typename Slot, typename Progress>
 void sortRange(const Order& order, Slot* first, std::size_t size, int position,
                Progress& progress) {
   // A byte that every slot of the range shares spreads nothing: the next one is looked at.
   std::array<std::size_t, 256> counts;
+  BucketSpan span;
   for (;; ++position) {
     if constexpr (WordLoadingOrder<Order, Slot>) {
       if (position > 0 && position % Order::kWordBytes == 0) {
@@ -149,13 +225,10 @@ void sortRange(const Order& order, Slot* first, std::size_t size, int position,
     if (position == lengthOf(order, first[0])) {
       return progress.settled(static_cast<std::int64_t>(size));
     }
-    counts.fill(0);
-    for (std::size_t block = 0; block < size; block += kCountBlock) {
-      const std::size_t end = std::min(size, block + kCountBlock);
-      for (std::size_t i = block; i < end; ++i) ++counts[order.byteAt(first[i], position)];
-      progress.steps(static_cast<std::int64_t>(end - block));
-    }
-    if (counts[order.byteAt(first[0], position)] != size) break;
+    const bool spreads = withByteReader(order, first, position, [&](auto byteOf) {
+      return countBytes<WordLoadingOrder<Order, Slot>>(byteOf, first, size, counts, span, progress);
+    });
+    if (spreads) break;
     // Whole keys that share a byte often share the next ones (a name and its versions): the
     // rest of the word that they share is found in one look at the words, not a count a byte.
     if constexpr (WordLoadingOrder<Order, Slot>) {
@@ -172,33 +245,13 @@ void sortRange(const Order& order, Slot* first, std::size_t size, int position,
     }
   }
 
-  // Each bucket's next free place; every slot taken out is carried to its bucket, and the slot
-  // found there carried on in turn, until one belongs where the carrying began.
   std::array<std::size_t, 256> next;
-  std::size_t at = 0;
-  for (unsigned bucket = 0; bucket < 256; ++bucket) {
-    next[bucket] = at;
-    at += counts[bucket];
-  }
-  std::size_t end = 0;
-  for (unsigned bucket = 0; bucket < 256; ++bucket) {
-    end += counts[bucket];
-    // Buckets before this one are full, so its free places are the last ones still unplaced.
-    while (next[bucket] < end) {
-      Slot carried = first[next[bucket]];
-      unsigned belongs = order.byteAt(carried, position);
-      while (belongs != bucket) {
-        std::swap(carried, first[next[belongs]++]);
-        belongs = order.byteAt(carried, position);
-        progress.steps(1);
-      }
-      first[next[bucket]++] = carried;
-      progress.steps(1);
-    }
-  }
+  withByteReader(order, first, position, [&](auto byteOf) {
+    spreadIntoBuckets(byteOf, first, counts, span, next, progress);
+  });
 
   // next[bucket] is now the end of the bucket.
-  for (unsigned bucket = 0; bucket < 256; ++bucket) {
+  for (unsigned bucket = span.low; bucket < span.high; ++bucket) {
     const std::size_t count = counts[bucket];
     if (count == 1) progress.settled(1);
     if (count > 1) {

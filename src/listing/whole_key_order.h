@@ -45,6 +45,13 @@ struct WholeKeyOrder {
     if (position < place) return byteOfWord(slot.packed.word(), position % kWordBytes);
     return byteOfWord(slot.place, position - place);
   }
+  // Slots that share their bytes before `position` share their key's length once one of them
+  // is past its key there (a key holds no NUL, so its first zero ends each of them): one slot
+  // tells for the range.
+  bool inWords(const Slot& reference, int position) const { return position < placeAt(reference); }
+  static unsigned wordByteAt(const Slot& slot, int position) {
+    return byteOfWord(slot.packed.word(), position % kWordBytes);
+  }
   // The word of each key that holds byte `position`, in the order's form.
   void loadWords(Slot* first, std::size_t size, int position) const {
     const auto start = static_cast<std::size_t>(position);
