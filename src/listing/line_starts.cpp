@@ -41,17 +41,10 @@ void LineStarts::count(std::string_view line, const char* readableEnd) {
   }
   if (blanks == 0) {
     emptyLines_ += line.empty();
-    Start& start = starts_[0];
-    ++start.lines;
-    if (!keyCase_) return;
-    const PackedKey key = wholeNames_ ? wholeEntryKey(line, readableEnd).packed
-                                      : entryKeyOfLoaded(line, KeyForm::Reading, word).packed;
-    start.keysWithLetters += key.holdsLetter();
-    start.keysWithLowerCase += key.holdsLowerCaseLetter();
+  } else if (blanks >= starts_.size() || blanks == line.size()) {
+    // Deeper than every indent counted, or blanks only: a continuation line under each of them.
     return;
   }
-  // Deeper than every indent counted, or blanks only: a continuation line under each of them.
-  if (blanks >= starts_.size() || blanks == line.size()) return;
   countKey(starts_[blanks], line.substr(blanks), readableEnd);
 }
 

@@ -1,7 +1,7 @@
 // Bytes found many at a time, because the reader, the console and the entry keys look at every
 // byte they pass: those at most a given value (the bytes of the read rules, the console's
 // control bytes), sixteen at once with SSE2 and a word at a time without, the zero bytes of a
-// word, and the counts of two bytes that a listing is read twice for (its CRs and lone LFs).
+// word, and how many of two bytes a text holds (a listing's CRs, and its LFs that follow none).
 #pragma once
 
 #include <bit>
