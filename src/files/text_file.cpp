@@ -135,17 +135,22 @@ void TextFile::lookAt(std::size_t bytes) {
   lookedAt_ += bytes;
 }
 
+// A listing of a hundred megabytes is counted before it is read, so the bytes are looked at a
+// block at a time: the data's end first, then its CRs and the LFs that follow none.
 void TextFile::countLineEndsIn(std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i) {
-    const char byte = buffer_[i];
-    if (roles_[static_cast<unsigned char>(byte)] == ByteRole::EndsData) {
+  const char* data = buffer_.data();
+  for (const ReadRule& rule : kReadRules) {
+    if (roles_[static_cast<unsigned char>(rule.byte)] != ByteRole::EndsData) continue;
+    if (const void* end = std::memchr(data, rule.byte, bytes)) {
+      bytes = static_cast<std::size_t>(static_cast<const char*>(end) - data);
       countingLineEnds_ = false;  // the data ends here
-      return;
     }
-    carriageReturns_ += byte == kCarriageReturn;
-    lineFeedsAlone_ += byte == kLineFeed && !lastWasCarriageReturn_;
-    lastWasCarriageReturn_ = byte == kCarriageReturn;
   }
+  const text::LeaderCounts counts =
+      text::countLeaders({data, bytes}, kCarriageReturn, kLineFeed, lastWasCarriageReturn_);
+  carriageReturns_ += counts.leaders;
+  lineFeedsAlone_ += counts.lonelyFollowers;
+  if (bytes != 0) lastWasCarriageReturn_ = data[bytes - 1] == kCarriageReturn;
 }
 
 // Every line asks this several times; only an empty buffer costs a call.

@@ -1,11 +1,12 @@
 #include "flow/listing_styles.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "compare/listing_reader.h"
 #include "flow/listing_words.h"
 #include "listing/file_roles.h"
+#include "listing/line_starts.h"
 #include "listing/listing_profile.h"
 #include "services/error_report.h"
 
@@ -18,27 +19,21 @@ using listing::ListingProfile;
 using listing::Side;
 
 struct ListingRead {
-  ListingProfile profile;
+  listing::LineStarts starts;
   std::uint64_t carriageReturns = 0;
   std::uint64_t lineFeedsAlone = 0;
 };
 
-// One whole reading of the listing `name` by `rules`, as the comparison would read it.
+// One reading of the listing `name`'s lines, as the comparison would read them, in which each
+// line's first bytes are looked at for every indent --auto may choose or `rules` gives.
 ListingRead readListing(services::RunServices& services, const text::Text& name, Side side,
                         const LineRules& rules, bool countLineEnds) {
   const files::FileNumber number = listing::listingOf(side).number;
   services.files.openForInput(name, number);
   files::TextFile& file = services.files.openFile(number);
   if (countLineEnds) file.countLineEnds();
-  ListingRead read;
-  read.profile = listing::withLineRules(
-      rules, [&]<listing::RuleShape kShape>(const listing::ShapedRules<kShape>& shaped) {
-        compare::ListingReaderFor<kShape> reader(side, services.files, shaped);
-        reader.startPass(true);
-        while (reader.readNextEntry()) {
-        }
-        return reader.profile;
-      });
+  ListingRead read{listing::LineStarts(rules.entryIndent, rules.wholeNames, !rules.foldedCase)};
+  listing::countLineStarts(file, read.starts);
   read.carriageReturns = file.carriageReturns();
   read.lineFeedsAlone = file.lineFeedsAlone();
   services.files.closeFiles({number});
@@ -55,38 +50,35 @@ ListingProfile findStyleOf(services::RunServices& services, const text::Text& na
                            LineRules& rules) {
   const options::Options& options = services.options;
   const std::string subject = subjectFor(name);
-  ListingRead read;
-  if (options.lineFeedEndsLine) {
-    read = readListing(services, name, side, rules, false);
-  } else {
-    // Read first with LF line ends, which read a listing with CR LF or CR ones as the rules do
-    // unless it holds LF bytes that follow no CR, and one with LF ones as lines, not as one line
-    // longer than a text may be.
-    services.files.readWithLineFeedEnds(name);
-    read = readListing(services, name, side, rules, true);
-    if (read.lineFeedsAlone > read.carriageReturns) {
-      noteChoice(
-          services, subject,
-          "read with --lf (" + plural(read.lineFeedsAlone, "LF byte follows", "LF bytes follow") +
-              " no CR, against " + plural(read.carriageReturns, "CR byte", "CR bytes") + ")");
-    } else {
-      services.files.readWithLineFeedEnds(name, false);
-      if (read.lineFeedsAlone != 0) read = readListing(services, name, side, rules, false);
-    }
+  // Read first with LF line ends, which read a listing with CR LF or CR ones as the rules do
+  // unless it holds LF bytes that follow no CR, and one with LF ones as lines, not as one line
+  // longer than a text may be.
+  const bool findLineEnds = !options.lineFeedEndsLine;
+  if (findLineEnds) services.files.readWithLineFeedEnds(name);
+  ListingRead read = readListing(services, name, side, rules, findLineEnds);
+  if (findLineEnds && read.lineFeedsAlone > read.carriageReturns) {
+    noteChoice(services, subject,
+               "read with --lf (" +
+                   plural(read.lineFeedsAlone, "LF byte follows", "LF bytes follow") +
+                   " no CR, against " + plural(read.carriageReturns, "CR byte", "CR bytes") + ")");
+  } else if (findLineEnds) {
+    services.files.readWithLineFeedEnds(name, false);
+    if (read.lineFeedsAlone != 0) read = readListing(services, name, side, rules, false);
   }
+  ListingProfile profile = read.starts.profileFor(rules.entryIndent);
   if (options.entryIndent == 0) {
-    if (const std::size_t indent = read.profile.indentReadAsContinuation()) {
+    if (const std::size_t indent = profile.indentReadAsContinuation()) {
       rules.entryIndent = static_cast<unsigned>(indent);
       noteChoice(services, subject,
                  "read with --entry-indent=" + std::to_string(indent) + " (" +
-                     plural(read.profile.indentedLines[indent], "line begins", "lines begin") +
+                     plural(profile.indentedLines[indent], "line begins", "lines begin") +
                      " with " + plural(indent, "blank", "blanks") + ", against " +
-                     plural(read.profile.nonEmptyEntries, "entry line", "entry lines") + ")");
+                     plural(profile.nonEmptyEntries, "entry line", "entry lines") + ")");
       // The keys of the entries so read, for the letter case.
-      if (!options.ignoreCase) read = readListing(services, name, side, rules, false);
+      profile = read.starts.profileFor(indent);
     }
   }
-  return read.profile;
+  return profile;
 }
 
 }  // namespace

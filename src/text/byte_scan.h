@@ -1,7 +1,7 @@
 // Bytes found many at a time, because the reader, the console and the entry keys look at every
 // byte they pass: those at most a given value (the bytes of the read rules, the console's
-// control bytes), sixteen at once with SSE2 and a word at a time without, and the zero bytes of
-// a word.
+// control bytes), sixteen at once with SSE2 and a word at a time without, the zero bytes of a
+// word, and how many of two bytes a text holds (a listing's CRs, and its LFs that follow none).
 #pragma once
 
 #include <bit>
@@ -114,6 +114,89 @@ inline std::uint32_t bytesEqualToEither(const char* p, char a, char b) {
   };
   return eight(p) | eight(p + 8) << 8;
 #endif
+}
+
+// Of some bytes: how many are a leader, and how many are a follower that comes right after no
+// leader (a file's CRs, and its LFs that follow no CR).
+struct LeaderCounts {
+  std::uint64_t leaders = 0;
+  std::uint64_t lonelyFollowers = 0;
+};
+
+namespace detail {
+
+// The word form, eight bytes at a time: a byte's mark shifted up by a byte marks the byte after
+// it, and a word's marks add up to its count in its top byte.
+inline LeaderCounts countLeadersPortable(std::string_view bytes, char leader, char follower,
+                                         bool afterLeader) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  const std::uint64_t leaders = static_cast<unsigned char>(leader) * kEachByte;
+  const std::uint64_t followers = static_cast<unsigned char>(follower) * kEachByte;
+  LeaderCounts counts;
+  std::uint64_t lastLeader = afterLeader ? 0x80 : 0;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    const std::uint64_t word = loadFirstLowest(bytes.data() + i);
+    const std::uint64_t leaderMarks = zeroBytes(word ^ leaders);
+    const std::uint64_t lonely = zeroBytes(word ^ followers) & ~(leaderMarks << 8 | lastLeader);
+    counts.leaders += ((leaderMarks >> 7) * kEachByte) >> 56;
+    counts.lonelyFollowers += ((lonely >> 7) * kEachByte) >> 56;
+    lastLeader = leaderMarks >> 56;
+  }
+  for (; i < bytes.size(); ++i) {
+    counts.leaders += bytes[i] == leader;
+    counts.lonelyFollowers += bytes[i] == follower && lastLeader == 0;
+    lastLeader = bytes[i] == leader ? 0x80 : 0;
+  }
+  return counts;
+}
+
+}  // namespace detail
+
+// The leaders and lonely followers among `bytes`, the byte before them a leader when
+// `afterLeader`. With SSE2 each byte's two answers are added up in bytes, sixteen at once,
+// and summed before a byte could overflow; the byte before each one is loaded with it.
+inline LeaderCounts countLeaders(std::string_view bytes, char leader, char follower,
+                                 bool afterLeader) {
+#if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
+  if (bytes.size() > kBytesAtOnce) {
+    // The first byte as the word form counts it; then every block with the byte before it.
+    LeaderCounts counts =
+        detail::countLeadersPortable(bytes.substr(0, 1), leader, follower, afterLeader);
+    const char* p = bytes.data();
+    const __m128i leaders = _mm_set1_epi8(leader);
+    const __m128i followers = _mm_set1_epi8(follower);
+    const __m128i zero = _mm_setzero_si128();
+    const auto sum = [zero](__m128i byteCounts) {
+      const __m128i halves = _mm_sad_epu8(byteCounts, zero);
+      return static_cast<std::uint64_t>(_mm_cvtsi128_si32(halves)) +
+             static_cast<std::uint64_t>(_mm_extract_epi16(halves, 4));
+    };
+    std::size_t i = 1;
+    while (i + kBytesAtOnce <= bytes.size()) {
+      __m128i leaderCounts = zero;
+      __m128i lonelyCounts = zero;
+      for (int block = 0; block < 255 && i + kBytesAtOnce <= bytes.size();
+           ++block, i += kBytesAtOnce) {
+        const __m128i current = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+        // A match is all ones, minus one.
+        leaderCounts = _mm_sub_epi8(leaderCounts, _mm_cmpeq_epi8(current, leaders));
+        lonelyCounts = _mm_sub_epi8(
+            lonelyCounts,
+            _mm_andnot_si128(_mm_cmpeq_epi8(before, leaders), _mm_cmpeq_epi8(current, followers)));
+      }
+      counts.leaders += sum(leaderCounts);
+      counts.lonelyFollowers += sum(lonelyCounts);
+    }
+    const LeaderCounts rest =
+        detail::countLeadersPortable(bytes.substr(i), leader, follower, p[i - 1] == leader);
+    counts.leaders += rest.leaders;
+    counts.lonelyFollowers += rest.lonelyFollowers;
+    return counts;
+  }
+#endif
+  return detail::countLeadersPortable(bytes, leader, follower, afterLeader);
 }
 
 // Whether a byte of `text` is at most `highest` (below 80h). Every printed text is asked, so

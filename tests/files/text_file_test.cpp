@@ -363,6 +363,35 @@ TEST_F(TextFileTest, DiskFilesAreReadInLargeRequestsAndNeverPastCtrlZ) {
   EXPECT_EQ(fs.reads, 7 + 5);  // four bytes, then the end
 }
 
+// The CRs and the LFs that follow no CR, counted as the data is read: a NUL keeps a LF apart
+// from its CR, a CR LF split by a request's end is one line end, and a disk file's data ends at
+// its Ctrl-Z where a device's does not.
+TEST_F(TextFileTest, CountsTheLineEndsOfTheData) {
+  const Filler f = filler(kDiskReadSize - 1);
+  const std::uint64_t fillerLines = f.lines.size();
+  const struct {
+    std::string bytes;
+    TextFileKind kind;
+    std::uint64_t carriageReturns, lineFeedsAlone;
+  } kCases[] = {
+      {"a\r\nb\nc\rd\n\n", kLf, 2, 3},
+      {"a\r\nb\nc\rd\n\n", kDisk, 2, 3},
+      {std::string("a\r\0\nb", 6), kLf, 1, 1},
+      {"a\n\x1A\n\r", kLf, 0, 1},
+      {"a\n\x1A\n\r", kDevice, 1, 2},
+      {f.bytes + "\r\nab\n", kLf, fillerLines + 1, 1},
+      {f.bytes + "\r\nab\n", kDisk, fillerLines + 1, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 20)));
+    TextFile file = input(c.bytes, c.kind);
+    file.countLineEnds();
+    test::linesOf(file);
+    EXPECT_EQ(file.carriageReturns(), c.carriageReturns);
+    EXPECT_EQ(file.lineFeedsAlone(), c.lineFeedsAlone);
+  }
+}
+
 TEST_F(TextFileTest, WrittenLinesReadBackUnchanged) {
   const std::vector<std::string> lines = {"ALPHA.ZIP  12 a file", "", repeated('q', 600),
                                           "\x80\xE1\xFE bytes of code page 437", " continued"};

@@ -1,10 +1,12 @@
 // The byte scanner against a byte-by-byte reading, in the form this machine uses and in the
-// word form of machines without SSE2, and the zero-byte test of a word.
+// word form of machines without SSE2, the zero-byte test of a word, and the counts of leaders
+// and lonely followers.
 #include "text/byte_scan.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace pairlist::text {
@@ -99,6 +101,45 @@ TEST(ByteScanTest, BytesBelowMarksExactlyTheBytesBelowTheLimit) {
     }
   }
   EXPECT_EQ(zeroBytes(0x0041000000FF0100), 0x8000808080000080U);
+}
+
+LeaderCounts countedByteByByte(const std::string& bytes, bool afterLeader) {
+  LeaderCounts counts;
+  for (const char byte : bytes) {
+    counts.leaders += byte == '\r';
+    counts.lonelyFollowers += byte == '\n' && !afterLeader;
+    afterLeader = byte == '\r';
+  }
+  return counts;
+}
+
+// CRs and LFs with the bytes that look like them in one bit (0Ch, 8Dh, 8Ah) at every place of
+// texts of every length around the blocks, the byte before them a CR or not; and a text long
+// enough that a byte's count would overflow if the sums were not taken in time.
+TEST(ByteScanTest, CountsLeadersAndLonelyFollowersInBothForms) {
+  std::mt19937 random(7);
+  constexpr char kBytes[] = {'\r', '\n', '\x0C', '\x8D', '\x8A', 'x'};
+  const auto check = [](const std::string& text, bool afterLeader) {
+    const LeaderCounts expected = countedByteByByte(text, afterLeader);
+    for (const LeaderCounts counts :
+         {countLeaders(text, '\r', '\n', afterLeader),
+          detail::countLeadersPortable(text, '\r', '\n', afterLeader)}) {
+      EXPECT_EQ(counts.leaders, expected.leaders) << testing::PrintToString(text);
+      EXPECT_EQ(counts.lonelyFollowers, expected.lonelyFollowers) << testing::PrintToString(text);
+    }
+  };
+  for (std::size_t length = 0; length <= 3 * kBytesAtOnce + 2; ++length) {
+    for (int trial = 0; trial < 40; ++trial) {
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) text += kBytes[random() % std::size(kBytes)];
+      check(text, trial % 2 == 0);
+    }
+  }
+  check(std::string(300 * kBytesAtOnce + 3, '\r'), false);
+  check(std::string(300 * kBytesAtOnce + 3, '\n'), false);
+  std::string pairs;
+  while (pairs.size() < 5000) pairs += "\r\n\n";
+  check(pairs, true);
 }
 
 }  // namespace
