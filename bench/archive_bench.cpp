@@ -84,15 +84,10 @@ void printSummary() {
 int main(int argc, char** argv) {
   launcher.start();
   for (const long n : pairlist::bench::benchSizes({100'000, 1'000'000})) {
-    benchmark::RegisterBenchmark("BM_ArchiveMember", BM_ArchiveMember)
-        ->Arg(n)
-        ->Iterations(5)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    pairlist::bench::timedByRuns(
+        benchmark::RegisterBenchmark("BM_ArchiveMember", BM_ArchiveMember)->Arg(n), 5);
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  pairlist::bench::runRegistered(argc, argv);
   launcher.stop();
   printSummary();
   return 0;

@@ -98,17 +98,12 @@ int main(int argc, char** argv) {
   for (const long n : pairlist::bench::benchSizes({100'000, 1'000'000})) {
     for (int c = 0; c < 2; ++c) {
       for (int path = 0; path < 2; ++path) {
-        benchmark::RegisterBenchmark("BM_Auto", BM_Auto)
-            ->Args({n, c, path})
-            ->Iterations(3)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        pairlist::bench::timedByRuns(
+            benchmark::RegisterBenchmark("BM_Auto", BM_Auto)->Args({n, c, path}), 3);
       }
     }
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  pairlist::bench::runRegistered(argc, argv);
   launcher.stop();
   printSummary();
   return 0;

@@ -4,6 +4,7 @@
 // the runs from a small process, so that their peaks are their own.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -26,6 +27,20 @@
 #include "support/child_process.h"
 
 namespace pairlist::bench {
+
+// A benchmark timed by its runs of the program (each iteration sets its own time), shown in
+// milliseconds.
+inline benchmark::internal::Benchmark* timedByRuns(benchmark::internal::Benchmark* registered,
+                                                   int iterations) {
+  return registered->Iterations(iterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// Runs every benchmark registered, with Google Benchmark's own command-line flags.
+inline void runRegistered(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
 
 enum class Screen : std::uint32_t { Piped, Terminal };
 

@@ -188,15 +188,11 @@ int main(int argc, char** argv) {
   // What any program started this way shows as its peak at least.
   const double baseline = launcher.run({"/bin/true"}, "", "/").peakMegabytes;
   for (const long n : pairlist::bench::benchSizes({10'000, 100'000, 1'000'000})) {
-    benchmark::RegisterBenchmark("BM_NoSortPath", BM_NoSortPath)
-        ->Arg(n)
-        ->Iterations(n > 1'000'000 ? 3 : 9)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    pairlist::bench::timedByRuns(
+        benchmark::RegisterBenchmark("BM_NoSortPath", BM_NoSortPath)->Arg(n),
+        n > 1'000'000 ? 3 : 9);
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  pairlist::bench::runRegistered(argc, argv);
   launcher.stop();
   printSummary(baseline);
   pairlist::bench::printLineRules("N piped", g_lineRules);

@@ -294,25 +294,19 @@ int main(int argc, char** argv) {
   g_baselineMegabytes = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", empty).peakMegabytes;
 
   for (const long n : pairlist::bench::benchSizes({2000, 100'000, 1'000'000})) {
-    benchmark::RegisterBenchmark("BM_SortPath", BM_SortPath)
-        ->Arg(n)
-        ->Iterations(n > 1'000'000 ? 3 : 9)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    pairlist::bench::timedByRuns(benchmark::RegisterBenchmark("BM_SortPath", BM_SortPath)->Arg(n),
+                                 n > 1'000'000 ? 3 : 9);
   }
   for (const long n : pairlist::bench::benchSizes({2000, 100'000, 1'000'000})) {
     if (n != 1'000'000) continue;
     // 2^20 - 1 entries: with the empty slot your listing's range is a power of two, and every
     // one of Shell's gaps but the last even.
-    benchmark::RegisterBenchmark("BM_SortPathParityInterleaved", BM_SortPathParityInterleaved)
-        ->Arg((1 << 20) - 1)
-        ->Iterations(9)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    pairlist::bench::timedByRuns(
+        benchmark::RegisterBenchmark("BM_SortPathParityInterleaved", BM_SortPathParityInterleaved)
+            ->Arg((1 << 20) - 1),
+        9);
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  pairlist::bench::runRegistered(argc, argv);
   launcher.stop();
   printSummary();
   pairlist::bench::printLineRules("Y piped", g_lineRules);

@@ -307,24 +307,16 @@ int main(int argc, char** argv) {
       launcher.run({PAIRLIST_BINARY, "--whole-names", "OWN", "BBS", "y"}, "", empty).peakMegabytes;
   const std::vector<long> sizes = pairlist::bench::benchSizes({100'000, 1'000'000});
   for (const long n : sizes) {
-    benchmark::RegisterBenchmark("BM_WholeNames", BM_WholeNames)
-        ->Args({n, 0})
-        ->Args({n, 1})
-        ->Iterations(n > 1'000'000 ? 3 : 7)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    pairlist::bench::timedByRuns(
+        benchmark::RegisterBenchmark("BM_WholeNames", BM_WholeNames)->Args({n, 0})->Args({n, 1}),
+        n > 1'000'000 ? 3 : 7);
   }
   for (const long n : sizes) {
     if (n != 1'000'000) continue;
-    benchmark::RegisterBenchmark("BM_WholeNamesCrafted", BM_WholeNamesCrafted)
-        ->Arg(n)
-        ->Iterations(5)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    pairlist::bench::timedByRuns(
+        benchmark::RegisterBenchmark("BM_WholeNamesCrafted", BM_WholeNamesCrafted)->Arg(n), 5);
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  pairlist::bench::runRegistered(argc, argv);
   launcher.stop();
   printSummary(baseline);
   fs::remove_all(g_root);
