@@ -14,15 +14,10 @@ constexpr std::size_t kFirstCapacity = 4096;
 
 }  // namespace
 
-EntryList::EntryList()
-    : slots_(static_cast<PackedKey*>(std::malloc(kFirstCapacity * sizeof(PackedKey)))),
-      capacity_(kFirstCapacity) {
-  if (slots_ == nullptr) throw std::bad_alloc();
-  slots_[0] = PackedKey();
-}
+EntryList::EntryList() : slots_(kFirstCapacity) { slots_.items[0] = PackedKey(); }
 
-EntryList::~EntryList() { std::free(slots_); }
+EntryList::~EntryList() = default;
 
-void EntryList::grow() { growBlock(slots_, capacity_, capacity_ + 1); }
+void EntryList::grow() { slots_.grow(slots_.capacity + 1); }
 
 }  // namespace pairlist::listing

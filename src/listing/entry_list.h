@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "listing/grown_block.h"
 #include "listing/packed_key.h"
 #include "text/text.h"
 
@@ -26,27 +27,26 @@ class EntryList {
   std::size_t count() const { return count_; }
   // Stores the key in slot count(); the empty slot moves up one.
   void storePacked(PackedKey packed) {
-    if (count_ + 1 == capacity_) grow();
-    slots_[count_] = packed;
-    slots_[++count_] = PackedKey();
+    if (count_ + 1 == slots_.capacity) grow();
+    slots_.items[count_] = packed;
+    slots_.items[++count_] = PackedKey();
   }
   // The key in a slot, 0..count().
-  text::Text key(std::size_t slot) const { return slots_[slot].text(); }
+  text::Text key(std::size_t slot) const { return slots_.items[slot].text(); }
   // A slot as it is, for the sort to hold aside and put back.
   using Slot = PackedKey;
-  Slot slotAt(std::size_t slot) const { return slots_[slot]; }
-  void setSlot(std::size_t slot, Slot word) { slots_[slot] = word; }
+  Slot slotAt(std::size_t slot) const { return slots_.items[slot]; }
+  void setSlot(std::size_t slot, Slot word) { slots_.items[slot] = word; }
   static bool slotLess(Slot a, Slot b) { return a < b; }
   // Slots 0..count(), for the sort to order in place.
-  std::span<Slot> slots() { return {slots_, count_ + 1}; }
+  std::span<Slot> slots() { return {slots_.items, count_ + 1}; }
 
  private:
   // Doubles the block; std::bad_alloc when the memory is not there, as any allocation.
   void grow();
 
-  PackedKey* slots_ = nullptr;
+  OwnedBlock<PackedKey> slots_;  // its capacity counts the empty slot
   std::size_t count_ = 0;
-  std::size_t capacity_ = 0;  // slots in the block, the empty one included
 };
 
 }  // namespace pairlist::listing

@@ -23,4 +23,22 @@ void growBlock(T*& block, std::size_t& capacity, std::size_t needed) {
   capacity = grown;
 }
 
+// A block of plain items that a list owns: its first `first` items allocated at once
+// (std::bad_alloc when the memory is not there), grown by growBlock, freed with the list.
+template <typename T>
+struct OwnedBlock {
+  explicit OwnedBlock(std::size_t first)
+      : items(static_cast<T*>(std::malloc(first * sizeof(T)))), capacity(first) {
+    if (items == nullptr) throw std::bad_alloc();
+  }
+  ~OwnedBlock() { std::free(items); }
+  OwnedBlock(const OwnedBlock&) = delete;
+  OwnedBlock& operator=(const OwnedBlock&) = delete;
+
+  void grow(std::size_t needed) { growBlock(items, capacity, needed); }
+
+  T* items;
+  std::size_t capacity;
+};
+
 }  // namespace pairlist::listing

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "listing/grown_block.h"
 #include "listing/packed_key.h"
 #include "text/text.h"
 
@@ -30,15 +31,15 @@ class LineList {
   void clear() {
     count_ = 0;
     used_ = 0;
-    slots_[0] = {};
+    slots_.items[0] = {};
   }
   // Copies `line` into the block and stores its slot, ordered by `key`, in slot count(); the
   // empty slot moves up one. std::bad_alloc when the memory is not there.
   void store(std::string_view line, PackedKey key);
   // The line in a slot, 0..count(); empty for the empty slot.
   std::string_view line(std::size_t slot) const {
-    const std::uint64_t place = slots_[slot].place;
-    return {bytes_ + (place >> kLengthBits), static_cast<std::size_t>(place & kLengthMask)};
+    const std::uint64_t place = slots_.items[slot].place;
+    return {bytes_.items + (place >> kLengthBits), static_cast<std::size_t>(place & kLengthMask)};
   }
   struct Slot {
     PackedKey key;
@@ -46,10 +47,10 @@ class LineList {
   };
   static_assert(sizeof(Slot) == 16);
   // The sort holds a slot aside, puts it back elsewhere and orders two slots.
-  Slot slotAt(std::size_t slot) const { return slots_[slot]; }
-  void setSlot(std::size_t slot, const Slot& value) { slots_[slot] = value; }
+  Slot slotAt(std::size_t slot) const { return slots_.items[slot]; }
+  void setSlot(std::size_t slot, const Slot& value) { slots_.items[slot] = value; }
   // Slots 0..count(), for the sort to order in place.
-  std::span<Slot> slots() { return {slots_, count_ + 1}; }
+  std::span<Slot> slots() { return {slots_.items, count_ + 1}; }
   // One comparison of the two words as one number, key first: no branch on the key alone.
   static bool slotLess(const Slot& a, const Slot& b) {
     __extension__ using Both = unsigned __int128;
@@ -63,15 +64,10 @@ class LineList {
   static constexpr std::uint64_t kLengthMask = (std::uint64_t{1} << kLengthBits) - 1;
   static_assert(text::kMaxTextLength <= kLengthMask);
 
-  void growSlots();
-  void growBytes(std::size_t needed);
-
-  Slot* slots_ = nullptr;
+  OwnedBlock<Slot> slots_;  // its capacity counts the empty slot
   std::size_t count_ = 0;
-  std::size_t slotCapacity_ = 0;  // the empty one included
-  char* bytes_ = nullptr;
+  OwnedBlock<char> bytes_;
   std::size_t used_ = 0;
-  std::size_t byteCapacity_ = 0;
 };
 
 }  // namespace pairlist::listing

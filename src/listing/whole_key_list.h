@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "listing/grown_block.h"
 #include "listing/packed_key.h"
 #include "listing/whole_key.h"
 #include "text/text.h"
@@ -48,7 +49,7 @@ class WholeKeyList {
   void clear() {
     count_ = 0;
     used_ = 0;
-    slots_[0] = {};
+    slots_.items[0] = {};
   }
   // Stores an entry whose key is `line`'s `keyLength` bytes from `keyStart`, ordered by
   // `packed`: the key's bytes alone, or the whole line. std::bad_alloc when the memory is not
@@ -56,7 +57,7 @@ class WholeKeyList {
   void store(std::string_view line, std::size_t keyStart, std::size_t keyLength, PackedKey packed);
 
   // What the copy holds of a slot, 0..count(): its key or its line; empty for the empty slot.
-  std::string_view stored(std::size_t slot) const { return storedOf(slots_[slot]); }
+  std::string_view stored(std::size_t slot) const { return storedOf(slots_.items[slot]); }
   // A slot's key whole.
   std::string_view keyOf(const Slot& slot) const {
     const std::string_view bytes = storedOf(slot);
@@ -74,10 +75,10 @@ class WholeKeyList {
     }
   }
 
-  Slot slotAt(std::size_t slot) const { return slots_[slot]; }
-  void setSlot(std::size_t slot, const Slot& value) { slots_[slot] = value; }
+  Slot slotAt(std::size_t slot) const { return slots_.items[slot]; }
+  void setSlot(std::size_t slot, const Slot& value) { slots_.items[slot] = value; }
   // Slots 0..count(), for the sort to order in place.
-  std::span<Slot> slots() { return {slots_, count_ + 1}; }
+  std::span<Slot> slots() { return {slots_.items, count_ + 1}; }
 
  private:
   // A line or key holds at most 32767 bytes; the rest of the word is the offset.
@@ -86,16 +87,14 @@ class WholeKeyList {
   static_assert(text::kMaxTextLength <= kLengthMask);
 
   std::string_view storedOf(const Slot& slot) const {
-    return {bytes_ + (slot.place >> kLengthBits),
+    return {bytes_.items + (slot.place >> kLengthBits),
             static_cast<std::size_t>(slot.place & kLengthMask)};
   }
 
-  Slot* slots_ = nullptr;
+  OwnedBlock<Slot> slots_;  // its capacity counts the empty slot
   std::size_t count_ = 0;
-  std::size_t slotCapacity_ = 0;  // the empty one included
-  char* bytes_ = nullptr;
+  OwnedBlock<char> bytes_;
   std::size_t used_ = 0;
-  std::size_t byteCapacity_ = 0;
 };
 
 using WholeKeys = WholeKeyList<WholeForm::Keys>;
