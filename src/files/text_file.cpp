@@ -174,16 +174,19 @@ namespace {
 // the lines make random, costs no branch as long as it is at most two (as it is in lines of 32
 // bytes or more). The last blocks may reach past the data into bytes of an earlier read: their
 // places, the last ones, are dropped.
-template <std::uint64_t (*kScan)(const char*, std::uint8_t)>
+// `kCountsEmptyWords`: the code is made for a processor whose count of trailing zeros gives
+// 64 for an empty word by itself.
+template <std::uint64_t (*kScan)(const char*, std::uint8_t), bool kCountsEmptyWords = false>
 [[gnu::always_inline]] inline std::size_t indexBlocks(const char* buffer, std::size_t count,
                                                       std::uint16_t* out) {
   std::size_t places = 0;
   for (std::size_t start = 0; start < count; start += kLowByteBlock) {
     std::uint64_t bits = kScan(buffer + start, kHighestRuleByte);
     const auto place = [&] {
-      // The top bit only keeps the count of an empty word defined; no place is kept for it.
-      out[places] = static_cast<std::uint16_t>(
-          start + static_cast<std::size_t>(std::countr_zero(bits | std::uint64_t{1} << 63)));
+      // The top bit only spares the count of an empty word a branch; no place is kept for it.
+      const std::uint64_t counted = kCountsEmptyWords ? bits : bits | std::uint64_t{1} << 63;
+      out[places] =
+          static_cast<std::uint16_t>(start + static_cast<std::size_t>(std::countr_zero(counted)));
       places += bits != 0;
       bits &= bits - 1;
     };
@@ -197,12 +200,12 @@ template <std::uint64_t (*kScan)(const char*, std::uint8_t)>
 }
 
 #ifdef PAIRLIST_WIDE_SCAN
-// The index in 32-byte registers: flattened, as the scan made for them may be inlined only into
-// a function compiled for them.
-[[gnu::target("avx2"), gnu::flatten]] std::size_t indexBlocksWide(const char* buffer,
-                                                                  std::size_t count,
-                                                                  std::uint16_t* out) {
-  return indexBlocks<text::bytesAtMost64Wide>(buffer, count, out);
+// The index in 32-byte registers, with the bit instructions that come with them: flattened, as
+// the scan made for them may be inlined only into a function compiled for them.
+[[gnu::target("avx2,bmi"), gnu::flatten]] std::size_t indexBlocksWide(const char* buffer,
+                                                                      std::size_t count,
+                                                                      std::uint16_t* out) {
+  return indexBlocks<text::bytesAtMost64Wide, true>(buffer, count, out);
 }
 #endif
 

@@ -103,9 +103,10 @@ inline std::uint64_t bytesAtMost64(const char* p, std::uint8_t highest) {
 }
 
 #ifdef PAIRLIST_WIDE_SCAN
-// Whether this processor has the 32-byte registers of bytesAtMost64Wide: asked once.
+// Whether this processor has the 32-byte registers of bytesAtMost64Wide, and the bit
+// instructions (BMI) that the scans beside it take: asked once.
 inline bool hasWideScan() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
   return has;
 }
 // bytesAtMost64 in two 32-byte steps, for a function compiled for them (gnu::target) when
