@@ -158,7 +158,7 @@ class Comparison {
   Comparison(services::RunServices& services, const text::Text& yourName, const text::Text& bbsName,
              const ShapedRules<kShape>& yourRules, const ShapedRules<kShape>& bbsRules,
              Profiles profiles)
-      : rt_(services),
+      : services_(services),
         countProfiles_(profiles == Profiles::Counted),
         yourName_(yourName),
         bbsName_(bbsName),
@@ -173,8 +173,8 @@ class Comparison {
   void runPass() {
     constexpr const PassRow& pass = kPasses[kPass];
     openFiles(pass);
-    if constexpr (kPass == 0) printNotices(rt_.console);
-    files::TextFile& result = rt_.files.openFile(pass.result.number);
+    if constexpr (kPass == 0) printNotices(services_.console);
+    files::TextFile& result = services_.files.openFile(pass.result.number);
     lastMatched_ = {};
     const MergeEnd end = merge<kPass>(result);
     if constexpr (pass.drains) {
@@ -196,15 +196,15 @@ class Comparison {
   void openFiles(const PassRow& pass) {
     yours_.startPass(countProfiles_ && pass.drains == Side::Yours);
     bbs_.startPass(countProfiles_ && pass.drains == Side::Bbs);
-    rt_.files.openForInput(yourName_, yours_.fileNumber);
-    rt_.files.openForInput(bbsName_, bbs_.fileNumber);
-    rt_.files.openForOutput(pass.result.name, pass.result.number);
+    services_.files.openForInput(yourName_, yours_.fileNumber);
+    services_.files.openForInput(bbsName_, bbs_.fileNumber);
+    services_.files.openForOutput(pass.result.name, pass.result.number);
   }
 
   void complete(const PassRow& pass) {
-    rt_.files.closeFiles({yours_.fileNumber, bbs_.fileNumber, pass.result.number});
-    rt_.console.moveCursor(pass.completedAt.row, pass.completedAt.column);
-    rt_.console.printText(pass.completedMessage, ItemEnd::LineEnd);
+    services_.files.closeFiles({yours_.fileNumber, bbs_.fileNumber, pass.result.number});
+    services_.console.moveCursor(pass.completedAt.row, pass.completedAt.column);
+    services_.console.printText(pass.completedMessage, ItemEnd::LineEnd);
   }
 
   template <Side side>
@@ -306,9 +306,9 @@ class Comparison {
   }
 
   void clearPairRow() {
-    rt_.console.moveCursor(kPairRow, kPairColumn);
-    rt_.console.printText(kPairBlanks, ItemEnd::LineEnd);
-    rt_.console.moveCursor(kPairRow, kPairColumn);
+    services_.console.moveCursor(kPairRow, kPairColumn);
+    services_.console.printText(kPairBlanks, ItemEnd::LineEnd);
+    services_.console.moveCursor(kPairRow, kPairColumn);
   }
 
   // The packed keys order as the keys do; whole keys whose packed keys are equal order by
@@ -351,8 +351,8 @@ class Comparison {
       if (pairRow_.show(yours_.shownKey(), bbs_.shownKey())) return;
     }
     clearPairRow();
-    rt_.console.printText(shownPart(yours_.key()), ItemEnd::NextZone);
-    rt_.console.printText(shownPart(bbs_.key()), ItemEnd::LineEnd);
+    services_.console.printText(shownPart(yours_.key()), ItemEnd::NextZone);
+    services_.console.printText(shownPart(bbs_.key()), ItemEnd::LineEnd);
   }
 
   void showKey(const ListingReaderFor<kShape>& reader) {
@@ -362,12 +362,12 @@ class Comparison {
       if (pairRow_.show(reader.shownKey(), PackedKey())) return;
     }
     clearPairRow();
-    rt_.console.printText(shownPart(reader.key()), ItemEnd::LineEnd);
+    services_.console.printText(shownPart(reader.key()), ItemEnd::LineEnd);
   }
   // What the pair row shows of a key: a packed key whole, a whole key's first bytes.
   static std::string_view shownPart(std::string_view key) { return key.substr(0, kShownWholeKey); }
 
-  services::RunServices& rt_;
+  services::RunServices& services_;
   const bool countProfiles_;
   const text::Text& yourName_;
   const text::Text& bbsName_;

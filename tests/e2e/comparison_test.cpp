@@ -11,6 +11,21 @@
 namespace pairlist::test {
 namespace {
 
+// Starts the program in `dir` and, at its first prompt, types the answers of a run that
+// compares OWN.LST with BBS.LST as they are ("n").
+testing::AssertionResult startAndAnswerN(VtermScreen& screen, const TempDir& dir) {
+  startProgram(screen, dir);
+  testing::AssertionResult prompted = reachesFirstPrompt(screen);
+  if (prompted) screen.send("OWN.LST\rBBS.LST\rn\r");
+  return prompted;
+}
+
+// The rows those answers leave above the pair row: the prompts as answered and the notices.
+std::vector<std::string> answeredNRows() {
+  return withNotices(
+      {kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", ""});
+}
+
 class ComparisonE2e : public testing::TestWithParam<int> {};
 
 TEST_P(ComparisonE2e, AnswerNComparesTheListingsAsTypedAndEndsAfterTwoScrolls) {
@@ -22,18 +37,14 @@ TEST_P(ComparisonE2e, AnswerNComparesTheListingsAsTypedAndEndsAfterTwoScrolls) {
   dir.write("xyz321z.bbs", "OLD\r\n");
   VtermScreen screen(height, 80);
   const struct termios before = screen.modes();
-  startProgram(screen, dir);
-  ASSERT_TRUE(reachesFirstPrompt(screen));
-  screen.send("OWN.LST\rBBS.LST\rn\r");
+  ASSERT_TRUE(startAndAnswerN(screen, dir));
   EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
 
   // Before the closing lines the notices stood on rows 16 to 18, the pair on row 21 and the
   // completion messages on row 23; the empty line and the closing line printed on row 24
   // scrolled rows 1 to 24 up twice.
   // The common pass showed the BBS key alone and blanked the download pass's pair.
-  const std::vector<std::string> want = finishedRows(
-      withNotices({kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", ""}),
-      kSortedListings.lastPairRow);
+  const std::vector<std::string> want = finishedRows(answeredNRows(), kSortedListings.lastPairRow);
   EXPECT_TRUE(screenIs(screen, height, want));
   EXPECT_EQ(screen.cursorRow(), 24);
   EXPECT_EQ(screen.cursorCol(), 1);
@@ -90,13 +101,9 @@ TEST(ComparisonE2eScreen, APassThatWritesNoLineLeavesTheLastPairShown) {
   dir.write("OWN.LST", "A.ZIP\r\nC.ZIP\r\n");
   dir.write("BBS.LST", "B.ZIP\r\nD.ZIP\r\n");
   VtermScreen screen(25, 80);
-  startProgram(screen, dir);
-  ASSERT_TRUE(reachesFirstPrompt(screen));
-  screen.send("OWN.LST\rBBS.LST\rn\r");
+  ASSERT_TRUE(startAndAnswerN(screen, dir));
   EXPECT_EQ(screen.waitExit(), 0) << screen.dump();
-  const std::vector<std::string> want = finishedRows(
-      withNotices({kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", ""}),
-      " C            B");
+  const std::vector<std::string> want = finishedRows(answeredNRows(), " C            B");
   EXPECT_TRUE(screenIs(screen, 25, want));
   EXPECT_EQ(dir.read("COMMON.DAT"), "");
 }
@@ -110,13 +117,10 @@ TEST(ComparisonE2eScreen, AReportDuringAPassShowsThePairOfTheLineThatFailed) {
   dir.write("BBS.LST", "BETA.ZIP 2\r\nGAMMA.ZIP 4\r\n");
   ASSERT_EQ(::symlink("/dev/full", dir.file("UL.DAT").c_str()), 0);
   VtermScreen screen(25, 80);
-  startProgram(screen, dir);
-  ASSERT_TRUE(reachesFirstPrompt(screen));
-  screen.send("OWN.LST\rBBS.LST\rn\r");
+  ASSERT_TRUE(startAndAnswerN(screen, dir));
   ASSERT_TRUE(screen.waitForText(24, "Hit any key to return to system")) << screen.dump();
   ASSERT_TRUE(screen.waitUntilBlockedOnInput());
-  std::vector<std::string> want = startRows(
-      withNotices({kYourPrompt + "OWN.LST", kBbsPrompt + "BBS.LST", "", kSortQuestion + "n", ""}));
+  std::vector<std::string> want = startRows(answeredNRows());
   // The pair on row 21, the report below it.
   want.resize(20);
   want.insert(want.end(),

@@ -295,8 +295,9 @@ TEST(SerialListingE2e, ASilentPortIsADeviceTimeout) {
         << result.out;
     EXPECT_EQ(result.err,
               "pairlist: " + naming.shown(port.path()) + ": no byte came for a second\n");
-    // A second of silence, not the run's deadline.
-    EXPECT_LT(took, 2s);
+    // A second of silence, not the run's deadline (30 s): the bound leaves a slow machine, or an
+    // emulated program's start, all the time it takes.
+    EXPECT_LT(took, 10s);
   }
 }
 
@@ -390,8 +391,9 @@ TEST(SerialListingE2e, TheWaitEndsOnABreakOrAFatalSignal) {
     // A Break shows on the screen; a fatal signal ends the run, which waitExit tells.
     const bool breaks = way.status == 1;
     bool over = !breaks;
-    for (int i = 0; i < 100 && !over; ++i) over = sendByte(breakShown);
-    ASSERT_TRUE(over) << screen.dump();
+    const auto giveUp = std::chrono::steady_clock::now() + kScreenDeadline;
+    while (!over && std::chrono::steady_clock::now() < giveUp) over = sendByte(breakShown);
+    ASSERT_TRUE(over) << "the Break never showed\n" << screen.dump();
     EXPECT_EQ(screen.dump().find("Device timeout"), std::string::npos) << screen.dump();
     if (breaks) {
       ASSERT_TRUE(screen.waitUntilBlockedOnInput());

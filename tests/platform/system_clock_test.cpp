@@ -14,8 +14,13 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
+// Each reading whole microseconds, cut as the clock under test cuts its own (the same monotonic
+// clock): the difference of the cut readings can exceed the cut difference by one.
 std::int64_t microsecondsBetween(Steady::time_point from, Steady::time_point to) {
-  return std::chrono::duration_cast<std::chrono::microseconds>(to - from).count();
+  const auto whole = [](Steady::time_point at) {
+    return std::chrono::time_point_cast<std::chrono::microseconds>(at).time_since_epoch().count();
+  };
+  return whole(to) - whole(from);
 }
 
 // Over a sleep both readings advance by the real time that passed between them, measured

@@ -5,15 +5,18 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "errors/error.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "support/pending_signal_reset.h"
+#include "support/process_state.h"
 #include "support/pty_screen.h"
 #include "support/test_services.h"
 
@@ -23,6 +26,9 @@ namespace {
 using screen::Key;
 using screen::KeyCode;
 using test::PtyScreen;
+
+// A safety net for a slow machine: the wait ends when the keys come.
+constexpr int kTypedKeysDeadline = 10'000;
 
 Key k(KeyCode code) { return Key{code, 0}; }
 Key ch(unsigned char byte) { return Key{KeyCode::Char, byte}; }
@@ -43,13 +49,41 @@ struct Pipe {
   int fds[2] = {-1, -1};
 };
 
-// Sends `signal` to the process after a moment, while the test is in a key wait.
-std::thread signalSoon(int signal) {
-  return std::thread([signal] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::kill(::getpid(), signal);
+// Does `action` on another thread once `condition` holds.
+std::thread onceItHolds(std::function<bool()> condition, std::function<void()> action) {
+  return std::thread([condition = std::move(condition), action = std::move(action)] {
+    EXPECT_TRUE(test::waitUntil(condition)) << "the key wait never started";
+    action();
   });
 }
+
+// Does `action` on another thread during the next key wait of `keys`: each wait calls the wake
+// hook as it starts, before it sleeps, and is woken by a signal from then on.
+std::thread inTheNextKeyWait(FdKeySource& keys, std::function<void()> action) {
+  auto started = std::make_shared<std::atomic<bool>>(false);
+  keys.setWakeHook([started] { *started = true; });
+  return onceItHolds([started] { return started->load(); }, std::move(action));
+}
+
+// Sends `signal` to the process during the next key wait of `keys`.
+std::thread signalInTheNextKeyWait(FdKeySource& keys, int signal) {
+  return inTheNextKeyWait(keys, [signal] { ::kill(::getpid(), signal); });
+}
+
+// A pseudo-terminal in raw mode, as the program's terminal, and the keys read from it.
+struct RawTerminal {
+  RawTerminal() {
+    if (terminal != nullptr) terminal->enterRawMode();
+  }
+  // Bytes as the terminal's keyboard sends them.
+  void type(const std::string& bytes) const {
+    ASSERT_EQ(::write(pty.masterFd(), bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  PtyScreen pty{25, 80};
+  std::unique_ptr<Terminal> terminal = Terminal::openDevice(pty.slavePath().c_str());
+  TerminalKeySource keys{terminal != nullptr ? terminal->fd() : -1};
+};
 
 TEST(PipeKeySourceTest, TypeAheadInOrderAndEndOfInputIsBreak) {
   Pipe pipe;
@@ -80,33 +114,29 @@ TEST(PipeKeySourceTest, DiscardDropsWhatWasReadAhead) {
 }
 
 TEST(TerminalKeySourceTest, KeysFromARawTerminalAndDiscardFlushesIt) {
-  PtyScreen pty(25, 80);
-  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
-  ASSERT_NE(terminal, nullptr);
-  terminal->enterRawMode();
-  TerminalKeySource keys(terminal->fd());
-  ASSERT_EQ(::write(pty.masterFd(), "x\x1b[1;5C\r", 8), 8);
+  RawTerminal raw;
+  ASSERT_NE(raw.terminal, nullptr);
+  TerminalKeySource& keys = raw.keys;
+  raw.type("x\x1b[1;5C\r");
   EXPECT_EQ(keys.nextKey(), ch('x'));
   EXPECT_EQ(keys.nextKey(), k(KeyCode::CtrlRight));
   EXPECT_EQ(keys.nextKey(), k(KeyCode::Enter));
 
   // Typed ahead and still in the terminal, not yet read: dropped too.
-  ASSERT_EQ(::write(pty.masterFd(), "abc", 3), 3);
-  pollfd readable{terminal->fd(), POLLIN, 0};
-  ASSERT_EQ(::poll(&readable, 1, 2000), 1);
+  raw.type("abc");
+  pollfd readable{raw.terminal->fd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&readable, 1, kTypedKeysDeadline), 1) << "the keys typed never came";
   keys.discardTypeAhead();
-  ASSERT_EQ(::write(pty.masterFd(), "q", 1), 1);
+  raw.type("q");
   EXPECT_EQ(keys.nextKey(), ch('q'));
 }
 
 TEST(TerminalKeySourceTest, LoneEscapeKeyAfterThePause) {
-  PtyScreen pty(25, 80);
-  auto terminal = Terminal::openDevice(pty.slavePath().c_str());
-  terminal->enterRawMode();
-  TerminalKeySource keys(terminal->fd());
-  ASSERT_EQ(::write(pty.masterFd(), "\x1b", 1), 1);
+  RawTerminal raw;
+  TerminalKeySource& keys = raw.keys;
+  raw.type("\x1b");
   EXPECT_EQ(keys.nextKey(), k(KeyCode::Escape));
-  ASSERT_EQ(::write(pty.masterFd(), "[", 1), 1);
+  raw.type("[");
   EXPECT_EQ(keys.nextKey(), ch('['));
 }
 
@@ -120,18 +150,13 @@ TEST(TerminalKeySourceTest, AHangUpIsSighupUnlessSighupIsIgnored) {
     struct sigaction disposition {};
     disposition.sa_handler = ignored ? SIG_IGN : SIG_DFL;
     ASSERT_EQ(::sigaction(SIGHUP, &disposition, &previous), 0);
-    PtyScreen pty(25, 80);
-    auto terminal = Terminal::openDevice(pty.slavePath().c_str());
-    ASSERT_NE(terminal, nullptr);
-    terminal->enterRawMode();
-    TerminalKeySource keys(terminal->fd());
-    ASSERT_EQ(::write(pty.masterFd(), "a", 1), 1);
+    RawTerminal raw;
+    ASSERT_NE(raw.terminal, nullptr);
+    TerminalKeySource& keys = raw.keys;
+    raw.type("a");
     EXPECT_EQ(keys.nextKey(), ch('a'));
     const test::PendingSignalReset pendingSignal;
-    std::thread closer([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      pty.hangUp();
-    });
+    std::thread closer = inTheNextKeyWait(keys, [&] { raw.pty.hangUp(); });
     const std::optional<errors::RunTimeError> raised = test::raisedBy([&] {
       EXPECT_EQ(keys.nextKey(), k(KeyCode::Break));
       EXPECT_TRUE(ignored) << "the key wait went on";
@@ -143,7 +168,7 @@ TEST(TerminalKeySourceTest, AHangUpIsSighupUnlessSighupIsIgnored) {
       EXPECT_EQ(raised->signal, SIGHUP);
     }
     closer.join();
-    terminal->restore(true);
+    raw.terminal->restore(true);
     ::sigaction(SIGHUP, &previous, nullptr);
   }
 }
@@ -158,7 +183,7 @@ TEST(KeySignalTest, SigintDuringAWaitIsAnInterruptAndBeforeItIsIgnored) {
   pipe.write("a");
   ::raise(SIGINT);  // while the program works: ignored, like Ctrl+C
   EXPECT_EQ(keys.nextKey(), ch('a'));
-  std::thread sender = signalSoon(SIGINT);
+  std::thread sender = signalInTheNextKeyWait(keys, SIGINT);
   EXPECT_EQ(keys.nextKey(), k(KeyCode::Interrupt));
   sender.join();
   pipe.write("b");
@@ -170,7 +195,7 @@ TEST(KeySignalTest, FatalSignalDuringAWaitEndsTheRun) {
   installSignalHandlers(nullptr);
   Pipe pipe;
   PipeKeySource keys(pipe.fds[0]);
-  std::thread sender = signalSoon(SIGTERM);
+  std::thread sender = signalInTheNextKeyWait(keys, SIGTERM);
   const std::optional<errors::RunTimeError> raised = test::raisedBy([&] { keys.nextKey(); });
   sender.join();
   ASSERT_TRUE(raised) << "the key wait went on";
@@ -192,15 +217,16 @@ TEST(KeySignalTest, ResizeDuringAWaitCallsTheWakeHookAndTheWaitGoesOn) {
   const test::PendingSignalReset pendingSignal;
   Pipe& pipe = run.pipe;
   PipeKeySource& keys = run.keys;
-  int wakes = 0;
+  std::atomic<int> wakes{0};
+  // The hook is called once as the wait starts, for a resize that came before it; the key
+  // comes only from the call for the resize during the wait.
   keys.setWakeHook([&] {
-    ++wakes;
-    pipe.write("k");
+    if (++wakes == 2) pipe.write("k");
   });
-  std::thread sender = signalSoon(SIGWINCH);
+  std::thread sender = onceItHolds([&] { return wakes > 0; }, [] { ::kill(::getpid(), SIGWINCH); });
   EXPECT_EQ(keys.nextKey(), ch('k'));
   sender.join();
-  EXPECT_EQ(wakes, 1);
+  EXPECT_EQ(wakes, 2);
   EXPECT_TRUE(takeRepaintRequest());
 }
 

@@ -88,8 +88,9 @@ TEST(TerminalTest, KeysTypedBeforeRawModeAreKept) {
   auto terminal = Terminal::openDevice(pty.slavePath().c_str());
   ASSERT_NE(terminal, nullptr);
   terminal->enterRawMode();
+  // However long a slow machine takes to pass the keys on: the wait ends when they come.
   pollfd readable{terminal->fd(), POLLIN, 0};
-  ASSERT_EQ(::poll(&readable, 1, 2000), 1);
+  ASSERT_EQ(::poll(&readable, 1, 10'000), 1) << "the keys typed never came";
   char bytes[8] = {};
   EXPECT_EQ(::read(terminal->fd(), bytes, sizeof bytes), 3);
   EXPECT_STREQ(bytes, "abc");

@@ -42,25 +42,43 @@ void PtyScreen::resize(int rows, int cols) {
   emulator_.resize(rows, cols);
 }
 
+namespace {
+
+// Written on the program's side after all it wrote, so that the emulator's side knows when it
+// has read all of that: the terminal keeps the order of the bytes. A string the terminal
+// ignores, and that no program under test sends.
+constexpr std::string_view kMark = "\x1b_pty-screen: all read\x1b\\";
+
+// A safety net for a slow machine: the wait ends on the bytes, not on the time.
+constexpr std::chrono::seconds kPumpDeadline{30};
+
+}  // namespace
+
 std::string PtyScreen::pump(std::uint64_t totalBytes) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  if (master_ < 0) return "";
+  const bool toMark = totalBytes == 0;
+  if (toMark && ::write(slave_, kMark.data(), kMark.size()) != static_cast<ssize_t>(kMark.size())) {
+    throw std::runtime_error("the pseudo-terminal takes no mark");
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kPumpDeadline;
   std::string taken;
   for (;;) {
-    if (totalBytes != 0 && received_ >= totalBytes) break;
-    pollfd readable{master_, POLLIN, 0};
-    const int wait = totalBytes != 0 ? 100 : 30;
-    if (::poll(&readable, 1, wait) <= 0) {
-      if (totalBytes == 0 || Clock::now() > deadline) break;
-      continue;
+    if (toMark ? taken.find(kMark) != std::string::npos : received_ + taken.size() >= totalBytes) {
+      break;
     }
+    if (std::chrono::steady_clock::now() > deadline) break;
+    pollfd readable{master_, POLLIN, 0};
+    if (::poll(&readable, 1, 100) <= 0) continue;
     char bytes[8192];
     const ssize_t got = ::read(master_, bytes, sizeof bytes);
     if (got <= 0) break;
-    emulator_.write(std::string_view(bytes, static_cast<std::size_t>(got)));
     taken.append(bytes, static_cast<std::size_t>(got));
-    received_ += static_cast<std::uint64_t>(got);
   }
+  if (const std::size_t mark = taken.find(kMark); toMark && mark != std::string::npos) {
+    taken.erase(mark, kMark.size());
+  }
+  emulator_.write(taken);
+  received_ += taken.size();
   return taken;
 }
 

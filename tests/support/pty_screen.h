@@ -28,8 +28,8 @@ class PtyScreen {
   // Changes the window size, as a terminal window being resized.
   void resize(int rows, int cols);
 
-  // Feeds everything written so far to the emulator, waiting until `totalBytes` have arrived
-  // or, with 0, until the terminal has been quiet for a moment. Returns the bytes taken now.
+  // Feeds what the program's side wrote to the emulator: until `totalBytes` have arrived in all
+  // or, with 0, everything written so far. Returns the bytes taken now.
   std::string pump(std::uint64_t totalBytes = 0);
   std::uint64_t bytesReceived() const { return received_; }
 
