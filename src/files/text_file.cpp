@@ -171,22 +171,28 @@ inline bool TextFile::nextByteReady(Op op) {
   return true;
 }
 
-// The buffer's low bytes in one pass, 64 bytes' bits at a time. Their places are written two
-// at a time whatever the count, a place for a bit that is not there being overwritten by the
-// next one, so that a block's count, which the lines make random, costs no branch as long as
-// it is at most two (as it is in lines of 32 bytes or more). The last blocks may reach past the
-// data into bytes of an earlier read: their places, the last ones, are dropped.
-void TextFile::indexLowBytes() {
-  const char* buffer = buffer_.data();
-  std::uint16_t* out = lowBytes_.get();
-  std::size_t count = 0;
-  for (std::size_t start = 0; start < count_; start += kLowByteBlock) {
-    std::uint64_t bits = bytesAtMost64(buffer + start, kHighestRuleByte);
+namespace {
+
+// The places of the low bytes of `count` bytes at `buffer`, 64 bytes' bits at a time (`scan`),
+// into `out`; their number. The places are written two at a time whatever the count, a place
+// for a bit that is not there being overwritten by the next one, so that a block's count, which
+// the lines make random, costs no branch as long as it is at most two (as it is in lines of 32
+// bytes or more). The last blocks may reach past the data into bytes of an earlier read: their
+// places, the last ones, are dropped.
+// `kCountsEmptyWords`: the code is made for a processor whose count of trailing zeros gives
+// 64 for an empty word by itself.
+template <std::uint64_t (*kScan)(const char*, std::uint8_t), bool kCountsEmptyWords = false>
+[[gnu::always_inline]] inline std::size_t indexBlocks(const char* buffer, std::size_t count,
+                                                      std::uint16_t* out) {
+  std::size_t places = 0;
+  for (std::size_t start = 0; start < count; start += kLowByteBlock) {
+    std::uint64_t bits = kScan(buffer + start, kHighestRuleByte);
     const auto place = [&] {
-      // The top bit only keeps the count of an empty word defined; no place is kept for it.
-      out[count] = static_cast<std::uint16_t>(
-          start + static_cast<std::size_t>(std::countr_zero(bits | std::uint64_t{1} << 63)));
-      count += bits != 0;
+      // The top bit only spares the count of an empty word a branch; no place is kept for it.
+      const std::uint64_t counted = kCountsEmptyWords ? bits : bits | std::uint64_t{1} << 63;
+      out[places] =
+          static_cast<std::uint16_t>(start + static_cast<std::size_t>(std::countr_zero(counted)));
+      places += bits != 0;
       bits &= bits - 1;
     };
     do {
@@ -194,9 +200,31 @@ void TextFile::indexLowBytes() {
       place();
     } while (bits != 0);
   }
-  while (count != 0 && out[count - 1] >= count_) --count;
-  lowByteCount_ = count;
+  while (places != 0 && out[places - 1] >= count) --places;
+  return places;
+}
+
+#ifdef PAIRLIST_WIDE_SCAN
+// The index in 32-byte registers, with the bit instructions that come with them: flattened, as
+// the scan made for them may be inlined only into a function compiled for them.
+[[gnu::target("avx2,bmi"), gnu::flatten]] std::size_t indexBlocksWide(const char* buffer,
+                                                                      std::size_t count,
+                                                                      std::uint16_t* out) {
+  return indexBlocks<text::bytesAtMost64Wide, true>(buffer, count, out);
+}
+#endif
+
+}  // namespace
+
+void TextFile::indexLowBytes() {
   nextLowByte_ = 0;
+#ifdef PAIRLIST_WIDE_SCAN
+  if (text::hasWideScan()) {
+    lowByteCount_ = indexBlocksWide(buffer_.data(), count_, lowBytes_.get());
+    return;
+  }
+#endif
+  lowByteCount_ = indexBlocks<bytesAtMost64>(buffer_.data(), count_, lowBytes_.get());
 }
 
 // The end test's refill counts as the end test's, the gathering's as the read's, so that a

@@ -13,6 +13,12 @@
 #if defined(__SSE2__) && !defined(PAIRLIST_NO_SIMD)
 #include <emmintrin.h>
 #endif
+// Where the processor may have 32-byte registers, a scan of many blocks asks for them when the
+// program runs (hasWideScan).
+#if defined(__x86_64__) && !defined(PAIRLIST_NO_SIMD)
+#define PAIRLIST_WIDE_SCAN 1
+#include <immintrin.h>
+#endif
 
 namespace pairlist::text {
 
@@ -95,6 +101,28 @@ inline std::uint64_t bytesAtMost64(const char* p, std::uint8_t highest) {
          std::uint64_t{bytesAtMost(p + 32, highest)} << 32 |
          std::uint64_t{bytesAtMost(p + 48, highest)} << 48;
 }
+
+#ifdef PAIRLIST_WIDE_SCAN
+// Whether this processor has the 32-byte registers of bytesAtMost64Wide, and the bit
+// instructions (BMI) that the scans beside it take: asked once.
+inline bool hasWideScan() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+  return has;
+}
+// bytesAtMost64 in two 32-byte steps, for a function compiled for them (gnu::target) when
+// hasWideScan: a buffer's index takes half the instructions.
+[[gnu::target("avx2")]] inline std::uint64_t bytesAtMost64Wide(const char* p,
+                                                               std::uint8_t highest) {
+  const __m256i limit = _mm256_set1_epi8(static_cast<char>(highest));
+  const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const auto firstBits = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(first, limit), first)));
+  const auto secondBits = static_cast<std::uint32_t>(
+      _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(second, limit), second)));
+  return std::uint64_t{firstBits} | std::uint64_t{secondBits} << 32;
+}
+#endif
 
 // A bit for each of the kBytesAtOnce bytes at `p` that is `a` or `b`, the lowest bit for the
 // first byte.

@@ -1,6 +1,6 @@
 // The byte scanner against a byte-by-byte reading, in the form this machine uses and in the
-// word form of machines without SSE2, the zero-byte test of a word, and the counts of leaders
-// and lonely followers.
+// word form of machines without SSE2 (and, where the processor has them, in 32-byte registers),
+// the zero-byte test of a word, and the counts of leaders and lonely followers.
 #include "text/byte_scan.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +55,25 @@ TEST(ByteScanTest, SixtyFourBytesGiveTheirBitsInOrder) {
   bytes[40] = '\x1B';  // just above the limit
   EXPECT_EQ(bytesAtMost64(bytes.data(), 0x1A), expected);
 }
+
+#ifdef PAIRLIST_WIDE_SCAN
+// Each probe byte at each place of 64, beside a byte of the other half, as the usual form gives it.
+TEST(ByteScanTest, TheWideScanMarksTheBytesOfTheUsualForm) {
+  if (!hasWideScan()) GTEST_SKIP() << "this processor has no 32-byte registers";
+  for (const std::uint8_t highest : kHighests) {
+    for (const unsigned char probe : kProbes) {
+      for (std::size_t at = 0; at < 64; ++at) {
+        std::string bytes(1 + 64, '\xC0');
+        bytes[1 + at] = static_cast<char>(probe);
+        bytes[1 + (at + 37) % 64] = static_cast<char>(highest);
+        EXPECT_EQ(bytesAtMost64Wide(bytes.data() + 1, highest),
+                  bytesAtMost64(bytes.data() + 1, highest))
+            << "highest " << int(highest) << ", byte " << int(probe) << " at " << at;
+      }
+    }
+  }
+}
+#endif
 
 // Texts shorter than a word, between a word and a block, and longer than a block, whose last
 // block overlaps the one before: a low byte is found at every place, and only a low byte.
