@@ -135,14 +135,8 @@ FileTable::Entry FileTable::keptEntry(const KeptOpen& kept, std::string_view nam
           false, origin.fullPath, origin.hostPath, origin.identity};
 }
 
-void FileTable::openForInput(std::string_view name, FileNumber number) {
-  constexpr Op op = Op::OpenForInput;
-  if (const std::optional<KeptOpen> kept = kept_.reopen(number, name)) {
-    checkPendingSignal();
-    checkNumberFree(number, op);
-    add(number, keptEntry(*kept, name));
-    return;
-  }
+ResolvedName FileTable::resolveForInput(std::string_view name, FileNumber number,
+                                        std::optional<ArchivePath>* archivePath, Op op) {
   std::optional<ResolvedName> resolved;
   if (options_.longNames) {
     checkPendingSignal();
@@ -151,187 +145,106 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
     if (resolved) checkNumberFree(number, op);
   }
   // A name that goes on into an archive opens the archive, and names the member in it.
-  std::optional<ArchivePath> archivePath;
-  if (!resolved && archives_) archivePath = archivePathOf(name, fs_, options_);
-  if (archivePath && options_.longNames) {
-    resolved = resolveLongName(archivePath->archive, fs_, options_);
+  if (!resolved) *archivePath = archives_.pathInto(name);
+  if (*archivePath && options_.longNames) {
+    resolved = resolveLongName((*archivePath)->archive, fs_, options_);
     if (resolved) checkNumberFree(number, op);
   }
-  if (!resolved) {
-    namesByBytes_.refuseUnopened(name, options_.longNames, op);
-    resolved = resolveForOpen(archivePath ? archivePath->archive : name, number, op);
-    if (resolved->device == DeviceWord::None) {
-      locateHostPath(*resolved, fs_, op, options_);
-      if (!resolved->exists) {
-        raiseError(ErrorNumber::FileNotFound, op, resolved->typed, resolved->missingReason);
-      }
-    }
+  if (resolved) return *std::move(resolved);
+  namesByBytes_.refuseUnopened(name, options_.longNames, op);
+  ResolvedName typed = resolveForOpen(*archivePath ? (*archivePath)->archive : name, number, op);
+  if (typed.device == DeviceWord::None) {
+    locateHostPath(typed, fs_, op, options_);
+    if (!typed.exists) raiseError(ErrorNumber::FileNotFound, op, typed.typed, typed.missingReason);
   }
-  Entry entry = openEntry(*resolved, FileMode::Input, op);
-  if (resolved->device == DeviceWord::None && !entry.text.isDevice()) {
+  return typed;
+}
+
+void FileTable::openForInput(std::string_view name, FileNumber number) {
+  constexpr Op op = Op::OpenForInput;
+  if (const std::optional<KeptOpen> kept = kept_.reopen(number, name)) {
+    checkPendingSignal();
+    checkNumberFree(number, op);
+    add(number, keptEntry(*kept, name));
+    return;
+  }
+  std::optional<ArchivePath> archivePath;
+  const ResolvedName resolved = resolveForInput(name, number, &archivePath, op);
+  const bool byDeviceWord = resolved.device != DeviceWord::None;
+  Entry entry = openEntry(resolved, FileMode::Input, op);
+  if (!byDeviceWord && !entry.text.isDevice()) {
     filesRead_.opened(entry.text.name(), entry.fullPath, entry.hostPath, entry.identity);
   }
   const std::string_view member = archivePath ? std::string_view(archivePath->member) : "";
-  if (cannotBeReadAgain(resolved->device != DeviceWord::None, entry.identity)) {
-    HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
-    // Kept as the listing itself is read, whatever --auto reads it with for now.
-    TextFileKind ownKind = entry.text.kind();
-    ownKind.lineFeedEndsLine = entry.ownLineFeedEnds;
-    const KeptOpen kept = kept_.keep(number, name, entry.text.handle(), entry.ownsHandle,
-                                     {ownKind, entry.fullPath, entry.hostPath, entry.identity});
-    guard.dismiss();
-    Entry keptListing = keptEntry(kept, name);
-    // Its first bytes are looked at when its first pass reads it (openFile), not before: a
-    // slow listing is read as its pass needs it. One typed at the terminal or coming from a port
-    // is never an archive.
-    if (archives_ && !entry.text.isDevice()) {
-      keptListing.inspectForArchive = true;
-      keptListing.member = member;
-      keptListing.byDeviceWord = resolved->device != DeviceWord::None;
-      ++pendingInspections_;
-    }
-    add(number, std::move(keptListing));
-    return;
+  if (cannotBeReadAgain(byDeviceWord, entry.identity)) {
+    add(number, keptListingEntry(number, name, entry));
+    archives_.lookAtFirstRead(number, member, byDeviceWord, entry.text.isDevice());
+  } else if (!entry.text.isDevice() && archives_.isArchive(openedAs(entry), member, op)) {
+    add(number, memberEntry(number, name, entry, member, op));
+  } else {
+    add(number, std::move(entry));
   }
-  if (archives_ && !entry.text.isDevice() && isArchive(entry, member, op)) {
-    HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
-    std::string bytes;
-    KeptOrigin origin = takeMember(archiveBytesOf(fs_, entry.text.handle(), entry, op), member,
-                                   name, entry, &bytes, op);
-    guard.dismiss();
-    if (const int error = fs_.close(entry.text.handle()); error != 0) {
-      raiseFileError(op, FileCall::Close, error, false, entry.text.name());
-    }
-    add(number,
-        keptEntry(kept_.keepBytes(number, name, std::move(bytes), std::move(origin)), name));
-    return;
+}
+
+FileTable::Entry FileTable::keptListingEntry(FileNumber number, std::string_view name,
+                                             const Entry& opened) {
+  HandleGuard guard(fs_, opened.text.handle(), opened.ownsHandle);
+  // Kept as the listing itself is read, whatever --auto reads it with for now.
+  TextFileKind ownKind = opened.text.kind();
+  ownKind.lineFeedEndsLine = opened.ownLineFeedEnds;
+  const KeptOpen kept = kept_.keep(number, name, opened.text.handle(), opened.ownsHandle,
+                                   {ownKind, opened.fullPath, opened.hostPath, opened.identity});
+  guard.dismiss();
+  return keptEntry(kept, name);
+}
+
+FileTable::Entry FileTable::memberEntry(FileNumber number, std::string_view name,
+                                        const Entry& archive, std::string_view member, Op op) {
+  const int handle = archive.text.handle();
+  HandleGuard guard(fs_, handle, archive.ownsHandle);
+  TakenMember taken = archives_.takeMember(fs_, handle, member, name, openedAs(archive),
+                                           readsWithLineFeedEnds(name), op);
+  guard.dismiss();
+  if (const int error = fs_.close(handle); error != 0) {
+    raiseFileError(op, FileCall::Close, error, false, archive.text.name());
   }
-  add(number, std::move(entry));
+  return keptEntry(kept_.keepBytes(number, name, std::move(taken.bytes), std::move(taken.origin)),
+                   name);
 }
 
 void FileTable::inspectForArchive(FileNumber number) {
   Entry* entry = entryAt(number);
-  if (entry == nullptr || !entry->inspectForArchive) return;
+  if (entry == nullptr) return;
+  const std::optional<KeptToLookAt> look = archives_.takeLook(number);
+  if (!look) return;
   constexpr Op op = Op::OpenForInput;
-  entry->inspectForArchive = false;
-  --pendingInspections_;
   os::FileSystem& replay = kept_.fileSystem();
   const int handle = entry->text.handle();
-  // As far as it must be read to tell, and no further: a slow listing's pass goes on with what
-  // has come.
-  std::string first;
-  for (std::size_t got = 1; got != 0 && first.size() < kArchiveSignatureBytes &&
-                            (first.empty() || mayBeginReadableArchive(first));) {
-    char bytes[kArchiveSignatureBytes];
-    if (const int error = replay.read(handle, bytes, kArchiveSignatureBytes - first.size(), &got);
-        error != 0) {
-      raiseFileError(op, FileCall::Read, error, entry->text.isDevice(), entry->text.name());
-    }
-    first.append(bytes, got);
-  }
   const std::string name = entry->text.name();
+  const bool archive =
+      ArchiveListings::keptIsArchive(*look, replay, handle, name, entry->text.isDevice(), op);
   kept_.reopen(number, name);
-  if (entry->member.empty() && !beginsReadableArchive(first)) return;
+  if (!archive) return;
   // Nothing is written over before the listing is known to be readable: the result files
   // opened in this pass have had no line yet.
   std::vector<TextFile*> held;
   for (const FileNumber open : openOrder_) {
     if (entries_[open]->text.holdCut()) held.push_back(&entries_[open]->text);
   }
-  std::string bytes;
-  const KeptOrigin origin = takeMember(archiveBytesOf(replay, handle, *entry, op), entry->member,
-                                       name, *entry, &bytes, op);
+  TakenMember taken = archives_.takeMember(replay, handle, look->member, name, openedAs(*entry),
+                                           readsWithLineFeedEnds(name), op);
   for (TextFile* text : held) text->releaseCut();
-  const bool byDeviceWord = entry->byDeviceWord;
   auto member = std::make_unique<Entry>(
-      keptEntry(kept_.replaceBytes(handle, std::move(bytes), origin), name));
-  if (byDeviceWord) {
+      keptEntry(kept_.replaceBytes(handle, std::move(taken.bytes), std::move(taken.origin)), name));
+  if (look->byDeviceWord) {
     filesRead_.opened(member->text.name(), member->fullPath, member->hostPath, member->identity);
   }
   entries_[number] = std::move(member);
 }
 
-bool FileTable::isArchive(const Entry& entry, std::string_view member, Op op) {
-  if (!member.empty()) return true;
-  for (const ArchiveCheck& check : archiveChecks_) {
-    if (sameFile(check.identity, entry.identity)) return check.isArchive;
-  }
-  const bool archive = beginsReadableArchive(firstBytesOf(entry, op));
-  archiveChecks_.push_back({entry.identity, archive});
-  return archive;
-}
-
-std::string FileTable::firstBytesOf(const Entry& entry, Op op) {
-  int handle = -1;
-  if (const int error = fs_.openForReading(entry.hostPath, &handle); error != 0) {
-    raiseFileError(op, FileCall::Open, error, false, entry.text.name());
-  }
-  std::string first(kArchiveSignatureBytes, '\0');
-  std::size_t have = 0;
-  {
-    HandleGuard guard(fs_, handle, true);
-    for (std::size_t got = 1; got != 0 && have < first.size(); have += got) {
-      if (const int error = fs_.read(handle, first.data() + have, first.size() - have, &got)) {
-        raiseFileError(op, FileCall::Read, error, false, entry.text.name());
-      }
-    }
-    guard.dismiss();
-  }
-  if (const int error = fs_.close(handle); error != 0) {
-    raiseFileError(op, FileCall::Close, error, false, entry.text.name());
-  }
-  first.resize(have);
-  return first;
-}
-
-std::string FileTable::archiveBytesOf(FileSystem& fs, int handle, const Entry& entry, Op op) {
-  std::string bytes;
-  constexpr std::size_t kChunk = 1 << 20;
-  for (std::size_t got = 1; got != 0;) {
-    checkPendingSignal();
-    if (bytes.size() > kLargestArchiveListing) {
-      raiseError(ErrorNumber::OutOfStringSpace, op, entry.text.name(),
-                 "the archive holds more than the most a listing read from inside one may");
-    }
-    const std::size_t had = bytes.size();
-    bytes.resize(had + kChunk);
-    if (const int error = fs.read(handle, bytes.data() + had, kChunk, &got); error != 0) {
-      raiseFileError(op, FileCall::Read, error, false, entry.text.name());
-    }
-    bytes.resize(had + got);
-  }
-  return bytes;
-}
-
-KeptOrigin FileTable::takeMember(const std::string& archive, std::string_view wanted,
-                                 std::string_view name, const Entry& entry, std::string* member,
-                                 Op op) {
-  ArchiveMember taken;
-  // Standard input is named as the warnings name it.
-  const std::string subject = deviceWordOf(entry.text.name()) == DeviceWord::Kybd
-                                  ? "KYBD: (standard input)"
-                                  : entry.text.name();
-  *member = takeArchiveMember(*archives_, archive, wanted, subject, &taken, op);
-  archivesRead_.push_back({std::string(name), std::move(taken)});
-  // The member is read as the disk listing its bytes would be.
-  os::FileStatus identity = entry.identity;
-  identity.size = member->size();
-  return {{.lineFeedEndsLine = options_.lineFeedEndsLine || readsWithLineFeedEnds(name)},
-          entry.fullPath,
-          entry.hostPath,
-          identity};
-}
-
 bool FileTable::readsWithLineFeedEnds(std::string_view name) const {
   return std::find(lineFeedListings_.begin(), lineFeedListings_.end(), name) !=
          lineFeedListings_.end();
-}
-
-const ArchiveMember* FileTable::archiveMemberReadAs(std::string_view name) const {
-  for (const ArchiveRead& read : archivesRead_) {
-    if (read.name == name) return &read.member;
-  }
-  return nullptr;
 }
 
 void FileTable::refuseInUse(const ResolvedName& name, const std::string& other, Op op) {
@@ -392,6 +305,7 @@ void FileTable::openForOutput(std::string_view name, FileNumber number) {
 void FileTable::closeFile(FileNumber number, Op op) {
   // The entry leaves the table before anything can fail, so a failing close is not retried.
   const std::unique_ptr<Entry> removed = remove(number);
+  if (archives_.anyToLookAt()) archives_.dropLook(number);
   Entry& entry = *removed;
   filesRead_.closed(entry.fullPath, entry.identity, entry.text.sawDataLineFeed(),
                     entry.text.leadingBytes());

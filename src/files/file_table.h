@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "errors/error.h"
 #include "files/archive_listing.h"
+#include "files/archive_listings.h"
 #include "files/files_read.h"
 #include "files/kept_listing.h"
 #include "files/name_resolution.h"
@@ -43,7 +45,7 @@ class FileTable {
   // from inside once `reader` is given: its member is taken out at the first open, before
   // anything is written, and kept as a listing that cannot be read again. Without a reader
   // every file is read by the rules.
-  void readArchivesWith(os::ArchiveReader* reader) { archives_ = reader; }
+  void readArchivesWith(os::ArchiveReader* reader) { archives_.readWith(reader); }
   // From the next open on, the listing `name` (as typed) is read as --lf reads every listing;
   // with `on` false, as before.
   void readWithLineFeedEnds(std::string_view name, bool on = true) {
@@ -65,7 +67,7 @@ class FileTable {
   // A listing that cannot be read again is looked at for an archive's first bytes here, at the
   // first read of its first pass.
   TextFile& openFile(FileNumber number) {
-    if (pendingInspections_ != 0) [[unlikely]] {
+    if (archives_.anyToLookAt()) [[unlikely]] {
       inspectForArchive(number);
     }
     return textFile(number, errors::Op::AtEnd);
@@ -81,7 +83,9 @@ class FileTable {
   // adds them before the run.
   NamesByBytes& namesByBytes() { return namesByBytes_; }
   // What the listing opened as `name` (as typed) was read from inside, when it was an archive.
-  const ArchiveMember* archiveMemberReadAs(std::string_view name) const;
+  const ArchiveMember* archiveMemberReadAs(std::string_view name) const {
+    return archives_.memberReadAs(name);
+  }
 
   bool isOpen(FileNumber number) const { return entryAt(number) != nullptr; }
   bool empty() const { return openOrder_.empty(); }
@@ -89,15 +93,11 @@ class FileTable {
  private:
   struct Entry {
     TextFile text;
-    bool ownsHandle = true;   // false for standard input opened as KYBD:
-    std::string fullPath;     // the resolved, upper-case name
-    std::string hostPath;     // the file it was matched to on Linux
-    os::FileStatus identity;  // device and inode, for the already-open test
-    // A kept listing whose first bytes are still to be looked at, and the member named in it.
-    bool inspectForArchive = false;
+    bool ownsHandle = true;        // false for standard input opened as KYBD:
+    std::string fullPath;          // the resolved, upper-case name
+    std::string hostPath;          // the file it was matched to on Linux
+    os::FileStatus identity;       // device and inode, for the already-open test
     bool ownLineFeedEnds = false;  // as the options and the device read it, without --auto
-    bool byDeviceWord = false;
-    std::string member = {};
   };
 
   // The open file's entry; nullptr for a number not open, in range or not.
@@ -115,6 +115,11 @@ class FileTable {
   // BadFileNameOrNumber for a number out of range, FileAlreadyOpen for one in use.
   void checkNumberFree(FileNumber number, errors::Op op) const;
   ResolvedName resolveForOpen(std::string_view name, FileNumber number, errors::Op op);
+  // The file an open for input of `name` reads: under --long-names the name by its bytes or its
+  // long name first; a name that goes on into an archive names the archive, and `archivePath`
+  // keeps the member named in it.
+  ResolvedName resolveForInput(std::string_view name, FileNumber number,
+                               std::optional<ArchivePath>* archivePath, errors::Op op);
   // Opens the disk file or the device that `resolved` names and takes its status, or raises
   // the refusal of a device that cannot be opened so; the handle is released again on failure.
   Entry openEntry(const ResolvedName& resolved, FileMode mode, errors::Op op);
@@ -133,18 +138,16 @@ class FileTable {
   std::unique_ptr<Entry> remove(FileNumber number);
   // The entry that reads a kept listing, from its first byte.
   Entry keptEntry(const KeptOpen& kept, std::string_view name);
-  // The first bytes of the disk file `entry` opened, read by an open of their own, so that the
-  // entry still reads from its first byte.
-  std::string firstBytesOf(const Entry& entry, errors::Op op);
-  // The disk file `entry` opened is an archive to read from inside: its first bytes say so
-  // (looked at once a run), or a member of it is named.
-  bool isArchive(const Entry& entry, std::string_view member, errors::Op op);
-  // Every byte `handle` of `fs` gives, up to the most an archive may hold.
-  std::string archiveBytesOf(os::FileSystem& fs, int handle, const Entry& entry, errors::Op op);
-  // Takes the member `wanted` out of `archive`, the bytes of the listing `entry` opened as
-  // `name`; the member is read from now on, as the disk listing its bytes would be.
-  KeptOrigin takeMember(const std::string& archive, std::string_view wanted, std::string_view name,
-                        const Entry& entry, std::string* member, errors::Op op);
+  // The listing `opened` (typed as `name`), which cannot be read again, kept for every pass of
+  // file `number`, and the entry that reads it from its first byte.
+  Entry keptListingEntry(FileNumber number, std::string_view name, const Entry& opened);
+  // The member `member` of the disk archive `archive` opened (typed as `name`), taken out and
+  // kept for every pass of file `number`, and the entry that reads it; the archive is closed.
+  Entry memberEntry(FileNumber number, std::string_view name, const Entry& archive,
+                    std::string_view member, errors::Op op);
+  static OpenedListing openedAs(const Entry& entry) {
+    return {entry.text.name(), entry.fullPath, entry.hostPath, entry.identity};
+  }
   void closeFile(FileNumber number, errors::Op op);
   // The kept listing of `number`, when still to be looked at: read from inside when it is an
   // archive, the result files opened so far left as they were should it prove unreadable.
@@ -163,20 +166,9 @@ class FileTable {
   // The listings that a second open could not read again, read once over all passes.
   KeptListings kept_{fs_};
   NamesByBytes namesByBytes_;
-  os::ArchiveReader* archives_ = nullptr;
-  int pendingInspections_ = 0;
+  // The listings that are archives, read from inside.
+  ArchiveListings archives_{fs_, options_};
   std::vector<std::string> lineFeedListings_;
-  struct ArchiveRead {
-    std::string name;  // as typed
-    ArchiveMember member;
-  };
-  std::vector<ArchiveRead> archivesRead_;
-  // The disk files whose first bytes were looked at for an archive's, and what they were.
-  struct ArchiveCheck {
-    os::FileStatus identity;
-    bool isArchive;
-  };
-  std::vector<ArchiveCheck> archiveChecks_;
 };
 
 }  // namespace pairlist::files
