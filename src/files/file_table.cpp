@@ -179,11 +179,19 @@ void FileTable::openForInput(std::string_view name, FileNumber number) {
   if (cannotBeReadAgain(byDeviceWord, entry.identity)) {
     add(number, keptListingEntry(number, name, entry));
     archives_.lookAtFirstRead(number, member, byDeviceWord, entry.text.isDevice());
-  } else if (!entry.text.isDevice() && archives_.isArchive(openedAs(entry), member, op)) {
+  } else if (!entry.text.isDevice() && opensArchive(entry, member, op)) {
     add(number, memberEntry(number, name, entry, member, op));
   } else {
     add(number, std::move(entry));
   }
+}
+
+bool FileTable::opensArchive(const Entry& entry, std::string_view member, Op op) {
+  // A refusal while its first bytes are looked at leaves no handle of the listing behind.
+  HandleGuard guard(fs_, entry.text.handle(), entry.ownsHandle);
+  const bool archive = archives_.isArchive(openedAs(entry), member, op);
+  guard.dismiss();
+  return archive;
 }
 
 FileTable::Entry FileTable::keptListingEntry(FileNumber number, std::string_view name,

@@ -138,6 +138,8 @@ class FileTable {
   std::unique_ptr<Entry> remove(FileNumber number);
   // The entry that reads a kept listing, from its first byte.
   Entry keptEntry(const KeptOpen& kept, std::string_view name);
+  // Whether the disk listing just opened is an archive (its member to be read instead).
+  bool opensArchive(const Entry& entry, std::string_view member, errors::Op op);
   // The listing `opened` (typed as `name`), which cannot be read again, kept for every pass of
   // file `number`, and the entry that reads it from its first byte.
   Entry keptListingEntry(FileNumber number, std::string_view name, const Entry& opened);

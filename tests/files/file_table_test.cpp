@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "options/options.h"
+#include "platform/archive_library.h"
 #include "platform/posix_file_system.h"
 #include "support/faulty_file_system.h"
 #include "support/lines_read.h"
@@ -287,6 +288,18 @@ TEST_F(FileTableTest, FailingOpenReleasesTheHandle) {
   fs.failNth(FileCall::Read, 1, EIO);
   files.openForInput("A.LST", 1);
   EXPECT_EQ(errorOf([&] { test::nextLineOf(files.openFile(1)); }), ErrorNumber::DeviceIoError);
+}
+
+// Whether a disk listing is an archive is read from its first bytes at its open: a read that
+// fails there releases the listing's handle as well as the one it looked through.
+TEST_F(FileTableTest, AFailedLookAtAListingsFirstBytesReleasesItsHandles) {
+  platform::LibarchiveReader archives;
+  files.readArchivesWith(&archives);
+  dir.write("A.LST", "a\r\n");
+  fs.failNth(FileCall::Read, 1, EIO);
+  EXPECT_EQ(errorOf([&] { files.openForInput("A.LST", 1); }), ErrorNumber::DeviceIoError);
+  EXPECT_FALSE(files.isOpen(1));
+  EXPECT_EQ(fs.closedPaths(), (std::vector<std::string>{dir.file("A.LST"), dir.file("A.LST")}));
 }
 
 TEST_F(FileTableTest, PendingFatalSignalStopsFileOperationsButNotTheFinalClose) {
