@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -214,6 +216,17 @@ class Launcher {
   int requestFd_ = -1;
   int replyFd_ = -1;
 };
+
+// The peak of the program on two empty listings in a folder `root`/empty, the answers given by
+// `argv`: what every run costs before its first entry.
+inline double peakOfAnEmptyRun(Launcher& launcher, const std::filesystem::path& root,
+                               const std::vector<std::string>& argv) {
+  const std::filesystem::path empty = root / "empty";
+  std::filesystem::create_directories(empty);
+  std::ofstream(empty / "OWN").close();
+  std::ofstream(empty / "BBS").close();
+  return launcher.run(argv, "", empty).peakMegabytes;
+}
 
 // The floor of the program's kept request rules: only the reads of its input files in its read
 // requests and the writes of its output files in its 512-byte requests, with nothing done

@@ -286,12 +286,8 @@ int main(int argc, char** argv) {
   if (::mkdtemp(pattern) == nullptr) return 1;
   g_root = pattern;
   launcher.start();
-  // What every run costs before any entry.
-  const fs::path empty = g_root / "empty";
-  fs::create_directories(empty);
-  std::ofstream(empty / "OWN").close();
-  std::ofstream(empty / "BBS").close();
-  g_baselineMegabytes = launcher.run({PAIRLIST_BINARY}, "OWN\nBBS\ny\n", empty).peakMegabytes;
+  g_baselineMegabytes =
+      pairlist::bench::peakOfAnEmptyRun(launcher, g_root, {PAIRLIST_BINARY, "OWN", "BBS", "y"});
 
   for (const long n : pairlist::bench::benchSizes({2000, 100'000, 1'000'000})) {
     pairlist::bench::timedByRuns(benchmark::RegisterBenchmark("BM_SortPath", BM_SortPath)->Arg(n),

@@ -299,12 +299,8 @@ int main(int argc, char** argv) {
   if (::mkdtemp(pattern) == nullptr) return 1;
   g_root = pattern;
   launcher.start();
-  const fs::path empty = g_root / "empty";
-  fs::create_directories(empty);
-  std::ofstream(empty / "OWN").close();
-  std::ofstream(empty / "BBS").close();
-  const double baseline =
-      launcher.run({PAIRLIST_BINARY, "--whole-names", "OWN", "BBS", "y"}, "", empty).peakMegabytes;
+  const double baseline = pairlist::bench::peakOfAnEmptyRun(
+      launcher, g_root, {PAIRLIST_BINARY, "--whole-names", "OWN", "BBS", "y"});
   const std::vector<long> sizes = pairlist::bench::benchSizes({100'000, 1'000'000});
   for (const long n : sizes) {
     pairlist::bench::timedByRuns(
