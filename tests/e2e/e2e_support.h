@@ -127,4 +127,19 @@ struct SortFixture {
 };
 extern const SortFixture kUnsortedListings;
 
+// The three result files of a run, as the directory holds them after it.
+struct Results {
+  std::string ul;
+  std::string dl;
+  std::string common;
+  bool operator==(const Results&) const = default;
+};
+inline void PrintTo(const Results& r, std::ostream* os) {
+  *os << "UL " << testing::PrintToString(r.ul) << " DL " << testing::PrintToString(r.dl)
+      << " COMMON " << testing::PrintToString(r.common);
+}
+inline Results resultsIn(const TempDir& dir) {
+  return {dir.read("UL.DAT"), dir.read("DL.DAT"), dir.read("COMMON.DAT")};
+}
+
 }  // namespace pairlist::test

@@ -12,21 +12,6 @@
 namespace pairlist::test {
 namespace {
 
-// The three result files of a run.
-struct Results {
-  std::string ul;
-  std::string dl;
-  std::string common;
-  bool operator==(const Results&) const = default;
-};
-void PrintTo(const Results& r, std::ostream* os) {
-  *os << "UL " << testing::PrintToString(r.ul) << " DL " << testing::PrintToString(r.dl)
-      << " COMMON " << testing::PrintToString(r.common);
-}
-Results resultsIn(const TempDir& dir) {
-  return {dir.read("UL.DAT"), dir.read("DL.DAT"), dir.read("COMMON.DAT")};
-}
-
 // One run of OWN.LST against BBS.LST with `options`, answering `sort`.
 PipedRun compare(const TempDir& dir, std::vector<std::string> options, const std::string& sort,
                  const std::string& yours = "OWN.LST", const std::string& bbs = "BBS.LST") {

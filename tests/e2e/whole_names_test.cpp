@@ -51,17 +51,6 @@ constexpr std::string_view kBbsShuffled =
     "TCJ26.MZG\t            4  bbs\r\n"
     "CODE_OF_CONDUCT.md     3  bbs\r\n";
 
-struct Results {
-  std::string ul;
-  std::string dl;
-  std::string common;
-  bool operator==(const Results&) const = default;
-};
-void PrintTo(const Results& r, std::ostream* os) {
-  *os << "UL " << testing::PrintToString(r.ul) << " DL " << testing::PrintToString(r.dl)
-      << " COMMON " << testing::PrintToString(r.common);
-}
-
 // The lines of `listing` whose numbers (from 1, counting continuation lines) are `numbers`.
 std::string linesOf(std::string_view listing, std::vector<int> numbers) {
   std::vector<std::string> lines;
@@ -111,7 +100,7 @@ TEST(WholeNamesE2e, WholeNamesMatchOnBothPathsAndEitherSide) {
       EXPECT_EQ(result.status, 0);
       EXPECT_EQ(result.out, "");
       EXPECT_EQ(result.err, "");
-      const Results got{dir.read("UL.DAT"), dir.read("DL.DAT"), dir.read("COMMON.DAT")};
+      const Results got = resultsIn(dir);
       EXPECT_EQ(got, swapped ? run.swapped : run.results);
     }
   }
