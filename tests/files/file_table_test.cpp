@@ -14,6 +14,7 @@
 #include "options/options.h"
 #include "platform/archive_library.h"
 #include "platform/posix_file_system.h"
+#include "support/archive_maker.h"
 #include "support/faulty_file_system.h"
 #include "support/lines_read.h"
 #include "support/pending_signal_reset.h"
@@ -300,6 +301,27 @@ TEST_F(FileTableTest, AFailedLookAtAListingsFirstBytesReleasesItsHandles) {
   EXPECT_EQ(errorOf([&] { files.openForInput("A.LST", 1); }), ErrorNumber::DeviceIoError);
   EXPECT_FALSE(files.isOpen(1));
   EXPECT_EQ(fs.closedPaths(), (std::vector<std::string>{dir.file("A.LST"), dir.file("A.LST")}));
+}
+
+// The archive library is loaded at the first archive read: where it is missing, a listing
+// handed out packed is refused by name, and the report says what to install.
+TEST_F(FileTableTest, AnArchiveIsRefusedWhereTheArchiveLibraryIsMissing) {
+  platform::LibarchiveReader archives("libpairlist-absent.so.13");
+  files.readArchivesWith(&archives);
+  dir.write("FILES.BBS", "A.ZIP\r\n");
+  ASSERT_TRUE(test::shellIn(dir, "zip -q L.ZIP FILES.BBS"));
+  const std::optional<RunTimeError> seen = test::raisedBy([&] { files.openForInput("L.ZIP", 1); });
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->number, ErrorNumber::DeviceUnavailable);
+  EXPECT_EQ(seen->subject, "L.ZIP");
+  EXPECT_EQ(seen->reason.rfind("the ZIP archive cannot be read: the archive library is not "
+                               "installed (libpairlist-absent.so.13: cannot open shared object",
+                               0),
+            0u)
+      << seen->reason;
+  EXPECT_NE(seen->reason.find("; install libarchive13, or take the listing out"),
+            std::string::npos);
+  EXPECT_FALSE(files.isOpen(1));
 }
 
 TEST_F(FileTableTest, PendingFatalSignalStopsFileOperationsButNotTheFinalClose) {

@@ -114,5 +114,22 @@ TEST(LibarchiveReaderTest, DamagedEncryptedAndOversizedMembersAreRefused) {
   EXPECT_EQ(readArchive(dir, "L.GZ", "", large.size()).bytes, large);
 }
 
+// The library is looked for at the first archive: one that is not there, or a library that
+// lacks its functions, refuses every archive with the loader's words.
+TEST(LibarchiveReaderTest, AMissingOrForeignLibraryRefusesEveryArchive) {
+  TempDir dir;
+  dir.write("FILES.BBS", kListing);
+  ASSERT_TRUE(shellIn(dir, "zip -q ONE.ZIP FILES.BBS"));
+  for (const char* library : {"libpairlist-absent.so.13", "libz.so.1"}) {
+    LibarchiveReader reader(library);
+    for (int read = 0; read < 2; ++read) {
+      const ArchiveContents contents = reader.read(dir.read("ONE.ZIP"), "", kLargest);
+      EXPECT_EQ(contents.refusal, ArchiveRefusal::NoLibrary) << library;
+      EXPECT_FALSE(contents.taken);
+      EXPECT_NE(contents.detail.find(library), std::string::npos) << contents.detail;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pairlist::platform
