@@ -214,6 +214,10 @@ void BM_WholeNamesCrafted(benchmark::State& state) {
   g_crafted[entries] = figures;
 }
 
+// The stack the radix sort may use beyond an empty run's: its counts and places, 4 KiB a level,
+// a level for each byte at which a range spreads, for up to 64 of them.
+constexpr double kSortStackBytes = 64 * 4096;
+
 void printSummary(double baselineMegabytes) {
   using pairlist::bench::timeCell;
   using pairlist::bench::verdict;
@@ -227,7 +231,8 @@ void printSummary(double baselineMegabytes) {
                 timeCell(f.wholeY).c_str(), timeCell(f.sort).c_str());
   }
   // The peak beside the bound: one listing's keys at a time, 16 bytes a key and its bytes,
-  // above the peak of a run on empty listings.
+  // above the peak of a run on empty listings, and the stack of the sort's recursion, which a
+  // run on empty listings never makes.
   std::printf("\n%10s %9s %8s %8s %10s %10s %10s %10s %12s\n", "names", "entries", "N wn/N",
               "Y wn/Y", "Y wn/sort", "peak MB", "bound MB", "plain MB", "B/key+bytes");
   bool nMet = true, yMet = true, sortMet = true, peakMet = true;
@@ -237,7 +242,8 @@ void printSummary(double baselineMegabytes) {
     const double y = f.wholeY.seconds / f.plainY.seconds;
     const double vsSort = f.wholeY.seconds / f.sort.seconds;
     const double bound =
-        baselineMegabytes + (16.0 * static_cast<double>(entries) + f.keyBytes) / (1024 * 1024);
+        baselineMegabytes +
+        (16.0 * static_cast<double>(entries) + f.keyBytes + kSortStackBytes) / (1024 * 1024);
     const double perKey =
         ((f.wholeY.peakMegabytes - baselineMegabytes) * 1024 * 1024 - f.keyBytes) /
         static_cast<double>(entries);
@@ -276,8 +282,9 @@ void printSummary(double baselineMegabytes) {
       "targets from 10^6 entries up: N --whole-names within 1.3x of N: %s; Y --whole-names "
       "within 1.5x of Y: %s; ahead of LC_ALL=C sort: %s\n",
       verdict(nMet), verdict(yMet), verdict(sortMet));
-  std::printf("peak within the empty run's + 16 bytes a key + the keys' bytes: %s\n",
-              verdict(peakMet));
+  std::printf(
+      "peak within the empty run's + 16 bytes a key + the keys' bytes + the sort's stack: %s\n",
+      verdict(peakMet));
   bool craftedMet = true;
   for (const auto& [entries, f] : g_crafted) {
     const double parity = f.parity.seconds / f.shuffled.seconds;
