@@ -100,8 +100,8 @@ const Signature* signatureOf(std::string_view leading) {
                      " bytes, the most a listing read from inside an archive may hold");
     case ArchiveRefusal::NoLibrary:
       raiseError(ErrorNumber::DeviceUnavailable, op, subject,
-                 "the " + kind + " cannot be read: the archive library is not installed" + detail +
-                     "; install libarchive13, or take the listing out with the archiver");
+                 "the " + kind + " cannot be read: the archive library could not be loaded" +
+                     detail + "; install libarchive13, or take the listing out with the archiver");
     case ArchiveRefusal::None:
       break;
   }

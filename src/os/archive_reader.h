@@ -17,7 +17,7 @@ enum class ArchiveRefusal {
   Damaged,    // the bytes are not a whole archive of their kind (corrupt or cut short)
   Encrypted,  // the member's bytes need a password
   TooLarge,   // the member holds more than the largest size asked for
-  NoLibrary,  // the archive library is not installed, so no archive can be read
+  NoLibrary,  // the archive library could not be loaded (not installed), so no archive is read
 };
 
 struct ArchiveContents {

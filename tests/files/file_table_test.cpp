@@ -314,8 +314,8 @@ TEST_F(FileTableTest, AnArchiveIsRefusedWhereTheArchiveLibraryIsMissing) {
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->number, ErrorNumber::DeviceUnavailable);
   EXPECT_EQ(seen->subject, "L.ZIP");
-  EXPECT_EQ(seen->reason.rfind("the ZIP archive cannot be read: the archive library is not "
-                               "installed (libpairlist-absent.so.13: cannot open shared object",
+  EXPECT_EQ(seen->reason.rfind("the ZIP archive cannot be read: the archive library could not "
+                               "be loaded (libpairlist-absent.so.13: cannot open shared object",
                                0),
             0u)
       << seen->reason;
