@@ -27,6 +27,7 @@ class LibarchiveReader : public os::ArchiveReader {
   os::ArchiveContents read(std::string_view archive, std::string_view wanted,
                            std::size_t largestMember) override;
 
+  // The library's functions, looked up once it is loaded (archive_library.cpp).
   struct Calls;
 
  private:
