@@ -294,6 +294,15 @@ using test::KeyArrangement;
 using test::SortBy;
 using test::SortedForm;
 
+// The program's sort of `keys` leaves the slots and shows the rows that the Shell sort does.
+void expectSortedAsTheShellSort(const std::vector<std::string>& keys, SortedForm form,
+                                bool ignoreCase) {
+  const test::SortOutcome program = test::sortOutcome(keys, form, SortBy::Program, ignoreCase);
+  const test::SortOutcome reference = test::sortOutcome(keys, form, SortBy::Reference, ignoreCase);
+  EXPECT_EQ(program.slots, reference.slots);
+  EXPECT_EQ(program.rows, reference.rows);
+}
+
 // The program's sort leaves the slots the Shell sort leaves and shows the rows it shows, in the
 // same order; only how often an unchanged row is printed differs. Counts about the insertion
 // size and the print block, keys all distinct, few distinct (equal keys keep the listing's order
@@ -313,13 +322,7 @@ TEST(ListingSortTest, WritesAndShowsWhatTheShellSortDoes) {
                          << count << " keys, " << distinct << " distinct, order "
                          << static_cast<int>(arrangement) << ", form " << static_cast<int>(form)
                          << (ignoreCase ? ", --ignore-case" : ""));
-            const std::vector<std::string> sorted = test::arranged(keys, arrangement);
-            const test::SortOutcome program =
-                test::sortOutcome(sorted, form, SortBy::Program, ignoreCase);
-            const test::SortOutcome reference =
-                test::sortOutcome(sorted, form, SortBy::Reference, ignoreCase);
-            EXPECT_EQ(program.slots, reference.slots);
-            EXPECT_EQ(program.rows, reference.rows);
+            expectSortedAsTheShellSort(test::arranged(keys, arrangement), form, ignoreCase);
           }
         }
       }
@@ -393,13 +396,7 @@ TEST(ListingSortTest, WholeKeysWriteAndShowWhatTheShellSortDoes) {
           SCOPED_TRACE(testing::Message()
                        << count << " keys, order " << static_cast<int>(arrangement) << ", form "
                        << static_cast<int>(form) << (ignoreCase ? ", --ignore-case" : ""));
-          const std::vector<std::string> sorted = test::arranged(keys, arrangement);
-          const test::SortOutcome program =
-              test::sortOutcome(sorted, form, SortBy::Program, ignoreCase);
-          const test::SortOutcome reference =
-              test::sortOutcome(sorted, form, SortBy::Reference, ignoreCase);
-          EXPECT_EQ(program.slots, reference.slots);
-          EXPECT_EQ(program.rows, reference.rows);
+          expectSortedAsTheShellSort(test::arranged(keys, arrangement), form, ignoreCase);
         }
       }
     }
